@@ -1,0 +1,159 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace floe {
+
+namespace {
+
+bool ParseInt(const std::string& text, int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    CommandLineOptions& o = result.options;
+    using Flag = std::function<void()>;
+    using Valued = std::function<std::string(const std::string&)>;  // returns an error text or ""
+
+    const std::map<std::string, Flag> flags = {
+        {"--headless", [&] { o.headless = true; }},
+        {"--draw", [&] { o.draw = true; }},
+        {"--offline", [&] { o.offline = true; }},
+        {"--autoplay", [&] { o.autoplay = true; }},
+        {"--write-credits-readme", [&] { o.writeCreditsReadme = true; }},
+        {"--help", [&] { o.help = true; }},
+        {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
+    };
+    const std::map<std::string, Valued> valued = {
+        {"--frames",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInt(v, n) || n <= 0) return "expects a whole number of frames above 0";
+             o.frames = n;
+             return "";
+         }},
+        {"--seconds",
+         [&](const std::string& v) -> std::string {
+             double s = 0;
+             if (!ParseDouble(v, s) || s <= 0) return "expects a number of seconds above 0";
+             o.seconds = s;
+             return "";
+         }},
+        {"--fixed-dt",
+         [&](const std::string& v) -> std::string {
+             double s = 0;
+             if (!ParseDouble(v, s) || s <= 0 || s > 1) return "expects a step in seconds between 0 and 1";
+             o.fixedDt = s;
+             return "";
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInt(v, n) || n < 0) return "expects a whole number of 0 or more";
+             o.seed = static_cast<uint64_t>(n);
+             return "";
+         }},
+        {"--data-dir",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "expects a folder";
+             o.dataDir = v;
+             return "";
+         }},
+        {"--settings",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "expects a JSON file";
+             o.settingsFile = v;
+             return "";
+         }},
+        {"--screenshot",
+         [&](const std::string& v) -> std::string {
+             if (!EndsWith(v, ".png")) return "expects a file name ending in .png";
+             o.screenshot = v;
+             return "";
+         }},
+        {"--report",
+         [&](const std::string& v) -> std::string {
+             if (v.empty()) return "expects a file name";
+             o.report = v;
+             return "";
+         }},
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInlineValue = true;
+        }
+        if (auto f = flags.find(arg); f != flags.end()) {
+            if (hasInlineValue) {
+                result.error = arg + " takes no value";
+                return result;
+            }
+            f->second();
+            continue;
+        }
+        auto v = valued.find(arg);
+        if (v == valued.end()) {
+            result.error = "unknown option '" + args[i] + "' (see --help)";
+            return result;
+        }
+        if (!hasInlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a value";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (std::string err = v->second(value); !err.empty()) {
+            result.error = arg + " " + err + ", not '" + value + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string CommandLineHelp() {
+    return "Usage: floefight [options]\n"
+           "Plays Floe Fight in a window.\n"
+           "\n"
+           "  --headless            no window: render with the software renderer into memory\n"
+           "  --draw                with --headless, draw every frame (for rendering benchmarks)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of game time\n"
+           "  --fixed-dt S          advance every frame by S seconds (repeatable runs, as fast as possible)\n"
+           "  --seed N              seed the random source\n"
+           "  --data-dir DIR        keep the save file and log in DIR (default: the user's data folder)\n"
+           "  --settings FILE       JSON whose keys override the host settings\n"
+           "  --offline             report the internet as not reachable\n"
+           "  --screenshot FILE.png save the last frame at exit\n"
+           "  --autoplay            let a bot play: the age gate, menus, tutorial, runs and the shop\n"
+           "  --report FILE.json    write a summary of the session at exit\n"
+           "  --write-credits-readme rewrite the content README with the asset credits, then exit\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this help and exit\n";
+}
+
+}  // namespace floe

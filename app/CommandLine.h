@@ -1,0 +1,39 @@
+#pragma once
+// The game's command line. A bad option or value is reported with a clear message and exit status 2
+// before anything is written.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace floe {
+
+struct CommandLineOptions {
+    bool headless = false;
+    bool draw = false;  // headless: draw every frame (rendering benchmarks)
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<double> fixedDt;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string settingsFile;
+    bool offline = false;
+    std::string screenshot;
+    bool autoplay = false;
+    std::string report;
+    bool writeCreditsReadme = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    CommandLineOptions options;
+    std::string error;  // empty when the line was good
+    bool ok() const { return error.empty(); }
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineHelp();
+
+}  // namespace floe

@@ -1,0 +1,158 @@
+#pragma once
+// The host: owns every scene object, runs the frame, and holds the services components use.
+//
+// One frame (Tick):
+//   1. time advances (scaled and unscaled)
+//   2. modules poll events and input
+//   3. fixed physics steps of Time::fixedDeltaTime scaled time each, with their trigger callbacks
+//   4. Start of components that are new, then Update of every enabled component, in creation order
+//   5. timed routines
+//   6. tweens
+//   7. LateUpdate
+//   8. modules render (world through the camera, then canvases, then present)
+//   9. end of frame: objects and components destroyed during the frame go away, scene loads happen
+//
+// Exactly one Engine exists at a time; Engine::Current() reaches it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class TweenManager;
+
+// A subsystem that takes part in the frame (input, physics, rendering, audio, HTTP polling).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void PollEvents() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    virtual void OnLayerChanged(SceneObject* /*object*/) {}
+    virtual void OnObjectDestroyed(SceneObject* /*object*/) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current() { return current_; }
+
+    // Runs one frame of `realDeltaSeconds` unscaled time.
+    void Tick(float realDeltaSeconds);
+    bool inFrame() const { return inFrame_; }
+
+    // Modules are not owned; they must be removed (or outlive the engine) before they are destroyed.
+    void AddModule(EngineModule* module);
+    void RemoveModule(EngineModule* module);
+    const std::vector<EngineModule*>& modules() const { return modules_; }
+
+    SceneManager& sceneManager() { return sceneManager_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    Scene* activeScene() const { return activeScene_; }
+    Scene* persistentScene() const { return persistentScene_.get(); }
+
+    // While a construction scope is open, new components wait for Awake until the scope closes.
+    class ConstructionScope {
+    public:
+        ConstructionScope();
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+    };
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : registry_)
+            if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
+                if (T* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (Component* c : registry_)
+            if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
+                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    size_t objectCount() const { return objects_.size() - freeSlots_.size(); }
+    size_t componentCount() const { return liveComponents_; }
+
+    // Used by SceneObject, Component and SceneManager.
+    SceneObject* CreateObject(std::string name, bool rect, SceneObject* parent);
+    void QueueDestroy(SceneObject* object);
+    void QueueDestroy(Component* component);
+    void RegisterComponent(Component* component);
+    void OnActiveChanged(SceneObject* root);
+    void OnComponentEnabledChanged(Component* component);
+    void OnLayerChanged(SceneObject* object);
+    void MoveToPersistent(SceneObject* root);
+    bool RequestSceneLoad(const std::string& name);
+    std::shared_ptr<AsyncOperation> RequestSceneLoadAsync(const std::string& name);
+    // Destroys an object tree now (scene unloads, shutdown); prefer SceneObject::Destroy.
+    void DestroyImmediate(SceneObject* object);
+    // Carries out destroys requested outside a frame (tests, start-up code); frames do this themselves.
+    void FlushDestroyed();
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void EndOfFrame();
+    void ProcessDestroyQueue();
+    void ProcessSceneLoads();
+    void SwitchScene(const std::string& name);
+    void Activate(Component* c);
+    void Deactivate(Component* c, bool objectDeactivated);
+    void CollectComponents(SceneObject* root, std::vector<Component*>& out);
+    void FreeComponent(Component* c);
+    void FreeObjectTree(SceneObject* object);
+    void CompactRegistry();
+    std::vector<Component*>& Scratch();
+    void ReleaseScratch();
+
+    static inline Engine* current_ = nullptr;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<size_t> freeSlots_;
+    std::vector<Component*> registry_;  // creation order; nullptr where a component was freed
+    size_t liveComponents_ = 0;
+    bool registryHasHoles_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> pendingAwake_;
+    int constructionDepth_ = 0;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<std::vector<Component*>> scratch_;
+    size_t scratchDepth_ = 0;
+
+    std::vector<EngineModule*> modules_;
+    SceneManager sceneManager_;
+    RoutineScheduler routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Scene> activeSceneOwned_;
+    Scene* activeScene_ = nullptr;
+    std::unique_ptr<Scene> persistentScene_;
+    std::string pendingSceneLoad_;
+    std::shared_ptr<AsyncOperation> asyncLoad_;
+    double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool shuttingDown_ = false;
+};
+
+}  // namespace engine

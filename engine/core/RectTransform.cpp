@@ -1,0 +1,47 @@
+#include "engine/core/RectTransform.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace {
+const RectTransform* ParentRect(const SceneObject* owner) {
+    SceneObject* p = owner->parent();
+    return p ? p->rectTransform() : nullptr;
+}
+}  // namespace
+
+Vector2 RectTransform::AnchorReferencePoint() const {
+    const RectTransform* parent = ParentRect(owner_);
+    if (!parent) return {};
+    Rect pr = parent->rect();
+    Vector2 anchor{mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+    return pr.min() + Vector2::Scale(pr.size(), anchor);
+}
+
+Rect RectTransform::rect() const {
+    const RectTransform* parent = ParentRect(owner_);
+    Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+    Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
+    sizeDelta_ = max - min;
+    anchoredPosition_ = min + Vector2::Scale(sizeDelta_, pivot_);
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    Rect r = rect();
+    out[0] = TransformPoint({r.x, r.y, 0});
+    out[1] = TransformPoint({r.x, r.y + r.height, 0});
+    out[2] = TransformPoint({r.x + r.width, r.y + r.height, 0});
+    out[3] = TransformPoint({r.x + r.width, r.y, 0});
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 p) const {
+    Vector3 local = InverseTransformPoint({p.x, p.y, position().z});
+    return rect().Contains({local.x, local.y});
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+RoutineWait Wait(WaitKind kind) {
+    RoutineWait w;
+    w.kind = kind;
+    return w;
+}
+}  // namespace
+
+detail::WaitAwaiter NextFrame() { return {Wait(WaitKind::NextFrame)}; }
+
+detail::WaitAwaiter WaitForSeconds(float seconds) {
+    RoutineWait w = Wait(WaitKind::ScaledSeconds);
+    w.until = static_cast<double>(Time::time()) + seconds;
+    return {std::move(w)};
+}
+
+detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    RoutineWait w = Wait(WaitKind::RealSeconds);
+    w.until = static_cast<double>(Time::unscaledTime()) + seconds;
+    return {std::move(w)};
+}
+
+detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    RoutineWait w = Wait(WaitKind::Condition);
+    w.condition = std::move(condition);
+    return {std::move(w)};
+}
+
+detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
+    RoutineWait w = Wait(WaitKind::Condition);
+    w.condition = std::move(condition);
+    w.invert = true;
+    return {std::move(w)};
+}
+
+bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
+    Handle child = Release();
+    RoutineHandle started = Engine::Current()->routines().StartChild(child, parent);
+    if (!started) return false;  // finished at once: carry on without waiting
+    RoutineWait w = Wait(WaitKind::Child);
+    w.childId = started.id;
+    parent.promise().wait = std::move(w);
+    return true;
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+    for (Entry& e : entries_)
+        if (!e.dead && e.handle) e.handle.destroy();
+    entries_.clear();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
+    for (Entry& e : entries_)
+        if (e.id == id && !e.dead) return &e;
+    return nullptr;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::FindByHandle(Routine::Handle h) {
+    for (Entry& e : entries_)
+        if (e.handle == h && !e.dead) return &e;
+    return nullptr;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    for (const Entry& e : entries_)
+        if (e.id == handle.id && !e.dead) return true;
+    return false;
+}
+
+size_t RoutineScheduler::runningCount() const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    if (!routine.valid()) return {};
+    Entry e;
+    e.id = nextId_++;
+    e.owner = owner;
+    e.handle = routine.Release();
+    entries_.push_back(std::move(e));
+    size_t index = entries_.size() - 1;
+    uint64_t id = entries_[index].id;
+    Resume(index);
+    return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
+}
+
+RoutineHandle RoutineScheduler::StartChild(Routine::Handle child, Routine::Handle parent) {
+    Entry* p = FindByHandle(parent);
+    Entry e;
+    e.id = nextId_++;
+    e.owner = p ? p->owner : nullptr;
+    e.handle = child;
+    e.parentId = p ? p->id : 0;
+    entries_.push_back(std::move(e));
+    size_t index = entries_.size() - 1;
+    uint64_t id = entries_[index].id;
+    Resume(index);
+    return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
+}
+
+void RoutineScheduler::Resume(size_t index) {
+    uint64_t id = entries_[index].id;
+    Routine::Handle h = entries_[index].handle;
+    h.promise().wait = RoutineWait();
+    runningStack_.push_back(id);
+    h.resume();
+    runningStack_.pop_back();
+
+    // The vector may have grown while the routine ran; find the entry again.
+    Entry* e = nullptr;
+    for (Entry& candidate : entries_)
+        if (candidate.id == id) e = &candidate;
+    if (!e) return;
+    if (e->dead) {
+        // Stopped from inside its own step: its frame could not be destroyed then.
+        if (e->handle) e->handle.destroy();
+        e->handle = {};
+        return;
+    }
+    if (h.done()) {
+        if (h.promise().error) {
+            std::string trace = (e->owner ? e->owner->TypeName() : std::string("Engine")) + ".Routine ()";
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& ex) {
+                Log::Exception(ex.what(), trace);
+            } catch (...) {
+                Log::Exception("unknown exception", trace);
+            }
+        }
+        e->dead = true;
+        e->handle.destroy();
+        e->handle = {};
+        return;
+    }
+    e->suspendedFrame = Time::frameCount();
+}
+
+void RoutineScheduler::Kill(Entry& e) {
+    if (e.dead) return;
+    uint64_t id = e.id;
+    e.dead = true;
+    // A frame that is executing (itself, or further down the stack while a child starts) is destroyed
+    // when its resume returns.
+    bool onStack = std::find(runningStack_.begin(), runningStack_.end(), id) != runningStack_.end();
+    if (!onStack && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+    for (Entry& child : entries_)
+        if (child.parentId == id && !child.dead) Kill(child);
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (Entry* e = Find(handle.id)) Kill(*e);
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].owner == owner && !entries_[i].dead) Kill(entries_[i]);
+}
+
+void RoutineScheduler::Tick() {
+    const int64_t frame = Time::frameCount();
+    const double now = Time::time();
+    const double realNow = Time::unscaledTime();
+    size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (entries_[i].dead || entries_[i].suspendedFrame >= frame) continue;
+        const RoutineWait& w = entries_[i].handle.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+            case WaitKind::None:
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::ScaledSeconds: ready = now >= w.until; break;
+            case WaitKind::RealSeconds: ready = realNow >= w.until; break;
+            case WaitKind::Condition: {
+                bool value = false;
+                try {
+                    value = w.condition ? w.condition() : true;
+                } catch (const std::exception& ex) {
+                    Log::Exception(ex.what(), "WaitUntil ()");
+                    value = !w.invert;
+                }
+                ready = w.invert ? !value : value;
+                break;
+            }
+            case WaitKind::Child: ready = !IsRunning({w.childId}); break;
+        }
+        if (ready) Resume(i);
+    }
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (!runningStack_.empty()) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead && !e.handle; }),
+                   entries_.end());
+}
+
+}  // namespace engine

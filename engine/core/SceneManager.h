@@ -1,0 +1,57 @@
+#pragma once
+// Scenes are put together in code: a scene definition is a name, a build function, and optional preload
+// steps (decoding art, sounds) that a background load works through a little each frame while the
+// previous scene keeps running.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+struct SceneDefinition {
+    std::string name;
+    std::function<void(Scene&)> build;
+    // Each step is called once per frame until it returns true.
+    std::vector<std::function<bool()>> preload;
+};
+
+// Progress of a background load. Progress stops at 0.9 while activation is held back, as players of
+// engines like this expect; it becomes 1 and isDone true once the new scene has replaced the old one.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation() const { return allowActivation_; }
+    void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+
+private:
+    friend class Engine;
+    std::string sceneName_;
+    size_t nextStep_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+    bool allowActivation_ = true;
+};
+
+class SceneManager {
+public:
+    void Register(SceneDefinition definition);
+    bool Has(const std::string& name) const;
+    const SceneDefinition* Find(const std::string& name) const;
+
+    // Replaces the loaded scene (objects kept alive across loads stay). Takes effect at the end of the
+    // current frame, or at once outside a frame. Returns false (and logs) for an unknown name.
+    bool LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene* activeScene() const;
+
+private:
+    friend class Engine;
+    std::vector<SceneDefinition> definitions_;
+};
+
+}  // namespace engine

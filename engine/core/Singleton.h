@@ -1,0 +1,37 @@
+#pragma once
+// The controller rule of the game: the first copy created takes the instance slot and survives scene
+// loads; a later copy destroys its own object and does nothing else. The slot is cleared when the
+// instance goes away, so a test can build scene after scene.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+template <class T>
+class Singleton : public Component {
+public:
+    static T* Instance() { return instance_; }
+
+protected:
+    ~Singleton() override {
+        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+    }
+    // Call first in Awake; returns false for a second copy, whose object is then destroyed.
+    bool ClaimInstance() {
+        T* self = static_cast<T*>(this);
+        if (instance_ == nullptr) {
+            instance_ = self;
+            SceneObject* root = sceneObject();
+            while (root->parent()) root = root->parent();
+            root->DontDestroyOnLoad();
+            return true;
+        }
+        if (instance_ != self) SceneObject::Destroy(sceneObject());
+        return instance_ == self;
+    }
+
+private:
+    static inline T* instance_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Game time as components see it. Scaled time stops at time scale 0 (pause); unscaled ("real") time goes on.
+// With a fixed step (tests, --fixed-dt) both advance by the step each frame, so runs are repeatable.
+
+#include <cstdint>
+
+namespace engine {
+
+struct TimeState {
+    float delta = 0;
+    float unscaledDelta = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    double levelLoadTime = 0;
+    int64_t frameCount = 0;
+    float timeScale = 1;
+    float fixedDelta = 0.02f;
+    float maxDelta = 1.0f / 3.0f;
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
+};
+
+class Time {
+public:
+    static float deltaTime() { return s_.delta; }
+    static float unscaledDeltaTime() { return s_.unscaledDelta; }
+    static float time() { return static_cast<float>(s_.time); }
+    static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
+    // Real seconds since start-up; follows unscaled time, which is wall time unless a fixed step is set.
+    static float realtimeSinceStartup() { return static_cast<float>(s_.unscaledTime); }
+    static float timeSinceLevelLoad() { return static_cast<float>(s_.time - s_.levelLoadTime); }
+    static int64_t frameCount() { return s_.frameCount; }
+    static float timeScale() { return s_.timeScale; }
+    static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+    static float fixedDeltaTime() { return s_.fixedDelta; }
+    static void SetFixedDeltaTime(float step) { s_.fixedDelta = step > 0 ? step : 0.02f; }
+    // Longest frame the game will simulate; longer stalls (a dragged window) are cut to this.
+    static float maximumDeltaTime() { return s_.maxDelta; }
+    // The target frame rate the host paces to (0 = the display's rate) and the vsync interval.
+    static int targetFrameRate() { return s_.targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+    static int vSyncCount() { return s_.vSyncCount; }
+    static void SetVSyncCount(int count) { s_.vSyncCount = count; }
+
+private:
+    friend class Engine;
+    using State = TimeState;
+    static inline State s_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the world values they give.
+// World values are worked out on demand by walking up the parents: hierarchies here are shallow.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+class RectTransform;
+
+class Transform {
+public:
+    explicit Transform(SceneObject* owner) : owner_(owner) {}
+    virtual ~Transform() = default;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject* sceneObject() const { return owner_; }
+    Transform* parent() const;
+    bool isRect() const { return isRect_; }
+    RectTransform* AsRect();
+    const RectTransform* AsRect() const;
+
+    Vector3 localPosition() const;
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    // Product of the scales up the chain (exact without rotated non-uniform parents).
+    Vector3 lossyScale() const;
+
+    Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+    Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+    Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
+    void Rotate(Vector3 eulerDeg) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDeg); }
+
+protected:
+    Transform(SceneObject* owner, bool isRect) : owner_(owner), isRect_(isRect) {}
+    SceneObject* owner_;
+    bool isRect_ = false;
+    Vector3 localPosition_{};  // for a RectTransform only z is used; x and y come from the anchors
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "tests/support/TestSupport.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace floe::test {
+
+void EngineFixture::SetUp() {
+    engine::Random::Seed(12345);
+    engine_ = std::make_unique<engine::Engine>();
+}
+
+void EngineFixture::TearDown() { engine_.reset(); }
+
+void EngineFixture::Tick(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) engine_->Tick(dt);
+}
+
+void EngineFixture::RunFor(float seconds, float dt) {
+    float start = engine::Time::unscaledTime();
+    while (engine::Time::unscaledTime() - start < seconds - 1e-6f) engine_->Tick(dt);
+}
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "floe";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    path_ = std::filesystem::temp_directory_path() /
+            ("floe-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+float ScriptedRandom::FloatRoll() {
+    ++floatDraws_;
+    if (floats_.empty()) return 0;
+    float v = floats_.front();
+    floats_.pop_front();
+    return v;
+}
+
+int ScriptedRandom::IntRoll(int n) {
+    ++intDraws_;
+    if (ints_.empty()) return 0;
+    int v = ints_.front();
+    ints_.pop_front();
+    return v < n ? v : n - 1;
+}
+
+ScopedScriptedRandom::ScopedScriptedRandom(std::deque<float> floats, std::deque<int> ints) {
+    auto source = std::make_unique<ScriptedRandom>(std::move(floats), std::move(ints));
+    source_ = source.get();
+    engine::Random::SetSource(std::move(source));
+}
+
+ScopedScriptedRandom::~ScopedScriptedRandom() { engine::Random::Seed(12345); }
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+}  // namespace floe::test

@@ -1,0 +1,76 @@
+#pragma once
+// Shared pieces of the tests: a fresh engine per test ticking at a fixed step, a temporary data folder
+// that is removed afterwards, and a random source that plays back chosen rolls.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+namespace floe::test {
+
+inline constexpr float kStep = 1.0f / 60.0f;
+
+// Owns an Engine for the lifetime of a test and ticks it at a fixed step.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Tick(int frames = 1, float dt = kStep);
+    // Ticks until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float dt = kStep);
+
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// A folder under the system temp folder, unique to the test, removed on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Plays back the given rolls in order; past the end it returns 0 (float) and 0 (int), and counts draws.
+class ScriptedRandom final : public engine::RandomSource {
+public:
+    ScriptedRandom(std::deque<float> floats, std::deque<int> ints = {})
+        : floats_(std::move(floats)), ints_(std::move(ints)) {}
+    float FloatRoll() override;
+    int IntRoll(int n) override;
+    int floatDraws() const { return floatDraws_; }
+    int intDraws() const { return intDraws_; }
+
+private:
+    std::deque<float> floats_;
+    std::deque<int> ints_;
+    int floatDraws_ = 0;
+    int intDraws_ = 0;
+};
+
+// Installs a ScriptedRandom for the scope and returns a pointer to it for draw counts.
+class ScopedScriptedRandom {
+public:
+    ScopedScriptedRandom(std::deque<float> floats, std::deque<int> ints = {});
+    ~ScopedScriptedRandom();
+    ScriptedRandom* operator->() const { return source_; }
+
+private:
+    ScriptedRandom* source_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace floe::test
