@@ -1,0 +1,122 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/BuildInfo.h"
+
+namespace engine {
+
+namespace {
+
+struct AppState {
+    std::string productName = "Floe Fight";
+    std::string companyName = "Corvane";
+    std::string version = build::kVersion;
+    std::string persistentDataPath = ".";
+    std::string dataPath = std::string(build::kAssetsDir) + "/data";
+    std::string assetsPath = build::kAssetsDir;
+    std::string lastOpenedURL;
+    bool playing = true;
+    bool quit = false;
+    bool openURLEnabled = true;
+    bool forceOffline = false;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+const std::string& Application::productName() { return State().productName; }
+const std::string& Application::companyName() { return State().companyName; }
+const std::string& Application::version() { return State().version; }
+
+RuntimePlatform Application::platform() {
+#if defined(__ANDROID__)
+    return RuntimePlatform::Android;
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    return RuntimePlatform::IPhonePlayer;
+#elif defined(__APPLE__)
+    return RuntimePlatform::OSXPlayer;
+#elif defined(_WIN32)
+    return RuntimePlatform::WindowsPlayer;
+#else
+    return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+std::string Application::platformName() {
+    switch (platform()) {
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
+    }
+    return "Unknown";
+}
+
+const std::string& Application::persistentDataPath() { return State().persistentDataPath; }
+void Application::SetPersistentDataPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    State().persistentDataPath = std::move(path);
+}
+const std::string& Application::dataPath() { return State().dataPath; }
+void Application::SetDataPath(std::string path) { State().dataPath = std::move(path); }
+const std::string& Application::assetsPath() { return State().assetsPath; }
+void Application::SetAssetsPath(std::string path) {
+    State().assetsPath = path;
+    State().dataPath = path + "/data";
+}
+
+bool Application::isPlaying() { return State().playing; }
+void Application::SetPlaying(bool playing) { State().playing = playing; }
+
+void Application::Quit() {
+    State().quit = true;
+    if (Engine* e = Engine::Current()) e->RequestQuit();
+}
+bool Application::quitRequested() { return State().quit; }
+
+bool Application::OpenURL(const std::string& url) {
+    if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) {
+        Log::Warning("Refused to open an address that is not http or https: " + url);
+        return false;
+    }
+    State().lastOpenedURL = url;
+    if (!State().openURLEnabled) return true;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning(std::string("Could not open ") + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+const std::string& Application::lastOpenedURL() { return State().lastOpenedURL; }
+void Application::SetOpenURLEnabled(bool enabled) { State().openURLEnabled = enabled; }
+
+NetworkReachability Application::internetReachability() {
+    if (State().forceOffline) return NetworkReachability::NotReachable;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP)) continue;
+        if (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) up = true;
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Application::SetForceOffline(bool offline) { State().forceOffline = offline; }
+
+}  // namespace engine
