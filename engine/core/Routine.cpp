@@ -184,8 +184,9 @@ void RoutineScheduler::Tick() {
         switch (w.kind) {
             case WaitKind::None:
             case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::ScaledSeconds: ready = now >= w.until; break;
-            case WaitKind::RealSeconds: ready = realNow >= w.until; break;
+            // A little slack so that 5 steps of 0.02 s do reach 0.1 s despite float rounding.
+            case WaitKind::ScaledSeconds: ready = now + 1e-5 >= w.until; break;
+            case WaitKind::RealSeconds: ready = realNow + 1e-5 >= w.until; break;
             case WaitKind::Condition: {
                 bool value = false;
                 try {

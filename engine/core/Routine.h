@@ -12,7 +12,8 @@
 //
 // A started routine runs at once up to its first wait; afterwards it is resumed in the frame's routine
 // phase, after Update, never in the frame in which it began waiting. Stopping a routine (or deactivating
-// or destroying its object) destroys its frame; the code after the wait never runs.
+// or destroying its object) destroys its frame; the code after its current wait never runs. A routine that
+// stops itself from inside a step finishes that step first.
 
 #include <coroutine>
 #include <cstdint>
