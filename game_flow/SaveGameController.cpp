@@ -1,0 +1,82 @@
+#include "game_flow/SaveGameController.h"
+
+#include "diagnostics/Debug.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/Sha256.h"
+
+namespace floe {
+
+namespace {
+constexpr std::string_view kHashKey = "HashOfContents";
+}
+
+void SaveGameController::Awake() {
+    if (!ClaimInstance()) return;
+    LoadGame();
+}
+
+std::string SaveGameController::SavePath() { return engine::Application::persistentDataPath() + "/GameData.dat"; }
+
+std::string SaveGameController::ContentDigest(std::string_view text) {
+    size_t at = text.rfind(kHashKey);
+    std::string_view kept = (at == std::string_view::npos || at == 0) ? text : text.substr(0, at + kHashKey.size());
+    return engine::Sha256::HexDigest(kept);
+}
+
+void SaveGameController::LoadGame() {
+    const std::string path = SavePath();
+    if (!engine::FileIO::Exists(path)) {
+        EraseGame();
+        return;
+    }
+    _saveGameData = floe::SaveGameData();
+    std::string error;
+    std::optional<std::string> text = engine::FileIO::ReadText(path, &error);
+    std::optional<floe::SaveGameData> loaded;
+    std::vector<std::string> mends;
+    if (text) loaded = floe::SaveGameData::FromJson(*text, &mends);
+    if (!loaded) {
+        if (text) error = "GameData.dat is not a saved game";
+        Debug::LogError("SaveGameController - " + error + "; starting from a fresh save");
+        if (_eraseDepth > 0) return;  // the fresh file we just wrote cannot be read back: keep it in memory
+        // Keep the damaged file beside the new one so the progress in it can still be recovered by hand.
+        if (text) {
+            engine::FileResult moved = engine::FileIO::Rename(path, path + ".damaged");
+            if (!moved.ok) Debug::LogWarning("SaveGameController - " + moved.error);
+        }
+        EraseGame();
+        return;
+    }
+    for (const std::string& m : mends) Debug::LogWarning("SaveGameController - GameData.dat: " + m);
+    _saveGameData = std::move(*loaded);
+    if (ContentDigest(*text) != _saveGameData.HashOfContents) _hacked = true;
+    if (_saveGameData.Version != engine::Application::version()) {
+        _saveGameData.AgeRangeType = floe::AgeRangeType::None;
+        _saveGameData.CCPAComplianceEnabled = false;
+        _saveGameData.UIRateGameEnabled = true;
+    }
+}
+
+bool SaveGameController::SaveGame() {
+    if (_hacked) return false;
+    _saveGameData.Version = engine::Application::version();
+    _saveGameData.HashOfContents = ContentDigest(_saveGameData.ToJson());
+    engine::FileResult written = engine::FileIO::WriteTextAtomically(SavePath(), _saveGameData.ToJson());
+    if (!written.ok) {
+        Debug::LogError("SaveGameController - progress not saved: " + written.error);
+        return false;
+    }
+    return true;
+}
+
+void SaveGameController::EraseGame() {
+    _saveGameData = floe::SaveGameData();
+    ++_eraseDepth;
+    bool saved = SaveGame();
+    // Reading back only makes sense when something was written; otherwise the fresh record stays in use.
+    if (saved && _eraseDepth == 1) LoadGame();
+    --_eraseDepth;
+}
+
+}  // namespace floe

@@ -1,0 +1,40 @@
+#pragma once
+// Loads GameData.dat on creation, hands out the one record every part reads and changes, and writes it
+// back with a SHA-256 digest of its text. A file whose digest does not match is used all the same but
+// marks the game Hacked: nothing is written again in this process.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Singleton.h"
+#include "game_flow/SaveGameData.h"
+
+namespace floe {
+
+class SaveGameController final : public engine::Singleton<SaveGameController> {
+public:
+    void LoadGame();
+    // Writes the record (does nothing while Hacked). Returns false when the file could not be written;
+    // the previous file is then still there, whole.
+    bool SaveGame();
+    void EraseGame();
+
+    bool Hacked() const { return _hacked; }
+    floe::SaveGameData& SaveGameData() { return _saveGameData; }
+    const floe::SaveGameData& SaveGameData() const { return _saveGameData; }
+
+    static std::string SavePath();
+    // Lower-case hex SHA-256 of the text up to and including the last "HashOfContents" (the whole text
+    // when the key is absent or at position 0).
+    static std::string ContentDigest(std::string_view text);
+
+protected:
+    void Awake() override;
+
+private:
+    bool _hacked = false;
+    floe::SaveGameData _saveGameData;
+    int _eraseDepth = 0;
+};
+
+}  // namespace floe

@@ -1,0 +1,60 @@
+#pragma once
+// Everything the game remembers between launches. The members are the keys of GameData.dat, in this
+// order; HashOfContents is last so the digest over the text before it is the same in both passes of a save.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game_flow/GameEnums.h"
+
+namespace floe {
+
+struct SaveGameData {
+    std::string Version;  // empty until the first save
+    int32_t Score = 0;
+    int32_t HighScore = 0;
+    int32_t GamePlayCounter = 0;
+    std::vector<int32_t> GameOverScoreList;
+    float AlphaModifier = 0;
+    bool BackgroundMusicEnabled = true;
+    bool SoundEffectsEnabled = true;
+    float BackgroundMusicVolume = 1;
+    float SoundEffectsVolume = 1;
+    bool VibrateEnabled = true;
+    bool TutorialEnabled = true;
+    std::vector<int32_t> CrossPromotionUsedPidList;
+    floe::AgeRangeType AgeRangeType = floe::AgeRangeType::None;
+    bool CCPAComplianceEnabled = false;
+    bool UIRateGameEnabled = true;
+    int64_t UIRateGameNextShowTime = 0;
+    int32_t Coin = 0;
+    int32_t CurrentEquippedShopItem = 0;
+    std::array<bool, kShopItemCount> OwnShopItemArray = DefaultOwnership();
+    std::string AdAction;
+    std::string HashOfContents;  // empty when the file had none
+
+    // Back to a new player's progress and settings; leaves the version, the rate-game fields, the ad
+    // action and the digest alone, and does not save.
+    void ResetGame();
+    // Called at the start of every run; a run keeps nothing of its own in the record.
+    void NewGameReset() {}
+
+    // Pretty-printed JSON, keys in declaration order.
+    std::string ToJson() const;
+    // Parses a record. Returns nullopt for text that is not a JSON object. Keys that are missing or of the
+    // wrong type, and values that would break the game (an item number outside the shop, an ownership
+    // list of the wrong length, an unknown age range) take their defaults; each such mend is described in
+    // `mends` for the log.
+    static std::optional<SaveGameData> FromJson(const std::string& text, std::vector<std::string>* mends);
+
+    static constexpr std::array<bool, kShopItemCount> DefaultOwnership() {
+        std::array<bool, kShopItemCount> a{};
+        a[0] = true;
+        return a;
+    }
+};
+
+}  // namespace floe
