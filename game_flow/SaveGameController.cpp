@@ -1,6 +1,6 @@
 #include "game_flow/SaveGameController.h"
 
-#include "diagnostics/Debug.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Sha256.h"
@@ -38,17 +38,17 @@ void SaveGameController::LoadGame() {
     if (text) loaded = floe::SaveGameData::FromJson(*text, &mends);
     if (!loaded) {
         if (text) error = "GameData.dat is not a saved game";
-        Debug::LogError("SaveGameController - " + error + "; starting from a fresh save");
+        engine::Log::Error("SaveGameController - " + error + "; starting from a fresh save");
         if (_eraseDepth > 0) return;  // the fresh file we just wrote cannot be read back: keep it in memory
         // Keep the damaged file beside the new one so the progress in it can still be recovered by hand.
         if (text) {
             engine::FileResult moved = engine::FileIO::Rename(path, path + ".damaged");
-            if (!moved.ok) Debug::LogWarning("SaveGameController - " + moved.error);
+            if (!moved.ok) engine::Log::Warning("SaveGameController - " + moved.error);
         }
         EraseGame();
         return;
     }
-    for (const std::string& m : mends) Debug::LogWarning("SaveGameController - GameData.dat: " + m);
+    for (const std::string& m : mends) engine::Log::Warning("SaveGameController - GameData.dat: " + m);
     _saveGameData = std::move(*loaded);
     if (ContentDigest(*text) != _saveGameData.HashOfContents) _hacked = true;
     if (_saveGameData.Version != engine::Application::version()) {
@@ -64,7 +64,7 @@ bool SaveGameController::SaveGame() {
     _saveGameData.HashOfContents = ContentDigest(_saveGameData.ToJson());
     engine::FileResult written = engine::FileIO::WriteTextAtomically(SavePath(), _saveGameData.ToJson());
     if (!written.ok) {
-        Debug::LogError("SaveGameController - progress not saved: " + written.error);
+        engine::Log::Error("SaveGameController - progress not saved: " + written.error);
         return false;
     }
     return true;
