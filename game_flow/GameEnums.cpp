@@ -11,8 +11,8 @@ std::string_view Pick(const std::array<std::string_view, N>& names, int32_t v) {
 
 std::string_view ToString(GameStateType v) {
     static constexpr std::array<std::string_view, 9> names = {
-        "GameNotPlaying",        "GameStartAnimation", "GameStart",         "GamePlaying", "GameContinueAnimation",
-        "GameContinue", "GameContinuePlaying", "GameOverAnimation", "GameOver"};
+        "GameNotPlaying", "GameStartAnimation",  "GameStart",         "GamePlaying", "GameContinueAnimation",
+        "GameContinue",   "GameContinuePlaying", "GameOverAnimation", "GameOver"};
     return Pick(names, static_cast<int32_t>(v));
 }
 
@@ -23,28 +23,30 @@ std::string_view ToString(EnemyType v) {
 
 std::string_view ToString(PoolType v) {
     static constexpr std::array<std::string_view, 9> names = {
-        "UIMissionCoin", "WorldUIProgressBar", "WorldUIImageAndText", "WorldUIGameObject", "Snowball",
-        "Penguin",       "FishDrop",           "HeartDrop",           "Splash"};
+        "UIMissionCoin",     "WorldUIProgressBar", "WorldUIImageAndText",
+        "WorldUIGameObject", "Snowball",           "Penguin",
+        "FishDrop",          "HeartDrop",          "Splash"};
     return Pick(names, static_cast<int32_t>(v));
 }
 
 std::string_view ToString(PoolParticleType v) {
-    static constexpr std::array<std::string_view, 4> names = {"Spawn", "SnowballHit", "SnowballSpawn", "IceBreak"};
+    static constexpr std::array<std::string_view, 4> names = {"Spawn", "SnowballHit", "SnowballSpawn",
+                                                              "IceBreak"};
     return Pick(names, static_cast<int32_t>(v));
 }
 
 std::string_view ToString(UIType v) {
     static constexpr std::array<std::string_view, 15> names = {
-        "Display", "Game",         "Privacy",  "MainMenu", "Options", "Credits", "Shop",  "Mission",
+        "Display", "Game",         "Privacy",  "MainMenu", "Options",  "Credits", "Shop", "Mission",
         "Pause",   "GameContinue", "GameOver", "Tutorial", "RateGame", "Confirm", "Info"};
     return Pick(names, static_cast<int32_t>(v));
 }
 
 std::string_view ToString(SoundEffectType v) {
     static constexpr std::array<std::string_view, 14> names = {
-        "ButtonClick", "MissionComplete", "MissionClaim", "SnowballThrow", "SnowballImpact",
-        "SnowballPickup", "IceCrackWorsen", "FallOffIce", "PlayerSlide", "PlayerHit",
-        "Coin",        "Splash",          "NoBalls",      "Heart"};
+        "ButtonClick",    "MissionComplete", "MissionClaim", "SnowballThrow", "SnowballImpact",
+        "SnowballPickup", "IceCrackWorsen",  "FallOffIce",   "PlayerSlide",   "PlayerHit",
+        "Coin",           "Splash",          "NoBalls",      "Heart"};
     return Pick(names, static_cast<int32_t>(v));
 }
 
@@ -58,6 +60,8 @@ std::string_view ToString(BuildType v) {
     return Pick(names, static_cast<int32_t>(v));
 }
 
-std::string ShopItemName(ShopItemType v) { return "ShopItem" + std::to_string(static_cast<int>(v) + 1); }
+std::string ShopItemName(ShopItemType v) {
+    return "ShopItem" + std::to_string(static_cast<int>(v) + 1);
+}
 
 }  // namespace floe

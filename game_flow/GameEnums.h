@@ -58,13 +58,22 @@ enum class UIType : int32_t {
 };
 
 // UIPrivacyController
-enum class AgeRangeType : int32_t { None = 0, YoungerThanThirteen = 1, ThirteenToSeventeen = 2, EighteenAndOlder = 3 };
+enum class AgeRangeType : int32_t {
+    None = 0,
+    YoungerThanThirteen = 1,
+    ThirteenToSeventeen = 2,
+    EighteenAndOlder = 3
+};
 
 // UIShop: ShopItem1 ... ShopItem50 are the values 0 ... 49.
 enum class ShopItemType : int32_t { ShopItem1 = 0, ShopItem2 = 1, ShopItem50 = 49 };
 inline constexpr int kShopItemCount = 50;
-constexpr ShopItemType ShopItemFromIndex(int index) { return static_cast<ShopItemType>(index); }
-constexpr int ShopItemIndex(ShopItemType t) { return static_cast<int>(t); }
+constexpr ShopItemType ShopItemFromIndex(int index) {
+    return static_cast<ShopItemType>(index);
+}
+constexpr int ShopItemIndex(ShopItemType t) {
+    return static_cast<int>(t);
+}
 
 // AudioController
 enum class BackgroundMusicType : int32_t { BackgroundMusic1 = 0, BackgroundMusic2 = 1 };

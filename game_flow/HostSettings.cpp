@@ -111,7 +111,8 @@ std::string HostSettings::Apply(const std::string& jsonText, const std::string& 
             continue;
         }
         if (!setter->second(it.value(), next))
-            return fileName + ": setting '" + it.key() + "' has a value of the wrong kind: " + it.value().dump();
+            return fileName + ": setting '" + it.key() +
+                   "' has a value of the wrong kind: " + it.value().dump();
     }
     into = next;
     return "";

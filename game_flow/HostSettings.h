@@ -23,8 +23,8 @@ struct HostSettings {
     bool adsInitializationFails = false;
     std::string adsLoadResult = "ok";  // "ok", "fail" (a load error) or "noFill" (no ad to show)
     bool adsShowFails = false;
-    float adsDelaySeconds = 0.5f;      // how long initialisation and loads take
-    float adsVideoSeconds = 5.0f;      // length of the house interstitial and rewarded video
+    float adsDelaySeconds = 0.5f;  // how long initialisation and loads take
+    float adsVideoSeconds = 5.0f;  // length of the house interstitial and rewarded video
 
     // The settings in use (defaults until Load).
     static HostSettings& Current();

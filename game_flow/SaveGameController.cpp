@@ -16,11 +16,14 @@ void SaveGameController::Awake() {
     LoadGame();
 }
 
-std::string SaveGameController::SavePath() { return engine::Application::persistentDataPath() + "/GameData.dat"; }
+std::string SaveGameController::SavePath() {
+    return engine::Application::persistentDataPath() + "/GameData.dat";
+}
 
 std::string SaveGameController::ContentDigest(std::string_view text) {
     size_t at = text.rfind(kHashKey);
-    std::string_view kept = (at == std::string_view::npos || at == 0) ? text : text.substr(0, at + kHashKey.size());
+    std::string_view kept =
+        (at == std::string_view::npos || at == 0) ? text : text.substr(0, at + kHashKey.size());
     return engine::Sha256::HexDigest(kept);
 }
 
@@ -48,7 +51,8 @@ void SaveGameController::LoadGame() {
         EraseGame();
         return;
     }
-    for (const std::string& m : mends) engine::Log::Warning("SaveGameController - GameData.dat: " + m);
+    for (const std::string& m : mends)
+        engine::Log::Warning("SaveGameController - GameData.dat: " + m);
     _saveGameData = std::move(*loaded);
     if (ContentDigest(*text) != _saveGameData.HashOfContents) _hacked = true;
     if (_saveGameData.Version != engine::Application::version()) {

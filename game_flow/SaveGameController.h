@@ -12,7 +12,7 @@
 namespace floe {
 
 class SaveGameController final : public engine::Singleton<SaveGameController> {
-public:
+  public:
     void LoadGame();
     // Writes the record (does nothing while Hacked). Returns false when the file could not be written;
     // the previous file is then still there, whole.
@@ -28,10 +28,10 @@ public:
     // when the key is absent or at position 0).
     static std::string ContentDigest(std::string_view text);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     bool _hacked = false;
     floe::SaveGameData _saveGameData;
     int _eraseDepth = 0;

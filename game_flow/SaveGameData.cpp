@@ -59,7 +59,7 @@ std::string SaveGameData::ToJson() const {
 namespace {
 
 class Reader {
-public:
+  public:
     Reader(const Json& j, std::vector<std::string>* mends) : j_(j), mends_(mends) {}
 
     void Mend(const std::string& what) {
@@ -74,7 +74,9 @@ public:
         }
         return &*it;
     }
-    void WrongType(const char* key) { Mend(std::string("key ") + key + " has the wrong type, using the default"); }
+    void WrongType(const char* key) {
+        Mend(std::string("key ") + key + " has the wrong type, using the default");
+    }
 
     void Text(const char* key, std::string& out) {
         if (const Json* v = Get(key)) {
@@ -147,7 +149,7 @@ public:
         out = std::move(list);
     }
 
-private:
+  private:
     const Json& j_;
     std::vector<std::string>* mends_;
 };

@@ -29,7 +29,8 @@ int RandomExtension::WeightedFloatsMultipleRolls(std::span<const float> weights)
 
 int RandomExtension::FitnessProportionateSelection(std::span<const float> weights) {
     float total = 0;
-    for (float w : weights) total += w;
+    for (float w : weights)
+        total += w;
     float target = total * engine::Random::Value();
     for (size_t i = 0; i < weights.size(); ++i) {
         target -= weights[i];
@@ -42,8 +43,10 @@ int RandomExtension::RoundRobinTournamentSelection(std::span<const float> weight
     if (weights.empty()) return 0;
     std::vector<std::pair<float, int>> order;
     order.reserve(weights.size());
-    for (size_t i = 0; i < weights.size(); ++i) order.emplace_back(weights[i], static_cast<int>(i));
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < weights.size(); ++i)
+        order.emplace_back(weights[i], static_cast<int>(i));
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::reverse(order.begin(), order.end());
     for (const auto& [weight, index] : order)
         if (engine::Random::Value() > alpha) return index;

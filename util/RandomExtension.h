@@ -12,7 +12,7 @@
 namespace floe {
 
 class RandomExtension {
-public:
+  public:
     // truePercentage is a probability in [0, 1]; <= 0 is false without drawing.
     static bool WeightedBool(float truePercentage);
 

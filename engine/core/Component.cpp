@@ -33,9 +33,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current()->routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current()->routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current()->routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current()->routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Current()->routines().StopAll(this);
+}
 
 void Component::Destroy(Component* component) {
     if (component && Engine::Current()) Engine::Current()->QueueDestroy(component);

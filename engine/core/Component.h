@@ -28,7 +28,7 @@ class Collider2D;
 class Engine;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -45,13 +45,17 @@ public:
     std::string TypeName() const;
 
     template <class T>
-    T* GetComponent() const { return object_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return object_->GetComponentInChildren<T>(includeInactive);
     }
     template <class T>
-    T* GetComponentInParent() const { return object_->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return object_->GetComponentInParent<T>();
+    }
 
     // Timed routines run after Update each frame; see Routine.h.
     RoutineHandle StartRoutine(Routine routine);
@@ -61,7 +65,7 @@ public:
     // Destroys this component at the end of the frame.
     static void Destroy(Component* component);
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -73,7 +77,7 @@ protected:
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     friend class ComponentHooks;
@@ -90,7 +94,7 @@ private:
 
 // The engine's and physics bridge's door to the protected hooks.
 class ComponentHooks {
-public:
+  public:
     static void TriggerEnter(Component& c, Collider2D& other);
     static void TriggerStay(Component& c, Collider2D& other);
     static void TriggerExit(Component& c, Collider2D& other);
@@ -132,7 +136,8 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     GetComponents<T>(out);
-    for (SceneObject* child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    for (SceneObject* child : children_)
+        child->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

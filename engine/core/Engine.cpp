@@ -24,7 +24,8 @@ Engine::~Engine() {
     routines_.Clear();
     tweens_->KillAll();
     auto destroyAll = [this](Scene* scene) {
-        while (!scene->roots_.empty()) DestroyImmediate(scene->roots_.back());
+        while (!scene->roots_.empty())
+            DestroyImmediate(scene->roots_.back());
     };
     destroyAll(activeScene_);
     destroyAll(persistentScene_.get());
@@ -34,7 +35,8 @@ Engine::~Engine() {
 }
 
 void Engine::AddModule(EngineModule* module) {
-    if (module && std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
+    if (module && std::find(modules_.begin(), modules_.end(), module) == modules_.end())
+        modules_.push_back(module);
 }
 
 void Engine::RemoveModule(EngineModule* module) {
@@ -77,7 +79,9 @@ void Engine::RegisterComponent(Component* c) {
     if (c->object_->activeInHierarchy_ && !c->object_->pendingDestroy_) Activate(c);
 }
 
-Engine::ConstructionScope::ConstructionScope() { ++Engine::Current()->constructionDepth_; }
+Engine::ConstructionScope::ConstructionScope() {
+    ++Engine::Current()->constructionDepth_;
+}
 
 Engine::ConstructionScope::~ConstructionScope() {
     Engine* e = Engine::Current();
@@ -123,11 +127,15 @@ std::vector<Component*>& Engine::Scratch() {
     return v;
 }
 
-void Engine::ReleaseScratch() { --scratchDepth_; }
+void Engine::ReleaseScratch() {
+    --scratchDepth_;
+}
 
 void Engine::CollectComponents(SceneObject* root, std::vector<Component*>& out) {
-    for (auto& c : root->components_) out.push_back(c.get());
-    for (SceneObject* child : root->children_) CollectComponents(child, out);
+    for (auto& c : root->components_)
+        out.push_back(c.get());
+    for (SceneObject* child : root->children_)
+        CollectComponents(child, out);
 }
 
 void Engine::OnActiveChanged(SceneObject* root) {
@@ -157,7 +165,8 @@ void Engine::OnComponentEnabledChanged(Component* c) {
 }
 
 void Engine::OnLayerChanged(SceneObject* object) {
-    for (EngineModule* m : modules_) m->OnLayerChanged(object);
+    for (EngineModule* m : modules_)
+        m->OnLayerChanged(object);
 }
 
 void Engine::QueueDestroy(SceneObject* object) {
@@ -168,7 +177,8 @@ void Engine::QueueDestroy(SceneObject* object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->pendingDestroy_ = true;
-        for (SceneObject* c : o->children_) stack.push_back(c);
+        for (SceneObject* c : o->children_)
+            stack.push_back(c);
     }
     destroyObjects_.push_back(object);
 }
@@ -184,7 +194,8 @@ void Engine::FreeComponent(Component* c) {
     Deactivate(c, true);
     if (c->awoken_) detail::GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopAll(c);
-    if (c->startQueued_) startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
+    if (c->startQueued_)
+        startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
     registry_[c->registryIndex_] = nullptr;
     registryHasHoles_ = true;
@@ -203,7 +214,8 @@ void Engine::DestroyImmediate(SceneObject* object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->pendingDestroy_ = true;
-        for (SceneObject* c : o->children_) stack.push_back(c);
+        for (SceneObject* c : o->children_)
+            stack.push_back(c);
     }
     for (Component* c : list) {
         if (c->enabledNotified_) {
@@ -217,7 +229,8 @@ void Engine::DestroyImmediate(SceneObject* object) {
         routines_.StopAll(c);
     }
     // Detach from the parent or the scene's roots.
-    std::vector<SceneObject*>& siblings = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
+    std::vector<SceneObject*>& siblings =
+        object->parent_ ? object->parent_->children_ : object->scene_->roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
     object->parent_ = nullptr;
     FreeObjectTree(object);
@@ -230,7 +243,8 @@ void Engine::FreeObjectTree(SceneObject* object) {
     }
     object->children_.clear();
     tweens_->KillLinked(object);
-    for (EngineModule* m : modules_) m->OnObjectDestroyed(object);
+    for (EngineModule* m : modules_)
+        m->OnObjectDestroyed(object);
     for (auto& c : object->components_) {
         Component* raw = c.get();
         if (raw->startQueued_)
@@ -283,7 +297,8 @@ void Engine::Tick(float realDeltaSeconds) {
     ++t.frameCount;
     inFrame_ = true;
 
-    for (EngineModule* m : modules_) m->PollEvents();
+    for (EngineModule* m : modules_)
+        m->PollEvents();
 
     // Fixed steps follow scaled time: none while paused. Long stalls run at most a few steps.
     fixedAccumulator_ += t.delta;
@@ -291,7 +306,8 @@ void Engine::Tick(float realDeltaSeconds) {
     while (fixedAccumulator_ >= t.fixedDelta - 1e-7 && steps < 8) {
         fixedAccumulator_ -= t.fixedDelta;
         ++steps;
-        for (EngineModule* m : modules_) m->FixedStep(t.fixedDelta);
+        for (EngineModule* m : modules_)
+            m->FixedStep(t.fixedDelta);
     }
     if (steps == 8) fixedAccumulator_ = 0;
 
@@ -300,7 +316,8 @@ void Engine::Tick(float realDeltaSeconds) {
     routines_.Tick();
     tweens_->Update(t.delta, t.unscaledDelta);
     RunLateUpdates();
-    for (EngineModule* m : modules_) m->Render();
+    for (EngineModule* m : modules_)
+        m->Render();
     EndOfFrame();
     inFrame_ = false;
 }
@@ -340,13 +357,16 @@ void Engine::RunLateUpdates() {
     }
 }
 
-void Engine::FlushDestroyed() { ProcessDestroyQueue(); }
+void Engine::FlushDestroyed() {
+    ProcessDestroyQueue();
+}
 
 void Engine::EndOfFrame() {
     ProcessDestroyQueue();
     ProcessSceneLoads();
     ProcessDestroyQueue();
-    for (EngineModule* m : modules_) m->EndFrame();
+    for (EngineModule* m : modules_)
+        m->EndFrame();
     CompactRegistry();
 }
 
@@ -432,7 +452,8 @@ void Engine::SwitchScene(const std::string& name) {
     if (!def) return;
     std::string sceneName = def->name;
     auto build = def->build;
-    while (!activeScene_->roots_.empty()) DestroyImmediate(activeScene_->roots_.back());
+    while (!activeScene_->roots_.empty())
+        DestroyImmediate(activeScene_->roots_.back());
     activeSceneOwned_ = std::make_unique<Scene>(sceneName);
     activeScene_ = activeSceneOwned_.get();
     Time::s_.levelLoadTime = Time::s_.time;
@@ -458,7 +479,9 @@ void SceneManager::Register(SceneDefinition definition) {
     definitions_.push_back(std::move(definition));
 }
 
-bool SceneManager::Has(const std::string& name) const { return Find(name) != nullptr; }
+bool SceneManager::Has(const std::string& name) const {
+    return Find(name) != nullptr;
+}
 
 const SceneDefinition* SceneManager::Find(const std::string& name) const {
     for (auto& d : definitions_)
@@ -466,13 +489,17 @@ const SceneDefinition* SceneManager::Find(const std::string& name) const {
     return nullptr;
 }
 
-bool SceneManager::LoadScene(const std::string& name) { return Engine::Current()->RequestSceneLoad(name); }
+bool SceneManager::LoadScene(const std::string& name) {
+    return Engine::Current()->RequestSceneLoad(name);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     return Engine::Current()->RequestSceneLoadAsync(name);
 }
 
-Scene* SceneManager::activeScene() const { return Engine::Current()->activeScene(); }
+Scene* SceneManager::activeScene() const {
+    return Engine::Current()->activeScene();
+}
 
 SceneObject* Prefab::Instantiate(SceneObject* parent) const {
     if (!builder_) {

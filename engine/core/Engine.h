@@ -30,7 +30,7 @@ class TweenManager;
 
 // A subsystem that takes part in the frame (input, physics, rendering, audio, HTTP polling).
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     virtual void PollEvents() {}
     virtual void FixedStep(float /*dt*/) {}
@@ -41,7 +41,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -66,7 +66,7 @@ public:
 
     // While a construction scope is open, new components wait for Awake until the scope closes.
     class ConstructionScope {
-    public:
+      public:
         ConstructionScope();
         ~ConstructionScope();
         ConstructionScope(const ConstructionScope&) = delete;
@@ -108,7 +108,7 @@ public:
     // Carries out destroys requested outside a frame (tests, start-up code); frames do this themselves.
     void FlushDestroyed();
 
-private:
+  private:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();

@@ -11,7 +11,8 @@
 namespace engine::detail {
 
 inline void ReportHookException(const Component& c, const char* hook, const char* what) {
-    std::string trace = c.TypeName() + "." + hook + " () (at " + (c.sceneObject() ? c.sceneObject()->name() : "?") + ")";
+    std::string trace =
+        c.TypeName() + "." + hook + " () (at " + (c.sceneObject() ? c.sceneObject()->name() : "?") + ")";
     Log::Exception(what, trace);
 }
 

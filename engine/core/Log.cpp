@@ -22,10 +22,14 @@ LogState& State() {
 
 const char* KindName(LogKind kind) {
     switch (kind) {
-        case LogKind::Log: return "log";
-        case LogKind::Warning: return "warning";
-        case LogKind::Error: return "error";
-        case LogKind::Exception: return "exception";
+        case LogKind::Log:
+            return "log";
+        case LogKind::Warning:
+            return "warning";
+        case LogKind::Error:
+            return "error";
+        case LogKind::Exception:
+            return "exception";
     }
     return "log";
 }
@@ -47,7 +51,8 @@ void Log::Write(LogKind kind, std::string_view message, std::string_view stackTr
     // Copy the ids first: a listener may unsubscribe while we walk the list.
     std::vector<int> ids;
     ids.reserve(s.listeners.size());
-    for (auto& l : s.listeners) ids.push_back(l.first);
+    for (auto& l : s.listeners)
+        ids.push_back(l.first);
     for (int id : ids) {
         for (auto& l : s.listeners) {
             if (l.first == id) {
@@ -77,9 +82,17 @@ void Log::Unsubscribe(int id) {
     }
 }
 
-int Log::ErrorCount() { return State().errors; }
-void Log::ResetCounters() { State().errors = 0; }
-void Log::SetEchoInfo(bool echo) { State().echoInfo = echo; }
-void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+int Log::ErrorCount() {
+    return State().errors;
+}
+void Log::ResetCounters() {
+    State().errors = 0;
+}
+void Log::SetEchoInfo(bool echo) {
+    State().echoInfo = echo;
+}
+void Log::SetEchoToStderr(bool echo) {
+    State().echo = echo;
+}
 
 }  // namespace engine

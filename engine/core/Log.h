@@ -19,7 +19,7 @@ struct LogEvent {
 };
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(const LogEvent&)>;
 
     static void Write(LogKind kind, std::string_view message, std::string_view stackTrace = {});

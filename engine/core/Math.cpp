@@ -72,7 +72,8 @@ Vector3 Quaternion::EulerAngles() const {
         ey = std::atan2(-m20, m00);
         ez = 0;
     }
-    return {mathf::Repeat360(ex * kRad2Deg), mathf::Repeat360(ey * kRad2Deg), mathf::Repeat360(ez * kRad2Deg)};
+    return {mathf::Repeat360(ex * kRad2Deg), mathf::Repeat360(ey * kRad2Deg),
+            mathf::Repeat360(ez * kRad2Deg)};
 }
 
 Quaternion Quaternion::Normalized() const {
@@ -121,7 +122,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         .Normalized();
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, mathf::Clamp01(t));
+}
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);

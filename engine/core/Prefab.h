@@ -11,7 +11,7 @@ namespace engine {
 class SceneObject;
 
 class Prefab {
-public:
+  public:
     // Builds the tree under `parent` (may be nullptr) and returns its root.
     using Builder = std::function<SceneObject*(SceneObject* parent)>;
 
@@ -23,7 +23,7 @@ public:
     // Builds a copy; components see Awake only once the whole tree is built.
     SceneObject* Instantiate(SceneObject* parent = nullptr) const;
 
-private:
+  private:
     std::string name_;
     Builder builder_;
 };

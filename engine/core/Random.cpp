@@ -5,7 +5,7 @@ namespace engine {
 namespace {
 
 class SeededSource final : public RandomSource {
-public:
+  public:
     explicit SeededSource(uint64_t seed) : gen_(seed) {}
     float FloatRoll() override {
         // 2^24 + 1 evenly spaced values so that both 0 and 1 can come up.
@@ -17,7 +17,7 @@ public:
         return d(gen_);
     }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 
@@ -28,7 +28,9 @@ std::unique_ptr<RandomSource>& Current() {
 
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Current() = std::make_unique<SeededSource>(seed); }
+void Random::Seed(uint64_t seed) {
+    Current() = std::make_unique<SeededSource>(seed);
+}
 
 void Random::SetSource(std::unique_ptr<RandomSource> source) {
     if (source)
@@ -37,15 +39,21 @@ void Random::SetSource(std::unique_ptr<RandomSource> source) {
         Current() = std::make_unique<SeededSource>(std::random_device{}());
 }
 
-float Random::Value() { return Current()->FloatRoll(); }
+float Random::Value() {
+    return Current()->FloatRoll();
+}
 
-int Random::Range(int n) { return n <= 0 ? 0 : Current()->IntRoll(n); }
+int Random::Range(int n) {
+    return n <= 0 ? 0 : Current()->IntRoll(n);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     return minInclusive + Current()->IntRoll(maxExclusive - minInclusive);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // Uniform in [0, 1], both ends included.
     virtual float FloatRoll() = 0;
@@ -18,13 +18,13 @@ public:
 };
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Replaces the generator (tests use a scripted one); nullptr restores the seeded default.
     static void SetSource(std::unique_ptr<RandomSource> source);
 
-    static float Value();                     // [0, 1] inclusive
-    static int Range(int n);                  // [0, n); 0 when n <= 0
+    static float Value();     // [0, 1] inclusive
+    static int Range(int n);  // [0, n); 0 when n <= 0
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float min, float max);  // [min, max] inclusive
 };

@@ -15,7 +15,8 @@ Vector2 RectTransform::AnchorReferencePoint() const {
     const RectTransform* parent = ParentRect(owner_);
     if (!parent) return {};
     Rect pr = parent->rect();
-    Vector2 anchor{mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+    Vector2 anchor{mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
+                   mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
     return pr.min() + Vector2::Scale(pr.size(), anchor);
 }
 

@@ -8,28 +8,35 @@
 namespace engine {
 
 class RectTransform final : public Transform {
-public:
+  public:
     explicit RectTransform(SceneObject* owner) : Transform(owner, true) {}
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
     Vector2 anchorMax() const { return anchorMax_; }
     void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     Vector2 pivot() const { return pivot_; }
     void SetPivot(Vector2 p) { pivot_ = p; }
     Vector2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
     Vector2 anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(Vector2 p) { anchoredPosition_ = p; }
-    Vector3 anchoredPosition3D() const { return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z}; }
+    Vector3 anchoredPosition3D() const {
+        return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z};
+    }
     void SetAnchoredPosition3D(Vector3 p) {
         anchoredPosition_ = {p.x, p.y};
         localPosition_.z = p.z;
     }
     // Edges relative to the anchors (lower-left and upper-right), as layout tools set them for stretching.
     Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
-    Vector2 offsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2{1, 1} - pivot_); }
+    Vector2 offsetMax() const {
+        return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2{1, 1} - pivot_);
+    }
     void SetOffsets(Vector2 min, Vector2 max);
     // Fills the parent completely (anchors 0..1, no offsets).
     void Stretch() { SetAnchors({0, 0}, {1, 1}), SetOffsets({0, 0}, {0, 0}); }
@@ -45,7 +52,7 @@ public:
     // Used by Transform::localPosition.
     Vector2 AnchorReferencePoint() const;
 
-private:
+  private:
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

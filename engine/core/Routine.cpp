@@ -16,7 +16,9 @@ RoutineWait Wait(WaitKind kind) {
 }
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return {Wait(WaitKind::NextFrame)}; }
+detail::WaitAwaiter NextFrame() {
+    return {Wait(WaitKind::NextFrame)};
+}
 
 detail::WaitAwaiter WaitForSeconds(float seconds) {
     RoutineWait w = Wait(WaitKind::ScaledSeconds);
@@ -53,7 +55,9 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     return true;
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (Entry& e : entries_)
@@ -80,7 +84,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -183,10 +188,16 @@ void RoutineScheduler::Tick() {
         bool ready = false;
         switch (w.kind) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
             // A little slack so that 5 steps of 0.02 s do reach 0.1 s despite float rounding.
-            case WaitKind::ScaledSeconds: ready = now + 1e-5 >= w.until; break;
-            case WaitKind::RealSeconds: ready = realNow + 1e-5 >= w.until; break;
+            case WaitKind::ScaledSeconds:
+                ready = now + 1e-5 >= w.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = realNow + 1e-5 >= w.until;
+                break;
             case WaitKind::Condition: {
                 bool value = false;
                 try {
@@ -198,7 +209,9 @@ void RoutineScheduler::Tick() {
                 ready = w.invert ? !value : value;
                 break;
             }
-            case WaitKind::Child: ready = !IsRunning({w.childId}); break;
+            case WaitKind::Child:
+                ready = !IsRunning({w.childId});
+                break;
         }
         if (ready) Resume(i);
     }
@@ -207,8 +220,9 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::Compact() {
     if (!runningStack_.empty()) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead && !e.handle; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead && !e.handle; }),
+        entries_.end());
 }
 
 }  // namespace engine

@@ -30,18 +30,20 @@ enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, Con
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0;       // ScaledSeconds / RealSeconds: the clock value to reach
-    uint64_t childId = 0;   // Child: the routine being waited for
-    bool invert = false;    // Condition: wait while the condition holds instead of until
+    double until = 0;      // ScaledSeconds / RealSeconds: the clock value to reach
+    uint64_t childId = 0;  // Child: the routine being waited for
+    bool invert = false;   // Condition: wait while the condition holds instead of until
     std::function<bool()> condition;
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -72,7 +74,7 @@ public:
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

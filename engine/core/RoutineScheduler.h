@@ -9,7 +9,7 @@
 namespace engine {
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -26,7 +26,7 @@ public:
     void Tick();
     void Clear();
 
-private:
+  private:
     struct Entry {
         uint64_t id = 0;
         Component* owner = nullptr;

@@ -9,12 +9,12 @@ namespace engine {
 class SceneObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     const std::vector<SceneObject*>& rootObjects() const { return roots_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     std::string name_;

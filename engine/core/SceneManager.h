@@ -22,13 +22,13 @@ struct SceneDefinition {
 // Progress of a background load. Progress stops at 0.9 while activation is held back, as players of
 // engines like this expect; it becomes 1 and isDone true once the new scene has replaced the old one.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
 
-private:
+  private:
     friend class Engine;
     std::string sceneName_;
     size_t nextStep_ = 0;
@@ -38,7 +38,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     void Register(SceneDefinition definition);
     bool Has(const std::string& name) const;
     const SceneDefinition* Find(const std::string& name) const;
@@ -49,7 +49,7 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene* activeScene() const;
 
-private:
+  private:
     friend class Engine;
     std::vector<SceneDefinition> definitions_;
 };

@@ -69,7 +69,8 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RecomputeActive(bool parentActive) {
     activeInHierarchy_ = activeSelf_ && parentActive;
-    for (SceneObject* c : children_) c->RecomputeActive(activeInHierarchy_);
+    for (SceneObject* c : children_)
+        c->RecomputeActive(activeInHierarchy_);
 }
 
 SceneObject* SceneObject::GetChild(int index) const {
@@ -133,7 +134,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         transform_->SetRotation(worldRot);
         Vector3 ps = parent ? parent->transform().lossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_->SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+        transform_->SetLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
         transform_->SetPosition(worldPos);
     }
 
@@ -145,7 +147,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (SceneObject* c : children_) c->SetSceneRecursive(scene);
+    for (SceneObject* c : children_)
+        c->SetSceneRecursive(scene);
 }
 
 void SceneObject::DontDestroyOnLoad() {

@@ -9,10 +9,10 @@ namespace engine {
 
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     static T* Instance() { return instance_; }
 
-protected:
+  protected:
     ~Singleton() override {
         if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
     }
@@ -22,7 +22,8 @@ protected:
         if (instance_ == nullptr) {
             instance_ = self;
             SceneObject* root = sceneObject();
-            while (root->parent()) root = root->parent();
+            while (root->parent())
+                root = root->parent();
             root->DontDestroyOnLoad();
             return true;
         }
@@ -30,7 +31,7 @@ protected:
         return instance_ == self;
     }
 
-private:
+  private:
     static inline T* instance_ = nullptr;
 };
 

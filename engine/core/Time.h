@@ -21,7 +21,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+  public:
     static float deltaTime() { return s_.delta; }
     static float unscaledDeltaTime() { return s_.unscaledDelta; }
     static float time() { return static_cast<float>(s_.time); }
@@ -42,7 +42,7 @@ public:
     static int vSyncCount() { return s_.vSyncCount; }
     static void SetVSyncCount(int count) { s_.vSyncCount = count; }
 
-private:
+  private:
     friend class Engine;
     using State = TimeState;
     static inline State s_{};

@@ -10,7 +10,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-RectTransform* Transform::AsRect() { return isRect_ ? static_cast<RectTransform*>(this) : nullptr; }
+RectTransform* Transform::AsRect() {
+    return isRect_ ? static_cast<RectTransform*>(this) : nullptr;
+}
 const RectTransform* Transform::AsRect() const {
     return isRect_ ? static_cast<const RectTransform*>(this) : nullptr;
 }

@@ -10,7 +10,7 @@ class SceneObject;
 class RectTransform;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
     virtual ~Transform() = default;
     Transform(const Transform&) = delete;
@@ -50,7 +50,7 @@ public:
     void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
     void Rotate(Vector3 eulerDeg) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDeg); }
 
-protected:
+  protected:
     Transform(SceneObject* owner, bool isRect) : owner_(owner), isRect_(isRect) {}
     SceneObject* owner_;
     bool isRect_ = false;

@@ -31,13 +31,21 @@ AppState& State() {
     return state;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
-const std::string& Application::productName() { return State().productName; }
-const std::string& Application::companyName() { return State().companyName; }
-const std::string& Application::version() { return State().version; }
+const std::string& Application::productName() {
+    return State().productName;
+}
+const std::string& Application::companyName() {
+    return State().companyName;
+}
+const std::string& Application::version() {
+    return State().version;
+}
 
 RuntimePlatform Application::platform() {
 #if defined(__ANDROID__)
@@ -55,37 +63,58 @@ RuntimePlatform Application::platform() {
 
 std::string Application::platformName() {
     switch (platform()) {
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::WindowsEditor:
+            return "WindowsEditor";
     }
     return "Unknown";
 }
 
-const std::string& Application::persistentDataPath() { return State().persistentDataPath; }
+const std::string& Application::persistentDataPath() {
+    return State().persistentDataPath;
+}
 void Application::SetPersistentDataPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     State().persistentDataPath = std::move(path);
 }
-const std::string& Application::dataPath() { return State().dataPath; }
-void Application::SetDataPath(std::string path) { State().dataPath = std::move(path); }
-const std::string& Application::assetsPath() { return State().assetsPath; }
+const std::string& Application::dataPath() {
+    return State().dataPath;
+}
+void Application::SetDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
+const std::string& Application::assetsPath() {
+    return State().assetsPath;
+}
 void Application::SetAssetsPath(std::string path) {
     State().assetsPath = path;
     State().dataPath = path + "/data";
 }
 
-bool Application::isPlaying() { return State().playing; }
-void Application::SetPlaying(bool playing) { State().playing = playing; }
+bool Application::isPlaying() {
+    return State().playing;
+}
+void Application::SetPlaying(bool playing) {
+    State().playing = playing;
+}
 
 void Application::Quit() {
     State().quit = true;
     if (Engine* e = Engine::Current()) e->RequestQuit();
 }
-bool Application::quitRequested() { return State().quit; }
+bool Application::quitRequested() {
+    return State().quit;
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) {
@@ -101,8 +130,12 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::string& Application::lastOpenedURL() { return State().lastOpenedURL; }
-void Application::SetOpenURLEnabled(bool enabled) { State().openURLEnabled = enabled; }
+const std::string& Application::lastOpenedURL() {
+    return State().lastOpenedURL;
+}
+void Application::SetOpenURLEnabled(bool enabled) {
+    State().openURLEnabled = enabled;
+}
 
 NetworkReachability Application::internetReachability() {
     if (State().forceOffline) return NetworkReachability::NotReachable;
@@ -117,6 +150,8 @@ NetworkReachability Application::internetReachability() {
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-void Application::SetForceOffline(bool offline) { State().forceOffline = offline; }
+void Application::SetForceOffline(bool offline) {
+    State().forceOffline = offline;
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ struct FileResult {
 };
 
 class FileIO {
-public:
+  public:
     static bool Exists(const std::string& path);
     // The whole file, or nullopt (with the reason in `error` when given).
     static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);

@@ -19,14 +19,14 @@ std::vector<std::string> g_events;
 
 // Records every lifecycle call as "name:Hook".
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string name) : name_(std::move(name)) {}
     std::function<void()> onUpdate;
     std::function<void()> onAwake;
     int designerValue = 0;
     int seenInAwake = -1;
 
-protected:
+  protected:
     void Awake() override {
         g_events.push_back(name_ + ":Awake");
         if (onAwake) onAwake();
@@ -41,12 +41,12 @@ protected:
     void OnDisable() override { g_events.push_back(name_ + ":OnDisable"); }
     void OnDestroy() override { g_events.push_back(name_ + ":OnDestroy"); }
 
-private:
+  private:
     std::string name_;
 };
 
 class LifecycleTest : public floe::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_events.clear();
@@ -59,8 +59,8 @@ TEST_F(LifecycleTest, FirstFrameOrderAcrossComponents) {
     SceneObject* b = SceneObject::Create("B");
     b->AddComponent<Recorder>("b");
     Tick();
-    std::vector<std::string> expected = {"a:Awake",  "a:OnEnable", "b:Awake",      "b:OnEnable",     "a:Start",
-                                         "b:Start",  "a:Update",   "b:Update",     "a:LateUpdate",   "b:LateUpdate"};
+    std::vector<std::string> expected = {"a:Awake", "a:OnEnable", "b:Awake",  "b:OnEnable",   "a:Start",
+                                         "b:Start", "a:Update",   "b:Update", "a:LateUpdate", "b:LateUpdate"};
     EXPECT_EQ(g_events, expected);
 }
 
@@ -109,13 +109,13 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
         SceneObject::Create("N")->AddComponent<Recorder>("n");
     };
     Tick();
-    std::vector<std::string> frame1 = {"s:Awake",  "s:OnEnable",   "s:Start",     "s:Update",
-                                       "n:Awake",  "n:OnEnable",   "s:LateUpdate"};
+    std::vector<std::string> frame1 = {"s:Awake", "s:OnEnable", "s:Start",     "s:Update",
+                                       "n:Awake", "n:OnEnable", "s:LateUpdate"};
     EXPECT_EQ(g_events, frame1);
     g_events.clear();
     Tick();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"n:Start", "s:Update", "n:Update", "s:LateUpdate",
-                                                  "n:LateUpdate"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"n:Start", "s:Update", "n:Update", "s:LateUpdate", "n:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrame) {
@@ -131,7 +131,7 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrame) {
     ra->onUpdate = [&] { SceneObject::Destroy(b); };
     Tick();
     // b and its child do not update once destroyed; they are told at the end of the frame.
-    std::vector<std::string> expected = {"a:Update",   "a:LateUpdate", "b:OnDisable",
+    std::vector<std::string> expected = {"a:Update",     "a:LateUpdate", "b:OnDisable",
                                          "bc:OnDisable", "b:OnDestroy",  "bc:OnDestroy"};
     EXPECT_EQ(g_events, expected);
     EXPECT_EQ(engine_->objectCount(), 1u);
@@ -141,7 +141,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrame) {
 TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     std::vector<std::string> logged;
     int sub = engine::Log::Subscribe([&](const engine::LogEvent& e) {
-        if (e.kind == engine::LogKind::Exception) logged.push_back(std::string(e.message) + "|" + std::string(e.stackTrace));
+        if (e.kind == engine::LogKind::Exception)
+            logged.push_back(std::string(e.message) + "|" + std::string(e.stackTrace));
     });
     engine::Log::SetEchoToStderr(false);
     SceneObject* a = SceneObject::Create("Thrower");
@@ -168,13 +169,13 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndResumesWithoutSecondStart) 
 }
 
 class Controller : public engine::Singleton<Controller> {
-protected:
+  protected:
     void Awake() override {
         if (!ClaimInstance()) return;
         ++claims;
     }
 
-public:
+  public:
     int claims = 0;
 };
 
@@ -205,7 +206,8 @@ TEST_F(LifecycleTest, PrefabCopiesCanBeCopiedAgain) {
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(container->childCount(), 2);
     EXPECT_NE(two->FindChild("Shadow"), nullptr);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"ball:Awake", "ball:OnEnable", "ball:Awake", "ball:OnEnable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"ball:Awake", "ball:OnEnable", "ball:Awake", "ball:OnEnable"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndReplacesTheRest) {

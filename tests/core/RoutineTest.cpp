@@ -12,7 +12,7 @@ using engine::Routine;
 using engine::SceneObject;
 
 class Waiter : public engine::Component {
-public:
+  public:
     std::vector<std::string> log;
     bool flag = false;
 
@@ -53,7 +53,7 @@ public:
 };
 
 class RoutineTest : public floe::test::EngineFixture {
-protected:
+  protected:
     Waiter* MakeWaiter() { return SceneObject::Create("W")->AddComponent<Waiter>(); }
 };
 

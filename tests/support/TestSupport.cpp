@@ -13,15 +13,19 @@ void EngineFixture::SetUp() {
     engine_ = std::make_unique<engine::Engine>();
 }
 
-void EngineFixture::TearDown() { engine_.reset(); }
+void EngineFixture::TearDown() {
+    engine_.reset();
+}
 
 void EngineFixture::Tick(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) engine_->Tick(dt);
+    for (int i = 0; i < frames; ++i)
+        engine_->Tick(dt);
 }
 
 void EngineFixture::RunFor(float seconds, float dt) {
     float start = engine::Time::unscaledTime();
-    while (engine::Time::unscaledTime() - start < seconds - 1e-6f) engine_->Tick(dt);
+    while (engine::Time::unscaledTime() - start < seconds - 1e-6f)
+        engine_->Tick(dt);
 }
 
 TempDir::TempDir() {
@@ -38,7 +42,8 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
 }
 
@@ -64,7 +69,9 @@ ScopedScriptedRandom::ScopedScriptedRandom(std::deque<float> floats, std::deque<
     engine::Random::SetSource(std::move(source));
 }
 
-ScopedScriptedRandom::~ScopedScriptedRandom() { engine::Random::Seed(12345); }
+ScopedScriptedRandom::~ScopedScriptedRandom() {
+    engine::Random::Seed(12345);
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -18,7 +18,7 @@ inline constexpr float kStep = 1.0f / 60.0f;
 
 // Owns an Engine for the lifetime of a test and ticks it at a fixed step.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     void Tick(int frames = 1, float dt = kStep);
@@ -30,7 +30,7 @@ protected:
 
 // A folder under the system temp folder, unique to the test, removed on destruction.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -38,13 +38,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Plays back the given rolls in order; past the end it returns 0 (float) and 0 (int), and counts draws.
 class ScriptedRandom final : public engine::RandomSource {
-public:
+  public:
     ScriptedRandom(std::deque<float> floats, std::deque<int> ints = {})
         : floats_(std::move(floats)), ints_(std::move(ints)) {}
     float FloatRoll() override;
@@ -52,7 +52,7 @@ public:
     int floatDraws() const { return floatDraws_; }
     int intDraws() const { return intDraws_; }
 
-private:
+  private:
     std::deque<float> floats_;
     std::deque<int> ints_;
     int floatDraws_ = 0;
@@ -61,12 +61,12 @@ private:
 
 // Installs a ScriptedRandom for the scope and returns a pointer to it for draw counts.
 class ScopedScriptedRandom {
-public:
+  public:
     ScopedScriptedRandom(std::deque<float> floats, std::deque<int> ints = {});
     ~ScopedScriptedRandom();
     ScriptedRandom* operator->() const { return source_; }
 
-private:
+  private:
     ScriptedRandom* source_;
 };
 
