@@ -8,7 +8,7 @@
 namespace engine {
 
 class Camera final : public Component {
-public:
+  public:
     struct Def {
         float orthographicSize = 5;
         float nearClipPlane = 0.3f;
@@ -34,7 +34,9 @@ public:
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
     void SetPixelSize(int width, int height);
-    float aspect() const { return pixelHeight_ > 0 ? static_cast<float>(pixelWidth_) / pixelHeight_ : 9.0f / 16.0f; }
+    float aspect() const {
+        return pixelHeight_ > 0 ? static_cast<float>(pixelWidth_) / pixelHeight_ : 9.0f / 16.0f;
+    }
     // World units visible across and up the view.
     Vector2 viewSize() const { return {def_.orthographicSize * 2 * aspect(), def_.orthographicSize * 2}; }
 
@@ -45,7 +47,7 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
-private:
+  private:
     Def def_;
     int pixelWidth_ = 540;
     int pixelHeight_ = 960;
