@@ -1,0 +1,403 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/TextureOwner.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kBucketBase = 1.25f;
+constexpr int kMaxRasterSide = 4096;
+constexpr Color kPlaceholder{1, 0, 1, 1};
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+struct RasterKey {
+    uint64_t sprite;
+    int bucket;
+    bool operator==(const RasterKey&) const = default;
+};
+struct RasterKeyHash {
+    size_t operator()(const RasterKey& k) const { return std::hash<uint64_t>()(k.sprite * 131 + k.bucket); }
+};
+
+struct Cached {
+    TexturePtr texture;
+    int64_t lastUsed = 0;
+    size_t bytes = 0;
+};
+
+size_t BytesOf(const Texture& t) {
+    return static_cast<size_t>(t.width()) * t.height() * 4;
+}
+
+// Corners of `dest` rotated about its pivot, bottom-left first, counter-clockwise.
+void Corners(Rect dest, Vector2 pivot, float rotation, Vector2 out[4]) {
+    Vector2 p{dest.x + pivot.x * dest.width, dest.y + pivot.y * dest.height};
+    Vector2 local[4] = {{dest.x, dest.y},
+                        {dest.x + dest.width, dest.y},
+                        {dest.x + dest.width, dest.y + dest.height},
+                        {dest.x, dest.y + dest.height}};
+    float c = std::cos(rotation * kDeg2Rad), s = std::sin(rotation * kDeg2Rad);
+    for (int i = 0; i < 4; ++i) {
+        Vector2 d = local[i] - p;
+        out[i] = {p.x + d.x * c - d.y * s, p.y + d.x * s + d.y * c};
+    }
+}
+
+}  // namespace
+
+struct RenderDevice::Caches {
+    std::unordered_map<RasterKey, Cached, RasterKeyHash> rasters;
+    std::unordered_map<std::string, Cached> keyed;
+};
+
+struct RenderDevice::Scratch {
+    std::vector<SDL_Vertex> vertices;
+};
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      owner_(std::make_shared<Texture::Owner>()),
+      caches_(std::make_unique<Caches>()),
+      scratch_(std::make_unique<Scratch>()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::~RenderDevice() {
+    caches_.reset();
+    dot_.reset();
+    // Textures still held elsewhere become empty; SDL frees them with the renderer.
+    for (Texture* t : owner_->live) {
+        if (t->texture_) SDL_DestroyTexture(t->texture_);
+        t->texture_ = nullptr;
+        t->owner_.reset();
+    }
+    owner_->live.clear();
+}
+
+// ---- frame ---------------------------------------------------------------------------------------------
+
+void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
+                              Color letterbox) {
+    ++frame_;
+    viewX_ = viewX, viewY_ = viewY;
+    viewW_ = std::max(1, viewWidth), viewH_ = std::max(1, viewHeight);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color lb = ToSdl(letterbox);
+    SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
+    SDL_RenderFillRect(renderer_, &view);
+    ApplyClip();
+}
+
+void RenderDevice::EndFrame() {
+    if (cachedBytes_ <= cacheBudget_) return;
+    // Oldest first, never what this frame drew.
+    struct Victim {
+        int64_t lastUsed;
+        bool raster;
+        RasterKey rkey;
+        const std::string* skey;
+    };
+    std::vector<Victim> victims;
+    for (auto& [k, c] : caches_->rasters)
+        if (c.lastUsed < frame_) victims.push_back({c.lastUsed, true, k, nullptr});
+    for (auto& [k, c] : caches_->keyed)
+        if (c.lastUsed < frame_) victims.push_back({c.lastUsed, false, {}, &k});
+    std::sort(victims.begin(), victims.end(),
+              [](const Victim& a, const Victim& b) { return a.lastUsed < b.lastUsed; });
+    for (const Victim& v : victims) {
+        if (cachedBytes_ <= cacheBudget_) break;
+        if (v.raster) {
+            auto it = caches_->rasters.find(v.rkey);
+            cachedBytes_ -= it->second.bytes;
+            caches_->rasters.erase(it);
+        } else {
+            auto it = caches_->keyed.find(*v.skey);
+            cachedBytes_ -= it->second.bytes;
+            caches_->keyed.erase(it);
+        }
+    }
+}
+
+void RenderDevice::ApplyClip() {
+    SDL_Rect r{viewX_, viewY_, viewW_, viewH_};
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.x + c.width));
+        int y0 = static_cast<int>(std::floor(c.y)), y1 = static_cast<int>(std::ceil(c.y + c.height));
+        SDL_Rect clip{viewX_ + x0, viewY_ + viewH_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&r, &clip, &both)) both = {viewX_, viewY_, 0, 0};
+        r = both;
+    }
+    // An empty clip rectangle means "no clipping" to SDL, so clip to a single off-view pixel instead.
+    if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void RenderDevice::PushClipRect(Rect rect) {
+    if (!clips_.empty()) {
+        const Rect& o = clips_.back();
+        float x0 = std::max(o.x, rect.x), y0 = std::max(o.y, rect.y);
+        float x1 = std::min(o.x + o.width, rect.x + rect.width),
+              y1 = std::min(o.y + o.height, rect.y + rect.height);
+        rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(rect);
+    ApplyClip();
+}
+
+void RenderDevice::PopClipRect() {
+    if (clips_.empty()) {
+        Log::Warning("RenderDevice::PopClipRect without a matching PushClipRect");
+        return;
+    }
+    clips_.pop_back();
+    ApplyClip();
+}
+
+// ---- images --------------------------------------------------------------------------------------------
+
+void RenderDevice::DrawTexture(const Texture& texture, Rect dest, const DrawParams& params) {
+    DrawTexture(texture,
+                Rect{0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())}, dest,
+                params);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, const DrawParams& params) {
+    if (!texture.valid() || dest.width == 0 || dest.height == 0 || params.color.a <= 0) return;
+    SDL_Texture* t = texture.sdl();
+    SDL_Color c = ToSdl(params.color);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    // Negative sizes mirror, as a negative scale does.
+    bool flipX = params.flipX, flipY = params.flipY;
+    Vector2 pivot = params.pivot;
+    if (dest.width < 0) dest.x += dest.width, dest.width = -dest.width, flipX = !flipX, pivot.x = 1 - pivot.x;
+    if (dest.height < 0)
+        dest.y += dest.height, dest.height = -dest.height, flipY = !flipY, pivot.y = 1 - pivot.y;
+    SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+    if (src.w <= 0 || src.h <= 0) return;
+    Vector2 topLeft = ToOutput({dest.x, dest.y + dest.height});
+    SDL_FRect dst{topLeft.x, topLeft.y, dest.width, dest.height};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (params.rotation == 0 && flip == 0) {
+        SDL_RenderCopyF(renderer_, t, &src, &dst);
+        return;
+    }
+    SDL_FPoint center{pivot.x * dest.width, (1 - pivot.y) * dest.height};
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, -params.rotation, &center,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderDevice::DrawSprite(const Sprite& sprite, Rect dest, const DrawParams& params) {
+    DrawSprite(sprite, Rect{0, 0, 1, 1}, dest, params);
+}
+
+void RenderDevice::DrawSprite(const Sprite& sprite, Rect uv, Rect dest, const DrawParams& params) {
+    if (uv.width <= 0 || uv.height <= 0) return;
+    if (!sprite.loaded()) {
+        DrawPlaceholder(dest, params);
+        return;
+    }
+    TexturePtr tex =
+        SpriteTexture(sprite, std::fabs(dest.width) / uv.width, std::fabs(dest.height) / uv.height);
+    if (!tex) {
+        DrawPlaceholder(dest, params);
+        return;
+    }
+    float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    Rect source{uv.x * tw, (1 - uv.y - uv.height) * th, uv.width * tw, uv.height * th};
+    DrawTexture(*tex, source, dest, params);
+}
+
+void RenderDevice::DrawPlaceholder(Rect dest, const DrawParams& params) {
+    Vector2 corners[4];
+    Corners(dest, params.pivot, params.rotation, corners);
+    FillQuad(corners, Color{kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, params.color.a});
+}
+
+// ---- shapes --------------------------------------------------------------------------------------------
+
+void RenderDevice::FillRect(Rect rect, Color color) {
+    if (color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    Vector2 topLeft = ToOutput({rect.x, rect.y + rect.height});
+    SDL_FRect r{topLeft.x, topLeft.y, rect.width, rect.height};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void RenderDevice::FillQuad(const Vector2 corners[4], Color color) {
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {corners[i], color, {}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(nullptr, v, 4, kIndices, 6);
+}
+
+void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+    if (vertexCount <= 0 || (texture && !texture->valid())) return;
+    auto& out = scratch_->vertices;
+    out.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        Vector2 p = ToOutput(vertices[i].position);
+        out[i].position = {p.x, p.y};
+        out[i].color = ToSdl(vertices[i].color);
+        out[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+    }
+    SDL_Texture* t = texture ? texture->sdl() : nullptr;
+    if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(renderer_, t, out.data(), vertexCount, indexCount > 0 ? indices : nullptr,
+                       indexCount > 0 ? indexCount : 0);
+}
+
+// ---- textures ------------------------------------------------------------------------------------------
+
+TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t) {
+        Log::Error(std::string("Could not make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return TexturePtr(new Texture(t, surface->w, surface->h, owner_));
+}
+
+TexturePtr RenderDevice::CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make) {
+    if (auto it = caches_->keyed.find(key); it != caches_->keyed.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* surface = make ? make() : nullptr;
+    TexturePtr tex = CreateTexture(surface);
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) return nullptr;
+    Cached c{tex, frame_, BytesOf(*tex)};
+    cachedBytes_ += c.bytes;
+    caches_->keyed.emplace(key, std::move(c));
+    return tex;
+}
+
+TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight) {
+    if (!sprite.loaded()) return nullptr;
+    Rect region = sprite.region();
+    float scale = std::max(pixelWidth / region.width, pixelHeight / region.height);
+    if (!(scale > 0) || !std::isfinite(scale)) return nullptr;
+    // The next power of 1.25 at or above the wanted scale: drawing is never blurred by upscaling much.
+    int bucket = static_cast<int>(std::ceil(std::log(scale) / std::log(kBucketBase) - 1e-4f));
+    float bucketScale = std::pow(kBucketBase, static_cast<float>(bucket));
+    float longest = std::max(region.width, region.height) * bucketScale;
+    if (longest > kMaxRasterSide) {
+        bucketScale *= kMaxRasterSide / longest;
+        bucket = 1 << 20;  // one capped raster per sprite
+    }
+    RasterKey key{sprite.id(), bucket};
+    if (auto it = caches_->rasters.find(key); it != caches_->rasters.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    int w = std::max(1, static_cast<int>(std::ceil(region.width * bucketScale - 1e-3f)));
+    int h = std::max(1, static_cast<int>(std::ceil(region.height * bucketScale - 1e-3f)));
+    TexturePtr tex = Rasterise(sprite, w, h);
+    if (!tex) return nullptr;
+    Cached c{tex, frame_, BytesOf(*tex)};
+    cachedBytes_ += c.bytes;
+    caches_->rasters.emplace(key, std::move(c));
+    return tex;
+}
+
+TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) {
+    ++rasterisations_;
+    Rect region = sprite.region();
+    double sx = width / static_cast<double>(region.width);
+    double sy = height / static_cast<double>(region.height);
+    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(cs);
+    cairo_scale(cr, sx, sy);
+    cairo_translate(cr, -region.x, -region.y);
+    Vector2 doc = sprite.documentSize();
+    RsvgRectangle viewport{0, 0, doc.x, doc.y};
+    GError* error = nullptr;
+    bool ok = rsvg_handle_render_document(static_cast<RsvgHandle*>(sprite.document()), cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(cs);
+    TexturePtr tex;
+    if (!ok) {
+        Log::Error("Sprite '" + sprite.path() +
+                   "' could not be drawn: " + (error ? error->message : "unknown"));
+    } else {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        const unsigned char* src = cairo_image_surface_get_data(cs);
+        int srcStride = cairo_image_surface_get_stride(cs);
+        // cairo keeps premultiplied colour; SDL blends straight alpha, so divide it back out.
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(src + y * srcStride);
+            uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                        y * surface->pitch);
+            for (int x = 0; x < width; ++x) {
+                uint32_t p = in[x];
+                uint32_t a = p >> 24;
+                if (a == 0) {
+                    out[x] = 0;
+                } else if (a == 255) {
+                    out[x] = p;
+                } else {
+                    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                    out[x] =
+                        (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+                }
+            }
+        }
+        tex = CreateTexture(surface);
+        SDL_FreeSurface(surface);
+    }
+    if (error) g_error_free(error);
+    cairo_surface_destroy(cs);
+    return tex;
+}
+
+TexturePtr RenderDevice::DotTexture() {
+    if (!dot_) {
+        constexpr int kSize = 32;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < kSize; ++y) {
+            uint32_t* row =
+                reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kSize; ++x) {
+                float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);  // solid centre, soft rim
+                row[x] = (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | 0xFFFFFF;
+            }
+        }
+        dot_ = CreateTexture(s);
+        SDL_FreeSurface(s);
+    }
+    return dot_;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The one drawing surface of the game: the world renderer and the UI canvases both draw through it.
+//
+// Coordinates are game-view pixels: the letterboxed 9:16 view, origin at its bottom-left corner, y up
+// (the same space as Input::mousePosition, Camera screen points and screen-space canvases). Angles are
+// degrees counter-clockwise. Colours are straight (not premultiplied) alpha and multiply the texture.
+//
+// Textures made here stay valid while the device lives. Cached textures (SVG rasters, surface textures
+// made under a key) that were not used during a frame may be released at the end of that frame, so hold
+// the TexturePtr only as long as you draw with it, or keep the shared pointer to pin it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+// How an image is placed into a destination rectangle.
+struct DrawParams {
+    Color color = Color::White();
+    // Counter-clockwise rotation of the rectangle about `pivot`.
+    float rotation = 0;
+    // Fraction of the destination rectangle that stays put when rotating: (0,0) bottom-left.
+    Vector2 pivot{0.5f, 0.5f};
+    // Mirror the image inside the rectangle.
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// A corner of triangle geometry: position in game-view pixels, colour, and texture coordinate
+// (0,0) top-left to (1,1) bottom-right of the texture.
+struct Vertex {
+    Vector2 position;
+    Color color = Color::White();
+    Vector2 uv;
+};
+
+class RenderDevice {
+  public:
+    // Draws into `renderer` (a window's or an off-screen surface's); BeginFrame says where the view is.
+    explicit RenderDevice(SDL_Renderer* renderer);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // ---- frame -------------------------------------------------------------------------------------
+    // Sets the game view for the frame: its place in the output (pixels, top-left origin), clears the
+    // whole output to `letterbox` and the view to `background`.
+    void BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
+                    Color letterbox = Color::Black());
+    // Releases cached textures that were not used this frame when the caches are over their budget.
+    void EndFrame();
+    int width() const { return viewW_; }
+    int height() const { return viewH_; }
+    int64_t frame() const { return frame_; }
+
+    // ---- images ------------------------------------------------------------------------------------
+    // The whole texture, or the `source` texel rectangle of it (top-left origin), into `dest`.
+    void DrawTexture(const Texture& texture, Rect dest, const DrawParams& params = {});
+    void DrawTexture(const Texture& texture, Rect source, Rect dest, const DrawParams& params);
+    // A sprite rasterised at the size it covers on screen. `uv` picks part of the sprite's region
+    // ((0,0) bottom-left to (1,1) top-right of it), for fills and slices; `dest` is where that part goes.
+    // A sprite whose file could not be read draws a magenta rectangle.
+    void DrawSprite(const Sprite& sprite, Rect dest, const DrawParams& params = {});
+    void DrawSprite(const Sprite& sprite, Rect uv, Rect dest, const DrawParams& params);
+
+    // ---- shapes and geometry -----------------------------------------------------------------------
+    void FillRect(Rect rect, Color color);
+    // A filled quad given by its four corners in order (either winding), e.g. a rotated rectangle.
+    void FillQuad(const Vector2 corners[4], Color color);
+    // Triangles, with an optional texture (nullptr: flat vertex colours). With `indices` empty every
+    // three vertices make a triangle. Used for radial fills and particle batches.
+    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                      const int* indices = nullptr, int indexCount = 0);
+
+    // ---- clipping ----------------------------------------------------------------------------------
+    // Restricts drawing to `rect` intersected with the current clip; pop to restore. The stack is
+    // emptied at BeginFrame.
+    void PushClipRect(Rect rect);
+    void PopClipRect();
+
+    // ---- textures ----------------------------------------------------------------------------------
+    // A texture with the surface's pixels (any SDL format; alpha kept). The caller keeps the surface.
+    TexturePtr CreateTexture(SDL_Surface* surface);
+    // A texture made once per key (text labels: font, size, colour and text) and kept while it is used.
+    // `make` is called on a miss and must return a new surface (or nullptr); the device frees it.
+    TexturePtr CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);
+    // The sprite rasterised so its region is about `pixelWidth` x `pixelHeight` (sizes are bucketed by
+    // powers of 1.25 so a tweened scale does not rasterise every frame). nullptr if it cannot be drawn.
+    TexturePtr SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // A soft round white dot (particles without a sprite).
+    TexturePtr DotTexture();
+
+    // Budget of the raster and keyed caches together, in bytes of texels.
+    void SetCacheBudget(size_t bytes) { cacheBudget_ = bytes; }
+    size_t cachedBytes() const { return cachedBytes_; }
+    size_t rasterisations() const { return rasterisations_; }
+
+    // For code that needs SDL directly (render targets for the web view). Coordinates there are output
+    // pixels, top-left origin; restore any state you change.
+    SDL_Renderer* sdl() const { return renderer_; }
+    // Game-view pixel point (bottom-left origin) to output pixel point (top-left origin).
+    Vector2 ToOutput(Vector2 viewPoint) const {
+        return {static_cast<float>(viewX_) + viewPoint.x, static_cast<float>(viewY_ + viewH_) - viewPoint.y};
+    }
+
+  private:
+    struct Caches;
+    struct Scratch;
+    void ApplyClip();
+    void DrawPlaceholder(Rect dest, const DrawParams& params);
+    TexturePtr Rasterise(const Sprite& sprite, int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<Texture::Owner> owner_;
+    int viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
+    int64_t frame_ = 0;
+    std::vector<Rect> clips_;
+    std::unique_ptr<Caches> caches_;
+    std::unique_ptr<Scratch> scratch_;
+    size_t cacheBudget_ = 96u << 20;
+    size_t cachedBytes_ = 0;
+    size_t rasterisations_ = 0;
+    TexturePtr dot_;
+};
+
+}  // namespace engine

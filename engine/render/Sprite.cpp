@@ -1,0 +1,115 @@
+#include "engine/render/Sprite.h"
+
+#include <librsvg/rsvg.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, SpritePtr>& Library() {
+    static std::map<std::string, SpritePtr> library;
+    return library;
+}
+
+std::string Resolve(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    return Application::assetsPath() + "/art/" + path;
+}
+
+std::string Key(const std::string& resolved, const Sprite::Def& d) {
+    std::string k = resolved;
+    auto add = [&k](float v) { k += '|' + std::to_string(v); };
+    add(d.pixelsPerUnit);
+    add(d.pivot.x), add(d.pivot.y);
+    if (d.region) add(d.region->x), add(d.region->y), add(d.region->width), add(d.region->height);
+    k += '/';
+    if (d.worldSize) add(d.worldSize->x), add(d.worldSize->y);
+    return k;
+}
+
+// The path of each unreadable file is reported once per run, however often it is asked for.
+void ReportOnce(const std::string& path, const std::string& why) {
+    static std::set<std::string> reported;
+    if (reported.insert(path).second) Log::Error("Sprite '" + path + "' could not be loaded: " + why);
+}
+
+}  // namespace
+
+SpritePtr Sprite::Load(const std::string& path) {
+    return Load(path, Def{});
+}
+
+SpritePtr Sprite::Load(const std::string& path, const Def& def) {
+    std::string resolved = Resolve(path);
+    std::string key = Key(resolved, def);
+    auto& lib = Library();
+    if (auto it = lib.find(key); it != lib.end()) return it->second;
+    SpritePtr sprite(new Sprite(resolved, def));
+    lib.emplace(std::move(key), sprite);
+    return sprite;
+}
+
+void Sprite::ReleaseUnused() {
+    auto& lib = Library();
+    for (auto it = lib.begin(); it != lib.end();)
+        it = it->second.use_count() == 1 ? lib.erase(it) : std::next(it);
+}
+
+Sprite::Sprite(std::string path, const Def& def) : path_(std::move(path)), def_(def) {
+    static std::atomic<uint64_t> nextId{1};
+    id_ = nextId++;
+    if (def_.pixelsPerUnit <= 0) def_.pixelsPerUnit = 100;
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        ReportOnce(path_, "no such file");
+    } else {
+        GError* error = nullptr;
+        RsvgHandle* handle = rsvg_handle_new_from_file(path_.c_str(), &error);
+        if (!handle) {
+            ReportOnce(path_, error ? error->message : "unreadable SVG");
+        } else {
+            double w = 0, h = 0;
+            if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+                // Only a viewBox: its size is the drawing's size in pixels.
+                gboolean hasW, hasH, hasViewBox;
+                RsvgLength lw, lh;
+                RsvgRectangle viewBox;
+                rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+                if (hasViewBox) w = viewBox.width, h = viewBox.height;
+            }
+            if (w > 0 && h > 0) {
+                document_ = handle;
+                documentSize_ = {static_cast<float>(w), static_cast<float>(h)};
+            } else {
+                ReportOnce(path_, "the drawing has no size");
+                g_object_unref(handle);
+            }
+        }
+        if (error) g_error_free(error);
+    }
+
+    region_ = def_.region.value_or(Rect{0, 0, documentSize_.x, documentSize_.y});
+    if (region_.width <= 0 || region_.height <= 0) region_ = {0, 0, documentSize_.x, documentSize_.y};
+    if (def_.worldSize) {
+        worldSize_ = *def_.worldSize;
+    } else if (document_) {
+        worldSize_ = Vector2{region_.width, region_.height} / def_.pixelsPerUnit;
+    } else {
+        worldSize_ = {1, 1};  // the placeholder is one unit square
+    }
+}
+
+Sprite::~Sprite() {
+    if (document_) g_object_unref(static_cast<RsvgHandle*>(document_));
+}
+
+}  // namespace engine

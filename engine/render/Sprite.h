@@ -1,0 +1,70 @@
+#pragma once
+// A picture the game shows: an SVG file under assets/art/ (or an absolute path), optionally a region of
+// it, with a pivot and a world size. The SVG is parsed once; the RenderDevice rasterises it at the pixel
+// size it is drawn at. A file that is missing or broken still gives a Sprite: it is drawn as a magenta
+// placeholder of its world size, and its path is logged once as an error.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Sprite;
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+class Sprite {
+  public:
+    struct Def {
+        // SVG pixels per world unit; a 100 px wide drawing is one unit wide by default.
+        float pixelsPerUnit = 100;
+        // Where the sprite sits on its transform: (0,0) bottom-left, (1,1) top-right of the region.
+        Vector2 pivot{0.5f, 0.5f};
+        // Part of the drawing to show, in SVG pixels from the top-left; the whole drawing when unset.
+        std::optional<Rect> region;
+        // Overrides the size that follows from the SVG size and pixelsPerUnit (world units).
+        std::optional<Vector2> worldSize;
+    };
+
+    // Loads (once per path and def) a sprite; `path` is relative to Application::assetsPath()/art unless
+    // it is absolute. Never returns nullptr.
+    static SpritePtr Load(const std::string& path);
+    static SpritePtr Load(const std::string& path, const Def& def);
+    // Forgets loaded sprites that nothing else holds (scene changes, tests that rewrite files).
+    static void ReleaseUnused();
+
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool loaded() const { return document_ != nullptr; }
+    // Size of the whole drawing in SVG pixels (1x1 when it could not be read).
+    Vector2 documentSize() const { return documentSize_; }
+    // The shown part in SVG pixels from the top-left of the drawing.
+    Rect region() const { return region_; }
+    Vector2 pivot() const { return def_.pivot; }
+    float pixelsPerUnit() const { return def_.pixelsPerUnit; }
+    // World units the region covers at scale 1.
+    Vector2 worldSize() const { return worldSize_; }
+    // Unique for the life of the process; keys the device's raster cache.
+    uint64_t id() const { return id_; }
+
+    // The parsed document (an RsvgHandle), for the RenderDevice.
+    void* document() const { return document_; }
+
+  private:
+    Sprite(std::string path, const Def& def);
+
+    std::string path_;
+    Def def_;
+    void* document_ = nullptr;
+    Vector2 documentSize_{1, 1};
+    Rect region_{0, 0, 1, 1};
+    Vector2 worldSize_{1, 1};
+    uint64_t id_ = 0;
+};
+
+}  // namespace engine
