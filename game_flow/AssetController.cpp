@@ -48,7 +48,8 @@ bool ParseHexColor(const std::string& hex, engine::Color& out) {
 
 // Reads `key` of `obj` into `out` when present and of the right kind; otherwise notes the problem.
 template <class T>
-void Field(const Json& obj, const std::string& where, const char* key, T& out, std::vector<std::string>& problems) {
+void Field(const Json& obj, const std::string& where, const char* key, T& out,
+           std::vector<std::string>& problems) {
     auto it = obj.find(key);
     if (it == obj.end()) {
         problems.push_back(where + "." + key + " is missing");
@@ -91,13 +92,15 @@ void AssetController::Awake() {
     EnemyAsset = ReadEnemyAsset(folder + "/" + _def.enemyAssetFile, problems);
     ShopItemAsset = ReadShopItemAsset(folder + "/" + _def.shopItemAssetFile, problems);
     SpriteAsset = ReadSpriteAsset(folder + "/" + _def.spriteAssetFile, problems);
-    for (const std::string& p : problems) engine::Log::Error("AssetController - " + p);
+    for (const std::string& p : problems)
+        engine::Log::Error("AssetController - " + p);
 }
 
 const EnemyData& AssetController::Enemy(EnemyType type) {
     auto it = EnemyAsset.EnemyDictionary.find(type);
     if (it != EnemyAsset.EnemyDictionary.end()) return it->second;
-    engine::Log::Error("AssetController - no penguin kind " + std::string(ToString(type)) + "; using the default");
+    engine::Log::Error("AssetController - no penguin kind " + std::string(ToString(type)) +
+                       "; using the default");
     EnemyAsset.EnemyDictionary[type] = DefaultEnemies().at(type);
     return EnemyAsset.EnemyDictionary[type];
 }
@@ -143,7 +146,8 @@ EnemyAsset AssetController::ReadEnemyAsset(const std::string& path, std::vector<
     return asset;
 }
 
-ShopItemAsset AssetController::ReadShopItemAsset(const std::string& path, std::vector<std::string>& problems) {
+ShopItemAsset AssetController::ReadShopItemAsset(const std::string& path,
+                                                 std::vector<std::string>& problems) {
     floe::ShopItemAsset asset;
     Json j;
     bool ok = ReadObject(path, j, problems);
@@ -168,10 +172,11 @@ ShopItemAsset AssetController::ReadShopItemAsset(const std::string& path, std::v
                 problems.push_back(where + ".Price is negative; the item is not for sale");
                 d.Price = 999999;
             }
-            if (auto pos = it->find("GameObjectPosition"); pos != it->end() && pos->is_array() && pos->size() == 3 &&
-                                                          (*pos)[0].is_number() && (*pos)[1].is_number() &&
-                                                          (*pos)[2].is_number())
-                d.GameObjectPosition = {(*pos)[0].get<float>(), (*pos)[1].get<float>(), (*pos)[2].get<float>()};
+            if (auto pos = it->find("GameObjectPosition"); pos != it->end() && pos->is_array() &&
+                                                           pos->size() == 3 && (*pos)[0].is_number() &&
+                                                           (*pos)[1].is_number() && (*pos)[2].is_number())
+                d.GameObjectPosition = {(*pos)[0].get<float>(), (*pos)[1].get<float>(),
+                                        (*pos)[2].get<float>()};
         }
         d.Sprite = engine::Sprite::Load(sprite);
         d.GameSprite = engine::Sprite::Load(gameSprite);

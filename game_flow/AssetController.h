@@ -12,7 +12,7 @@
 namespace floe {
 
 class AssetController final : public engine::Singleton<AssetController> {
-public:
+  public:
     struct Def {
         // File names under the game's data folder.
         std::string enemyAssetFile = "enemies.json";
@@ -35,10 +35,10 @@ public:
     static floe::ShopItemAsset ReadShopItemAsset(const std::string& path, std::vector<std::string>& problems);
     static floe::SpriteAsset ReadSpriteAsset(const std::string& path, std::vector<std::string>& problems);
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Def _def;
 };
 

@@ -37,7 +37,9 @@ struct ShopItemData {
     int32_t Price = 0;
     ShopItemDisplayType _shopItemDisplayType = ShopItemDisplayType::Default;
 
-    void SetShopItemType(ShopItemDisplayType shopItemDisplayType) { _shopItemDisplayType = shopItemDisplayType; }
+    void SetShopItemType(ShopItemDisplayType shopItemDisplayType) {
+        _shopItemDisplayType = shopItemDisplayType;
+    }
 };
 
 struct ShopItemAsset {
