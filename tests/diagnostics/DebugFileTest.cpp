@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,28 @@ std::vector<std::string> Numbered(int from, int to) {
 
 using DebugFileTest = DiagnosticsFixture;
 
+// Splits "12/17/2024 5:12:03 PM - Log: text" into the local time it names and the rest; false when the
+// prefix is not a date and time in that exact form.
+bool SplitDated(const std::string& line, std::time_t& when, std::string& rest) {
+    int month, day, year, hour, minute, second, consumed = 0;
+    char half[3] = {};
+    if (std::sscanf(line.c_str(), "%d/%d/%d %d:%d:%d %2[AP]M%n", &month, &day, &year, &hour, &minute, &second,
+                    half, &consumed) != 7 ||
+        consumed == 0)
+        return false;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 1 || hour > 12 || minute > 59 || second > 59)
+        return false;
+    std::tm t{};
+    t.tm_year = year - 1900, t.tm_mon = month - 1, t.tm_mday = day;
+    t.tm_hour = hour % 12 + (half[0] == 'P' ? 12 : 0), t.tm_min = minute, t.tm_sec = second;
+    if (line.compare(0, static_cast<size_t>(consumed), DebugFile::DateTimeText(t)) != 0)
+        return false;  // no padding
+    t.tm_isdst = -1;
+    when = std::mktime(&t);
+    rest = line.substr(static_cast<size_t>(consumed));
+    return true;
+}
+
 TEST_F(DebugFileTest, EachLineIsTheLocalDateTimeThenTheLevelMarkerThenTheMessage) {
     DebugFile* file = AddDebugFile();
     const std::pair<DebugFile::LogType, const char*> levels[] = {
@@ -39,13 +63,13 @@ TEST_F(DebugFileTest, EachLineIsTheLocalDateTimeThenTheLevelMarkerThenTheMessage
         file->Log("AdController Error - Must enable admob banner ad.", level);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    const std::regex dated(
-        R"(^(1[0-2]|[1-9])/([1-9]|[12][0-9]|3[01])/\d{4} (1[0-2]|[1-9]):[0-5]\d:[0-5]\d [AP]M( - .*))");
+    const std::time_t now = std::time(nullptr);
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[i], match, dated)) << lines[i];
-        EXPECT_EQ(match[4].str(),
-                  std::string(levels[i].second) + "AdController Error - Must enable admob banner ad.");
+        std::time_t when;
+        std::string rest;
+        ASSERT_TRUE(SplitDated(lines[i], when, rest)) << lines[i];
+        EXPECT_LE(std::abs(std::difftime(now, when)), 120.0) << lines[i];
+        EXPECT_EQ(rest, std::string(levels[i].second) + "AdController Error - Must enable admob banner ad.");
     }
     EXPECT_EQ(ReadFile(LogPath()).back(), '\n');
 }
