@@ -45,8 +45,10 @@ void DebugException::OnLogMessage(const engine::LogEvent& event) {
     if (event.kind != engine::LogKind::Exception) return;
     // Either companion may have been destroyed on its own since creation.
     if (_debugFile && !OnThisObject(_debugFile)) _debugFile = nullptr;
-    if (_debugScreen && !OnThisObject(_debugScreenComponent))
-        _debugScreen = nullptr, _debugScreenComponent = nullptr;
+    if (_debugScreen && !OnThisObject(_debugScreenComponent)) {
+        _debugScreen = nullptr;
+        _debugScreenComponent = nullptr;
+    }
 
     const std::string firstFrame = StringExtension::RemoveEverythingAfterFirst(event.stackTrace, ")");
     if (_debugFile) {
