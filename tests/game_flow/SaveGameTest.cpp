@@ -227,18 +227,19 @@ TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
     EXPECT_FALSE(mends.empty());
 }
 
-TEST_F(SaveGameTest, ReadOnlyFolderKeepsTheOldFileAndTheGameGoesOn) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndTheGameGoesOn) {
     Launch()->SaveGameData().Coin = 5;
     controller_->SaveGame();
     const std::string before = Text();
-    ::chmod(dir_.str().c_str(), 0500);
+    // A folder where the temporary file must go makes the write fail even for root, like a read-only or
+    // full disk does.
+    std::filesystem::create_directory(dir_.path() / "GameData.dat.tmp");
     controller_->SaveGameData().Coin = 6;
-    engine::Log::SetEchoToStderr(false);
     EXPECT_FALSE(controller_->SaveGame());
-    engine::Log::SetEchoToStderr(true);
-    ::chmod(dir_.str().c_str(), 0700);
     EXPECT_EQ(Text(), before);
+    std::filesystem::remove(dir_.path() / "GameData.dat.tmp");
+    EXPECT_TRUE(controller_->SaveGame());
+    EXPECT_EQ(floe::SaveGameData::FromJson(Text(), nullptr)->Coin, 6);
 }
 
 TEST_F(SaveGameTest, MissingFileInUnwritableFolderStaysInMemoryWithoutLooping) {
