@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
 #include "engine/platform/Sha256.h"
 
 namespace engine {
@@ -72,20 +73,10 @@ std::string FallbackIdentifier(const std::string& folder) {
     std::string stored(Trim(ReadText(path.string())));
     if (IsHex(stored, 64)) return stored;
     std::string id = RandomHex(32);
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        Log::Warning(fmt::format("DeviceInfo: could not keep the device id in {}; it will change next launch",
-                                 path.string()));
-    }
+    FileResult written = FileIO::WriteTextAtomically(path.string(), id + "\n");
+    if (!written.ok)
+        Log::Warning(fmt::format("DeviceInfo: could not keep the device id ({}); it will change next launch",
+                                 written.error));
     return id;
 }
 
