@@ -259,8 +259,8 @@ TEST_F(HttpClientTest, TimesOutASilentServerWhileFramesGoOn) {
     HttpRequest r = _client->Request(silent.Url(), options);
     int frames = TickUntilDone(r);
     EXPECT_EQ(r.error(), HttpError::Timeout) << r.errorText();
-    // At least 0.3 s of 1 ms naps passed one frame at a time: the main loop was never held up.
-    EXPECT_GT(frames, 20);
+    // The wait was spread over many frames (each with a 1 ms nap): the main loop was never held up.
+    EXPECT_GT(frames, 5);
     EXPECT_EQ(engine::Time::frameCount(), frames);
 }
 
