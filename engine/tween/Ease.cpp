@@ -74,7 +74,8 @@ float EvaluateEase(Ease ease, float t, float overshoot, float period) {
     if (!(t > 0)) t = 0;  // NaN counts as the start
     if (t > 1) t = 1;
     const float s = overshoot;
-    const float amplitude = std::max(overshoot, 1.0f);
+    // Elastic reads the overshoot as its amplitude; left at the Back default it means the classic 1.
+    const float amplitude = overshoot == kDefaultOvershoot ? 1.0f : std::max(overshoot, 1.0f);
     switch (ease) {
         case Ease::Linear:
             return t;

@@ -50,8 +50,8 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 using EaseCurve = InlineFunction<float(float), 32>;
 
 // The eased progress for `t` in [0, 1] (t is clamped). `overshoot` is the Back overshoot or the Elastic
-// amplitude (values below 1 count as 1 for Elastic); `period` is the Elastic period in units of the
-// duration (0 picks the classic 0.3, or 0.45 for InOutElastic).
+// amplitude (values below 1, and the Back default, count as the classic 1 for Elastic); `period` is the
+// Elastic period in units of the duration (0 picks the classic 0.3, or 0.45 for InOutElastic).
 float EvaluateEase(Ease ease, float t, float overshoot = kDefaultOvershoot, float period = 0);
 
 }  // namespace engine
