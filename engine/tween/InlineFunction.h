@@ -16,6 +16,8 @@ class InlineFunction;
 
 template <class R, class... Args, size_t Capacity>
 class InlineFunction<R(Args...), Capacity> {
+    static_assert(Capacity >= sizeof(void*), "the buffer must at least hold the pointer to a heap callable");
+
   public:
     InlineFunction() noexcept = default;
     InlineFunction(std::nullptr_t) noexcept {}  // NOLINT: as std::function
