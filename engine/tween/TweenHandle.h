@@ -53,7 +53,8 @@ class TweenHandle : public TweenRef {
         if (detail::TweenCore* c = Resolve()) c->relative = relative;
         return self();
     }
-    // Runs on real time, so it goes on while the game's time scale is 0 (menus, pause screens).
+    // Runs on real time, so it goes on while the game's time scale is 0 (menus, pause screens). Tweens on
+    // scaled time stand still at time scale 0, ones of no length included: they apply when time moves.
     Self SetUpdate(bool independentOfTimeScale) const {
         if (detail::TweenCore* c = Resolve()) c->independentUpdate = independentOfTimeScale;
         return self();

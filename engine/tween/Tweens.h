@@ -51,6 +51,28 @@ class Tweens {
                       detail::WrapSetter<Color>(std::move(setter)), end, duration);
     }
 
+    // The same on a property of a component (or anything with a sceneObject()): targets the component, so
+    // Tweens::Kill(&component) ends it, and links its object, so destroying the object ends it. This is
+    // the one-liner behind a module's own shortcuts:
+    //   Tween DOColor(SpriteRenderer& r, Color to, float duration) {
+    //       return Tweens::To(r, [&r] { return r.color(); }, [&r](Color c) { r.SetColor(c); }, to, duration);
+    //   }
+    template <class Owner, class Getter, class Setter>
+    requires detail::TweenableValue<detail::PropertyOf<Getter>> && requires(Owner& o) { o.sceneObject(); }
+    static Tween To(Owner& owner, Getter getter, Setter setter,
+                    std::type_identity_t<detail::PropertyOf<Getter>> endValue, float duration) {
+        return To(std::move(getter), std::move(setter), endValue, duration)
+            .SetTarget(static_cast<const void*>(&owner))
+            .SetLink(owner.sceneObject());
+    }
+    template <class Owner, class Getter, class Setter>
+    requires std::is_same_v<detail::PropertyOf<Getter>, Color> && requires(Owner& o) { o.sceneObject(); }
+    static Tween ToAlpha(Owner& owner, Getter getter, Setter setter, float endAlpha, float duration) {
+        return ToAlpha(std::move(getter), std::move(setter), endAlpha, duration)
+            .SetTarget(static_cast<const void*>(&owner))
+            .SetLink(owner.sceneObject());
+    }
+
     // A rotation property to the Euler angles `endEuler` (degrees), the way `mode` says.
     template <class Getter, class Setter>
     requires std::is_same_v<detail::PropertyOf<Getter>, Quaternion>

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Component.h"
 #include "tests/tween/TweenFixture.h"
 
 namespace floe::test {
@@ -185,6 +186,38 @@ TEST_F(ShortcutsTest, RectTweensSlideInFromAJumpWhilePausedAndDieWithDOKill) {
     EXPECT_EQ(engine::DOKill(rect), 2);
     Play(0.5f);
     EXPECT_EQ(rect.anchoredPosition(), (Vector2{0, 500}));
+}
+
+// A module's own shortcut, built the way the colour and fill shortcuts of the renderers are.
+class Tint final : public engine::Component {
+  public:
+    engine::Color color() const { return _color; }
+    void SetColor(engine::Color c) { _color = c; }
+
+  private:
+    engine::Color _color = engine::Color::White();
+};
+
+engine::Tween DOFade(Tint& tint, float alpha, float duration) {
+    return engine::Tweens::ToAlpha(
+        tint, [&tint] { return tint.color(); }, [&tint](engine::Color c) { tint.SetColor(c); }, alpha,
+        duration);
+}
+
+TEST_F(ShortcutsTest, ComponentTweensTargetTheComponentAndDieWithItsObject) {
+    Tint* tint = object_->AddComponent<Tint>();
+    engine::Tweens::To(
+        *tint, [tint] { return tint->color(); }, [tint](engine::Color c) { tint->SetColor(c); },
+        engine::Color{0, 0, 0, 1}, 1.0f)
+        .SetEase(Ease::Linear);
+    DOFade(*tint, 0, 1.0f).SetEase(Ease::Linear);  // shares the colour: only the alpha moves
+    Play(0.5f);
+    EXPECT_NEAR(tint->color().r, 0.5f, 1e-5f);
+    EXPECT_NEAR(tint->color().a, 0.5f, 1e-5f);
+    EXPECT_TRUE(engine::Tweens::IsTweening(tint));
+    engine::SceneObject::Destroy(object_);
+    Play(0.125f);
+    EXPECT_EQ(manager().activeCount(), 0u);
 }
 
 TEST_F(ShortcutsTest, WorldMovesReachWorldPositionsUnderAMovedParent) {

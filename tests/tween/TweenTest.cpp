@@ -28,11 +28,13 @@ TEST_F(TweenTest, ReachesTheEndValueExactlyAndPassesThroughTheEase) {
     Tweens::To([&] { return v; }, [&](Vector3 x) { v = x; }, {5, 6, 7}, 1.0f).SetEase(Ease::Linear);
     Tweens::To([&] { return c; }, [&](Color x) { c = x; }, Color::Red(), 1.0f).SetEase(Ease::InQuad);
     Tweens::To([&] { return count; }, [&](int x) { count = x; }, 10, 1.0f).SetEase(Ease::Linear);
+    FloatTo(1, 1.0f).SetEase([](float t) { return t * t * t; });
 
     Play(0.5f);
     ExpectNear(v, {3, 4, 5});
     EXPECT_NEAR(c.g, 0.75f, 1e-5f);  // InQuad is at a quarter of the way at half time
     EXPECT_EQ(count, 5);
+    EXPECT_FLOAT_EQ(value_, 0.125f);
 
     Play(0.5f);
     EXPECT_EQ(v, (Vector3{5, 6, 7}));
@@ -69,6 +71,18 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadAfterIt) {
     EXPECT_FLOAT_EQ(value_, 2);
     Play(0.5f);
     EXPECT_FLOAT_EQ(value_, 6);  // halfway from 2 to 10
+}
+
+TEST_F(TweenTest, ADelayedJumpAsLongAsATweenLandsAfterItInTheSameFrame) {
+    // The screen animator's grow-then-vanish: scale to 2 over the hide time, then 0 at once at its end.
+    // Both clocks add up the same frame steps, so the jump never lands a frame early.
+    for (float hide : {0.09f, 0.14f, 0.1f, 1.0f / 3.0f}) {
+        value_ = 1;
+        FloatTo(2, hide);
+        FloatTo(0, 0).SetDelay(hide);
+        RunFor(hide + 0.1f);
+        EXPECT_FLOAT_EQ(value_, 0) << hide;
+    }
 }
 
 TEST_F(TweenTest, RelativeEndValueCountsFromTheStart) {
