@@ -17,6 +17,20 @@ namespace {
 // A tween shorter than a frame may pass many loops in one step; past this many only the end state of the
 // step is shown, so a tiny duration with endless loops can never stall a frame.
 constexpr int kMaxLoopCrossingsPerStep = 100;
+// More swings than this in one punch or shake would only be noise (and a vibrato typed wrong).
+constexpr float kMaxSwings = 1000;
+
+int Swings(int vibrato, float duration, int least) {
+    const float swings =
+        std::clamp(static_cast<float>(vibrato) * duration, static_cast<float>(least), kMaxSwings);
+    return static_cast<int>(swings);
+}
+
+// An angle read back from a rotation lands a hair under 360 after a full turn; that is 0, or the next full
+// turn from there would be two.
+float NearZeroAngle(float degrees) {
+    return degrees > 360.0f - 1e-3f ? degrees - 360.0f : degrees;
+}
 
 Quaternion LoadQuaternion(const float* v) {
     return {v[0], v[1], v[2], v[3]};
@@ -240,7 +254,10 @@ void TweenCore::StartupValue() {
         }
         case Motion::EulerLerp: {
             Vector3 from = LoadVector3(current);
-            if (property == PropertyType::Quaternion) from = LoadQuaternion(current).EulerAngles();
+            if (property == PropertyType::Quaternion) {
+                Vector3 e = LoadQuaternion(current).EulerAngles();
+                from = {NearZeroAngle(e.x), NearZeroAngle(e.y), NearZeroAngle(e.z)};
+            }
             for (int i = 0; i < 3; ++i) {
                 const float f = i == 0 ? from.x : i == 1 ? from.y : from.z;
                 start[i] = f;
@@ -280,7 +297,7 @@ void TweenCore::StartupValue() {
 // Each push goes out by the strength (shrinking towards the end when fading out) in a direction in the
 // x-y plane; z, when it has a strength, flips sides with every push.
 void TweenCore::BuildShake() {
-    const int swings = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+    const int swings = Swings(vibrato, duration, 2);
     waypoints.clear();
     waypoints.reserve(static_cast<size_t>(swings));
     const float spread = std::clamp(randomness, 0.0f, 180.0f);
@@ -307,7 +324,7 @@ Vector3 TweenCore::PunchOffset(float u) const {
     // A damped spring: `halfWaves` swings, the first reaching the full punch, the backward ones scaled by
     // the elasticity, the amplitude shrinking to nothing at the end.
     u = std::clamp(u, 0.0f, 1.0f);
-    const int halfWaves = std::max(1, static_cast<int>(static_cast<float>(vibrato) * duration));
+    const int halfWaves = Swings(vibrato, duration, 1);
     const float firstPeak = 0.5f / static_cast<float>(halfWaves);
     float wave = std::sin(kPi * static_cast<float>(halfWaves) * u);
     if (wave < 0) wave *= std::clamp(elasticity, 0.0f, 1.0f);
@@ -397,7 +414,13 @@ void TweenCore::ApplyAt(int loop, float p, bool fire) {
         const float e = duration > 0 ? Eased(local / duration) : 1.0f;
         ApplyValue(e, loopType == LoopType::Incremental ? loop : 0);
     } else if (kind == NodeKind::Sequence) {
-        const float to = duration > 0 ? std::clamp(duration * Eased(local / duration), 0.0f, duration) : 0.0f;
+        // The ends are exact whatever the curve, so steps placed at the very end always run.
+        float to = 0;
+        if (local >= duration) {
+            to = duration;
+        } else if (local > 0) {
+            to = std::clamp(duration * Eased(local / duration), 0.0f, duration);
+        }
         MoveChildren(playhead, to, fire);
         playhead = to;
     }

@@ -170,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    10}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ShortcutsTest, FullTurnsBackToBackTurnOnceEach) {
+    // The spinning animator: every cycle turns to -360 from wherever the last turn left it.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        engine::DORotate(transform(), {0, 0, -360}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+        for (float expected : {270.0f, 180.0f, 90.0f, 0.0f}) {
+            Play(0.25f);
+            EXPECT_NEAR(engine::mathf::DeltaAngle(transform().eulerAngles().z, expected), 0, 0.05f)
+                << "cycle " << cycle;
+        }
+    }
+}
+
 // ---- UI rectangles
 
 TEST_F(ShortcutsTest, RectTweensSlideInFromAJumpWhilePausedAndDieWithDOKill) {
