@@ -162,25 +162,15 @@ TEST_P(RotationTest, TurnsTheWayItsModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, RotationTest,
-    ::testing::Values(RotationCase{"FullTurnForwards", RotateMode::FastBeyond360, 0, -360, 270, 180, 90, 0},
-                      RotationCase{"FullTurnBackwards", RotateMode::FastBeyond360, 0, 360, 90, 180, 270, 0},
-                      RotationCase{"ShortestAcrossZero", RotateMode::Fast, 350, 10, 355, 0, 5, 10},
-                      RotationCase{"ShortestTo35", RotateMode::Fast, 0, 35, 8.75f, 17.5f, 26.25f, 35},
-                      RotationCase{"AddedAboutTheWorldAxis", RotateMode::WorldAxisAdd, 10, 360, 100, 190, 280,
-                                   10}),
+    ::testing::Values(
+        RotationCase{"FullTurnForwards", RotateMode::FastBeyond360, 0, -360, 270, 180, 90, 0},
+        // Read back after whole turns, the angle sits a hair under 360: still one turn.
+        RotationCase{"FullTurnAfterTwoTurns", RotateMode::FastBeyond360, -720, -360, 270, 180, 90, 0},
+        RotationCase{"FullTurnBackwards", RotateMode::FastBeyond360, 0, 360, 90, 180, 270, 0},
+        RotationCase{"ShortestAcrossZero", RotateMode::Fast, 350, 10, 355, 0, 5, 10},
+        RotationCase{"ShortestTo35", RotateMode::Fast, 0, 35, 8.75f, 17.5f, 26.25f, 35},
+        RotationCase{"AddedAboutTheWorldAxis", RotateMode::WorldAxisAdd, 10, 360, 100, 190, 280, 10}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ShortcutsTest, FullTurnsBackToBackTurnOnceEach) {
-    // The spinning animator: every cycle turns to -360 from wherever the last turn left it.
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        engine::DORotate(transform(), {0, 0, -360}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
-        for (float expected : {270.0f, 180.0f, 90.0f, 0.0f}) {
-            Play(0.25f);
-            EXPECT_NEAR(engine::mathf::DeltaAngle(transform().eulerAngles().z, expected), 0, 0.05f)
-                << "cycle " << cycle;
-        }
-    }
-}
 
 // ---- UI rectangles
 
