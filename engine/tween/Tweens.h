@@ -2,8 +2,9 @@
 // Making tweens of any property, and ending tweens by what they animate. Include this one header to use
 // the facility.
 //
-//   Tweens::To([r] { return r->color(); }, [r](Color c) { r->SetColor(c); }, Color::Red(), 0.5f)
-//       .SetTarget(r).SetLink(r->sceneObject());
+//   float* fill = &_fill;
+//   Tweens::To([fill] { return *fill; }, [fill](float v) { *fill = v; }, 1.0f, 0.15f).SetEase(Ease::Linear);
+//   Tweens::To(*r, [r] { return r->color(); }, [r](Color c) { r->SetColor(c); }, Color::Red(), 0.5f);
 //   Tweens::Kill(r);  // stop every tween of that renderer (and every sequence holding one)
 //
 // A getter returns the property's value (float, int, Vector2, Vector3, Quaternion or Color) and a setter
