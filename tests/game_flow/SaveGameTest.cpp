@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -64,7 +63,8 @@ TEST_F(SaveGameTest, FirstLaunchWritesDefaultsThatPassTheirOwnCheck) {
     EXPECT_TRUE(data->OwnShopItemArray[0]);
     for (int i = 1; i < floe::kShopItemCount; ++i)
         EXPECT_FALSE(data->OwnShopItemArray[i]);
-    EXPECT_TRUE(std::regex_match(data->HashOfContents, std::regex("[0-9a-f]{64}")));
+    EXPECT_EQ(data->HashOfContents.size(), 64u);
+    EXPECT_EQ(data->HashOfContents.find_first_not_of("0123456789abcdef"), std::string::npos);
     // Keys in the record's order, HashOfContents last.
     EXPECT_LT(text.find("\"Version\""), text.find("\"Score\""));
     EXPECT_LT(text.find("\"OwnShopItemArray\""), text.find("\"AdAction\""));
