@@ -145,25 +145,30 @@ void GameWindow::Present() {
         static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
 }
 
-bool GameWindow::SaveScreenshot(const std::string& path) const {
+SDL_Surface* GameWindow::ReadPixels() const {
     const Letterbox& l = letterbox_;
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, l.viewWidth, l.viewHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    if (!shot) return nullptr;
     SDL_Rect view{l.viewX, l.viewY, l.viewWidth, l.viewHeight};
-    bool ok =
-        SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    // The game view is opaque: store it so, whatever the target kept in its alpha channel.
-    if (ok) {
-        for (int y = 0; y < shot->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
-            for (int x = 0; x < shot->w; ++x)
-                row[x] |= 0xFF000000u;
-        }
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        SDL_FreeSurface(shot);
+        return nullptr;
     }
+    // The game view is opaque: store it so, whatever the target kept in its alpha channel.
+    for (int y = 0; y < shot->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; ++x)
+            row[x] |= 0xFF000000u;
+    }
+    return shot;
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path) const {
+    SDL_Surface* shot = ReadPixels();
+    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error("Could not save the screenshot " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(shot);
+    if (shot) SDL_FreeSurface(shot);
     return ok;
 }
 

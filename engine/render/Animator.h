@@ -20,7 +20,7 @@ class SpriteRenderer;
 class Animator final : public Component {
   public:
     struct Def {
-        AnimatorControllerPtr controller;
+        AnimatorControllerPtr controller{};
         bool useUnscaledTime = false;
         float speed = 1;
     };

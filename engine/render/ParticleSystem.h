@@ -55,17 +55,17 @@ class ParticleSystem final : public Component, public WorldDrawable {
         Color startColor = Color::White();
         Vector2 gravity{0, 0};   // world units per second squared
         float rateOverTime = 0;  // particles per second, besides the bursts
-        std::vector<Burst> bursts;
+        std::vector<Burst> bursts{};
         Shape shape = Shape::Cone;
         float radius = 0;      // circle radius, or the cone's base half-width (world units)
         float coneAngle = 25;  // cone: half-angle about the object's up, degrees
         // Colour multiplied over life (start colour x key colour); none keeps the start colour.
-        std::vector<ColorKey> colorOverLifetime;
-        std::vector<SizeKey> sizeOverLifetime;
+        std::vector<ColorKey> colorOverLifetime{};
+        std::vector<SizeKey> sizeOverLifetime{};
         // World space leaves emitted particles where they are when the system moves.
         bool worldSpace = true;
         bool useUnscaledTime = false;
-        SpritePtr sprite;  // nullptr: a soft round dot
+        SpritePtr sprite{};  // nullptr: a soft round dot
         std::string sortingLayer = "Effects";
         int sortingOrder = 0;
     };
