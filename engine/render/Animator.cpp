@@ -188,23 +188,35 @@ void Animator::Enter(int state) {
     _colorTargets.clear();
     const auto& clip = _controller->states[static_cast<size_t>(state)].clip;
     if (!clip) return;
+    // Found again while missing: a child may be added after the animator woke.
+    _transformTargets.assign(clip->transforms.size(), nullptr);
+    _spriteTargets.assign(clip->sprites.size(), nullptr);
+    _colorTargets.assign(clip->colors.size(), nullptr);
+}
+
+void Animator::ResolveTargets(const AnimationClip& clip) {
     SceneObject* root = sceneObject();
-    for (const auto& c : clip->transforms) {
-        SceneObject* o = FindTarget(root, c.target);
-        if (!o) Unknown("child", c.target);
-        _transformTargets.push_back(o ? &o->transform() : nullptr);
+    auto renderer = [root](const std::string& path) -> SpriteRenderer* {
+        SceneObject* o = FindTarget(root, path);
+        return o ? o->GetComponent<SpriteRenderer>() : nullptr;
+    };
+    for (size_t i = 0; i < clip.transforms.size(); ++i) {
+        if (_transformTargets[i]) continue;
+        SceneObject* o = FindTarget(root, clip.transforms[i].target);
+        if (o)
+            _transformTargets[i] = &o->transform();
+        else
+            Unknown("child", clip.transforms[i].target);
     }
-    for (const auto& c : clip->sprites) {
-        SceneObject* o = FindTarget(root, c.target);
-        SpriteRenderer* r = o ? o->GetComponent<SpriteRenderer>() : nullptr;
-        if (!r) Unknown("sprite renderer on", c.target);
-        _spriteTargets.push_back(r);
+    for (size_t i = 0; i < clip.sprites.size(); ++i) {
+        if (_spriteTargets[i]) continue;
+        _spriteTargets[i] = renderer(clip.sprites[i].target);
+        if (!_spriteTargets[i]) Unknown("sprite renderer on", clip.sprites[i].target);
     }
-    for (const auto& c : clip->colors) {
-        SceneObject* o = FindTarget(root, c.target);
-        SpriteRenderer* r = o ? o->GetComponent<SpriteRenderer>() : nullptr;
-        if (!r) Unknown("sprite renderer on", c.target);
-        _colorTargets.push_back(r);
+    for (size_t i = 0; i < clip.colors.size(); ++i) {
+        if (_colorTargets[i]) continue;
+        _colorTargets[i] = renderer(clip.colors[i].target);
+        if (!_colorTargets[i]) Unknown("sprite renderer on", clip.colors[i].target);
     }
 }
 
@@ -278,6 +290,7 @@ void Animator::ApplyPose() {
     if (!_controller || _state < 0) return;
     const auto& clip = _controller->states[static_cast<size_t>(_state)].clip;
     if (!clip) return;
+    ResolveTargets(*clip);
     float t = _stateTime;
     for (size_t i = 0; i < clip->transforms.size() && i < _transformTargets.size(); ++i) {
         const auto& c = clip->transforms[i];

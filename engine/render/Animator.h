@@ -82,6 +82,7 @@ class Animator final : public Component {
     void FireBetween(float from, float to, bool includeEnd);
     bool TryTransition();
     void ApplyPose();
+    void ResolveTargets(const AnimationClip& clip);
     void Unknown(std::string_view what, std::string_view name) const;
 
     AnimatorControllerPtr _controller;
