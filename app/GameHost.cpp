@@ -158,7 +158,8 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         Clock::time_point last = Clock::now();
         while (exitCode == 0 && !engine->quitRequested() && !engine::Application::quitRequested()) {
             if (o.frames && frames >= *o.frames) break;
-            if (o.seconds && gameSeconds >= *o.seconds - 1e-9) break;
+            // Steps are floats: allow for their rounding, or 50 steps of 0.02 s fall short of 1 s.
+            if (o.seconds && gameSeconds >= *o.seconds - 1e-5) break;
             Clock::time_point start = Clock::now();
             double dt = o.fixedDt ? *o.fixedDt : std::chrono::duration<double>(start - last).count();
             if (frames == 0 && !o.fixedDt) dt = 1.0 / 60.0;
