@@ -189,6 +189,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             report["peakRssMB"] = Round3(PeakRssMB());
             report["errors"] = engine::Log::ErrorCount();
             report["seed"] = seed;
+            report["renderer"] = window->rendererName();
             engine::SessionReport::Contribute(report);
             // Errors logged by contributors count too.
             report["errors"] = engine::Log::ErrorCount();
