@@ -42,7 +42,8 @@ GameRun RunGame(const std::string& args) {
 }
 
 TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
-    TempDir dir;
+    TempDir dir, inputs;
+    WriteFile(inputs.path() / "broken.json", "{\"feedBaseURL\": ");
     struct Case {
         std::string args;
         const char* mentions;
@@ -59,6 +60,7 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
         {"--screenshot " + d + "/missing/shot.png", "does not exist"},
         {"--report " + d + "/missing/r.json", "does not exist"},
         {"--settings " + d + "/none.json", "no such file"},
+        {"--settings " + inputs.str() + "/broken.json", "broken.json"},
     };
     for (const Case& c : cases) {
         GameRun r = RunGame("--headless --frames 1 --data-dir " + d + "/data " + c.args);
