@@ -15,7 +15,7 @@ namespace {
 // Mesa's software GL (Xvfb, machines without a GPU driver) costs far more CPU than SDL's own software
 // renderer blitting straight into the X11 window.
 bool IsSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
     if (std::strncmp(info.name, "opengl", 6) != 0) return false;
     using GetString = const unsigned char* (*)(unsigned int);
@@ -65,7 +65,7 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
         w->vsync_ = def.vsync;
         if (def.vsync) SDL_RenderSetVSync(w->renderer_, 1);
     }
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->rendererName_ = info.name;
     if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) w->vsync_ = false;
     w->Refresh();
