@@ -18,6 +18,7 @@ TAIL_A = '<path d="M 4 14 C 2 26 6 38 8 52 L 24 50 C 22 36 20 26 18 14 Z"/>'
 TAIL_B = '<path d="M 16 12 C 24 22 32 30 40 40 L 30 50 C 24 40 18 30 10 20 Z"/>'
 KNOT = '<ellipse cx="12" cy="16" rx="11" ry="9"/>'
 SHAPE = TAIL_B + TAIL_A + RING + KNOT
+SCALE = 0.85  # the player's parts are drawn a little large and shrunk to about 0.9 units wide
 
 
 def header(comment):
@@ -31,6 +32,7 @@ def scarf_svg(comment, base, defs="", overlay="", fringe=None, shine=0.28, shade
     fringe = fringe or OUT
     s = header(comment)
     s += '  <defs>\n    <clipPath id="shape">%s</clipPath>\n%s  </defs>\n' % (SHAPE, defs)
+    s += '  <g transform="scale(%g)">\n' % SCALE
     # the outline is one thick stroke behind the whole shape, so only its silhouette is drawn
     s += '  <g fill="%s" stroke="%s" stroke-width="12" stroke-linejoin="round">%s</g>\n' % (OUT, OUT, SHAPE)
     s += '  <g fill="%s">%s</g>\n' % (base, SHAPE)
@@ -48,7 +50,7 @@ def scarf_svg(comment, base, defs="", overlay="", fringe=None, shine=0.28, shade
           'M 21 52 L 22 57 M 33 50 L 36 54 M 37 46 L 41 49"/></g>\n' % fringe)
     s += ('  <g fill="none" stroke="%s" stroke-width="2.5" stroke-opacity="0.45">%s%s</g>\n'
           % (OUT, KNOT, '<path d="M 10 20 C 18 30 24 40 30 50"/>'))
-    s += '</svg>\n'
+    s += '  </g>\n</svg>\n'
     return s
 
 
