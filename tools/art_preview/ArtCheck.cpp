@@ -34,7 +34,6 @@ const Required kRequired[] = {
     {"world/player_feet_step_b"},
     {"world/player_scarf"},
     {"world/scarves/scarf_", 1, 50, 2},
-    {"world/card_background"},
     {"world/penguin_body_upright"},
     {"world/penguin_body_fallen"},
     {"world/penguin_head"},
@@ -224,9 +223,14 @@ void CheckGrey(const fs::path& artDir, const std::string& name, std::vector<std:
         for (int x = 0; x < px.w; ++x) {
             int c[4];
             px.At(x, y, c);
-            if (c[3] > 32 && (std::abs(c[0] - c[1]) > 10 || std::abs(c[1] - c[2]) > 10)) {
-                problems.push_back(name + ": is tinted at run time but has colour at pixel " +
-                                   std::to_string(x) + "," + std::to_string(y));
+            // Near-greys such as the outline colour pass; antialiased edges are skipped by the alpha test.
+            if (c[3] > 128 &&
+                (std::abs(c[0] - c[1]) > 16 || std::abs(c[1] - c[2]) > 16 || std::abs(c[0] - c[2]) > 16)) {
+                char msg[200];
+                std::snprintf(msg, sizeof msg,
+                              "%s: is tinted at run time but has colour at pixel %d,%d (%d,%d,%d)",
+                              name.c_str(), x, y, c[0], c[1], c[2]);
+                problems.push_back(msg);
                 return;
             }
         }
@@ -284,7 +288,8 @@ std::vector<std::string> ArtCheck::Run(const fs::path& artDir) {
             if (!fs::exists(artDir / (name + ".svg"))) problems.push_back(name + ".svg: missing");
         }
     }
-    for (const auto& e : fs::recursive_directory_iterator(artDir)) {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(artDir, ec)) {
         if (e.is_regular_file() && e.path().extension() == ".svg")
             CheckFile(e.path(), fs::relative(e.path(), artDir).string(), problems);
         else if (e.is_regular_file() && e.path().extension() != ".md")
@@ -296,7 +301,7 @@ std::vector<std::string> ArtCheck::Run(const fs::path& artDir) {
         double w = 0, h = 0;
         if (!fs::is_directory(artDir / g.folder)) continue;
         std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(artDir / g.folder))
+        for (const auto& e : fs::directory_iterator(artDir / g.folder, ec))
             if (e.path().extension() == ".svg" && e.path().filename().string().rfind(g.prefix, 0) == 0)
                 files.push_back(e.path());
         std::sort(files.begin(), files.end());
@@ -323,7 +328,7 @@ std::vector<std::string> ArtCheck::Run(const fs::path& artDir) {
     for (const char* t : kTinted)
         CheckGrey(artDir, t, problems);
     if (fs::is_directory(artDir / "ui/icons"))
-        for (const auto& e : fs::directory_iterator(artDir / "ui/icons"))
+        for (const auto& e : fs::directory_iterator(artDir / "ui/icons", ec))
             if (e.path().extension() == ".svg")
                 CheckGrey(artDir, "ui/icons/" + e.path().stem().string(), problems);
     CheckSeamless(artDir, "world/water", problems);

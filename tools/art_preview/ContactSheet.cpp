@@ -18,7 +18,9 @@ void SetRgb(cairo_t* cr, unsigned rgb) {
 
 int ContactSheet::Render(const fs::path& folder, const fs::path& outPng, const Def& def) {
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder))
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return -1;
+    for (const auto& e : fs::directory_iterator(folder, ec))
         if (e.is_regular_file() && e.path().extension() == ".svg") files.push_back(e.path());
     if (files.empty()) return -1;
     std::sort(files.begin(), files.end());
@@ -65,8 +67,12 @@ int ContactSheet::Render(const fs::path& folder, const fs::path& outPng, const D
         cairo_show_text(cr, text);
     }
     cairo_destroy(cr);
-    cairo_surface_write_to_png(surface, outPng.string().c_str());
+    const bool written = cairo_surface_write_to_png(surface, outPng.string().c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s\n", outPng.string().c_str());
+        return -1;
+    }
     return static_cast<int>(files.size());
 }
 

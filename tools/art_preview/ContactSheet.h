@@ -16,7 +16,7 @@ class ContactSheet {
         int columns = 8;
     };
 
-    // Returns the number of files drawn; writes nothing and returns -1 when the folder has no SVG.
+    // Returns the number of files drawn, or -1 when the folder has no SVG or the sheet cannot be written.
     static int Render(const std::filesystem::path& folder, const std::filesystem::path& outPng,
                       const Def& def);
 };

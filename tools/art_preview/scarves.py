@@ -296,7 +296,7 @@ def catalogue():
 def main():
     os.makedirs(os.path.join(ART, "scarves"), exist_ok=True)
     plain = scarf_svg("Player scarf in greys, for tinting: the shape every shop scarf shares.", "#FFFFFF",
-                      overlay='<path d="M -40 10 L 40 10 L 40 60 L -40 60 Z" fill="#E3E8EC"/>', fringe="#B8C0C8")
+                      overlay='<path d="M -40 10 L 40 10 L 40 60 L -40 60 Z" fill="#E3E8EC"/>', fringe="#BFC3C7")
     with open(os.path.join(ART, "player_scarf.svg"), "w") as f:
         f.write(plain)
     items = catalogue()
