@@ -34,6 +34,7 @@ const Required kRequired[] = {
     {"world/player_feet_step_b"},
     {"world/player_scarf"},
     {"world/scarves/scarf_", 1, 50, 2},
+    {"world/scarves/card_", 1, 50, 2},
     {"world/penguin_body_upright"},
     {"world/penguin_body_fallen"},
     {"world/penguin_head"},

@@ -10,6 +10,8 @@ class SceneMock {
   public:
     // Missing files are reported on stderr and left out; returns false if nothing could be drawn.
     static bool Render(const std::filesystem::path& artDir, const std::filesystem::path& outPng);
+    // The menus side by side: main menu, options dialog and a shop card, to judge the UI set together.
+    static bool RenderMenus(const std::filesystem::path& artDir, const std::filesystem::path& outPng);
 };
 
 }  // namespace floe::art

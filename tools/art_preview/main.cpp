@@ -21,6 +21,7 @@ int Usage() {
                  "  floe_art_preview check ART_DIR            check the art set; exit 1 on problems\n"
                  "  floe_art_preview sheets ART_DIR OUT_DIR   contact sheets (world art at 60 px per unit)\n"
                  "  floe_art_preview scene ART_DIR OUT.png    a mock phone screen of live play\n"
+                 "  floe_art_preview menus ART_DIR OUT.png    mock menu screens side by side\n"
                  "  floe_art_preview stack OUT.png SCALE FILE.svg[@RRGGBB]...  draw files on top of one "
                  "another, tinted\n");
     return 2;
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "scene" && argc == 4) return SceneMock::Render(argv[2], argv[3]) ? 0 : 1;
+    if (cmd == "menus" && argc == 4) return SceneMock::RenderMenus(argv[2], argv[3]) ? 0 : 1;
     if (cmd == "stack" && argc >= 5) {
         double scale = 1;
         if (!ParseScale(argv[3], scale)) return Usage();
