@@ -156,7 +156,7 @@ bool SceneMock::Render(const fs::path& artDir, const fs::path& outPng) {
     p.World("world/heart", -0.2, -9.4);
     p.World("world/sparkle", 3.5, -8.2, 0, 0xFFFFFF, 0.9, 0.8);
     FallenPenguin(p, 0.2, -5.4, 30, kSoldier);
-    Player(p, 2.2, -5.6, 25, "world/scarves/scarf_37", -30);
+    Player(p, 2.2, -5.6, 25, "world/scarves/scarf_37", 40);
     p.World("world/snowball", 1.4, -3.7, 0);
     Penguin(p, 4.8, -2.4, 150, kKamikaze, true);
     Penguin(p, -0.8, -2.6, -140, kSoldier, false);
