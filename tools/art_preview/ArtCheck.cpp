@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace floe::art {
@@ -178,18 +177,34 @@ void RenderInto(const SvgArt& art, double scale, Pixels& px) {
 
 void CheckFile(const fs::path& p, const std::string& rel, std::vector<std::string>& problems) {
     const std::string text = ReadText(p);
-    static const std::regex kForbidden(R"(<\s*(text|image|script|foreignObject|style)\b|@import)");
-    std::smatch m;
-    if (std::regex_search(text, m, kForbidden))
-        problems.push_back(rel + ": uses " + m.str() + " (game art is self-contained shapes)");
-    static const std::regex kHref(R"(href\s*=\s*["']([^"']*)["'])");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kHref); it != std::sregex_iterator(); ++it)
-        if ((*it)[1].str().rfind('#', 0) != 0)
-            problems.push_back(rel + ": refers outside the file: " + (*it)[1].str());
-    static const std::regex kUrl(R"(url\(\s*([^)\s]*))");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kUrl); it != std::sregex_iterator(); ++it)
-        if ((*it)[1].str().rfind('#', 0) != 0)
-            problems.push_back(rel + ": refers outside the file: " + (*it)[1].str());
+    // Elements that pull in fonts, pictures, scripts or style sheets: game art is shapes only.
+    for (const char* tag : {"text", "image", "script", "foreignObject", "style"}) {
+        const std::string open = std::string("<") + tag;
+        for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+            const char next = at + open.size() < text.size() ? text[at + open.size()] : '>';
+            if (next == ' ' || next == '>' || next == '/' || next == '\n' || next == '\t') {
+                problems.push_back(rel + ": uses <" + tag + "> (game art is self-contained shapes)");
+                break;
+            }
+        }
+    }
+    if (text.find("@import") != std::string::npos) problems.push_back(rel + ": imports a style sheet");
+    // Every reference must stay inside the file (href="#id", url(#id)).
+    for (size_t at = text.find("href"); at != std::string::npos; at = text.find("href", at + 4)) {
+        size_t q = text.find_first_not_of(" \t=", at + 4);
+        if (q == std::string::npos || (text[q] != '"' && text[q] != '\'')) continue;
+        const size_t end = text.find(text[q], q + 1);
+        const std::string value =
+            text.substr(q + 1, end == std::string::npos ? std::string::npos : end - q - 1);
+        if (value.rfind('#', 0) != 0) problems.push_back(rel + ": refers outside the file: " + value);
+    }
+    for (size_t at = text.find("url("); at != std::string::npos; at = text.find("url(", at + 4)) {
+        const size_t v = text.find_first_not_of(" \t'\"", at + 4);
+        const size_t end = text.find(')', at);
+        const std::string value =
+            v == std::string::npos ? "" : text.substr(v, end == std::string::npos ? 32 : end - v);
+        if (value.rfind('#', 0) != 0) problems.push_back(rel + ": refers outside the file: " + value);
+    }
 
     SvgArt art(p.string());
     if (!art.Ok()) {
