@@ -53,7 +53,8 @@ void GameController::Start() {
             engine::Time::SetTargetFrameRate(60);
             engine::Time::SetVSyncCount(0);
             break;
-        case TargetFrameRateType::Uncapped: break;
+        case TargetFrameRateType::Uncapped:
+            break;
     }
     engine::Input::SetMultiTouchEnabled(_multiTouchEnabled);
 }
@@ -63,9 +64,13 @@ void GameController::ResetGameCounters() {
     _gameOverCounter = 0;
 }
 
-void GameController::PauseGame() { engine::Time::SetTimeScale(0); }
+void GameController::PauseGame() {
+    engine::Time::SetTimeScale(0);
+}
 
-void GameController::ResumeGame() { engine::Time::SetTimeScale(1); }
+void GameController::ResumeGame() {
+    engine::Time::SetTimeScale(1);
+}
 
 void GameController::Vibrate() {
     SaveGameController* save = SaveGameController::Instance();
@@ -87,9 +92,14 @@ void GameController::ShakeCamera(float duration, float strength, int vibrato, fl
 void GameController::RateGame() {
     switch (engine::Application::platform()) {
         case engine::RuntimePlatform::Android:
-        case engine::RuntimePlatform::WindowsEditor: engine::Application::OpenURL(_androidURL); break;
-        case engine::RuntimePlatform::IPhonePlayer: engine::Application::OpenURL(_iOSURL + "&action=write-review"); break;
-        default: break;
+        case engine::RuntimePlatform::WindowsEditor:
+            engine::Application::OpenURL(_androidURL);
+            break;
+        case engine::RuntimePlatform::IPhonePlayer:
+            engine::Application::OpenURL(_iOSURL + "&action=write-review");
+            break;
+        default:
+            break;
     }
 }
 
@@ -97,7 +107,9 @@ bool GameController::CheckInternetAvailability() const {
     return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
-std::string GameController::NumberToStringCommaNumber(int32_t number) { return FormatNumberN0(number); }
+std::string GameController::NumberToStringCommaNumber(int32_t number) {
+    return FormatNumberN0(number);
+}
 
 void GameController::Save() {
     if (SaveGameController* save = SaveGameController::Instance()) save->SaveGame();
@@ -181,7 +193,8 @@ void GameController::RebuildStoreAddresses(const std::string& dataPath) {
 
 void GameController::TestAndroidURL() {
     if (_androidURL.empty()) {
-        Debug::LogError("Build Error - Android store page URL not setup properly.\nWill fail android publish build.");
+        Debug::LogError(
+            "Build Error - Android store page URL not setup properly.\nWill fail android publish build.");
         return;
     }
     engine::Application::OpenURL(_androidURL);
@@ -195,10 +208,9 @@ void GameController::TestIOSURL() {
     engine::Application::OpenURL(_iOSURL);
 }
 
-engine::SceneObject* GameController::GetWorldUIProgressBarFromPool(PoolType poolType,
-                                                                   engine::SceneObject* parentTransformContainer,
-                                                                   engine::SceneObject* targetTransform,
-                                                                   engine::Vector3 targetBufferPosition) {
+engine::SceneObject* GameController::GetWorldUIProgressBarFromPool(
+    PoolType poolType, engine::SceneObject* parentTransformContainer, engine::SceneObject* targetTransform,
+    engine::Vector3 targetBufferPosition) {
     PoolController* pools = PoolController::Instance();
     if (!pools || !targetTransform) return nullptr;
     engine::SceneObject* o = pools->GetPooledObject(poolType);

@@ -14,7 +14,7 @@
 namespace engine {
 class SceneObject;
 class Text;
-}
+}  // namespace engine
 
 namespace floe {
 
@@ -22,11 +22,18 @@ class UIViewCoin;
 class UIViewScore;
 
 class GameController final : public engine::Singleton<GameController> {
-public:
+  public:
     using BuildType = floe::BuildType;
-    enum class TargetFrameRateType : int32_t { Uncapped = 0, ThirtyFramesPerSecond = 1, SixtyFramesPerSecond = 2 };
+    enum class TargetFrameRateType : int32_t {
+        Uncapped = 0,
+        ThirtyFramesPerSecond = 1,
+        SixtyFramesPerSecond = 2
+    };
     enum class CurrencyColorType : int32_t { MatchCurrencyTextColor = 0, SetToColor = 1 };
-    enum class CurrencyRewardVideoAdRewardAmountType : int32_t { MatchShopItemTypePrice = 0, SetToAmount = 1 };
+    enum class CurrencyRewardVideoAdRewardAmountType : int32_t {
+        MatchShopItemTypePrice = 0,
+        SetToAmount = 1
+    };
 
     struct Def {
         engine::SceneObject* debugControllerGameObject = nullptr;
@@ -68,7 +75,9 @@ public:
     bool ShakingCamera() const { return _shakingCamera; }
     void RateGame();
     bool CheckInternetAvailability() const;
-    void SetDefaultIcon(engine::SpritePtr defaultIconSprite) { _defaultIconSprite = std::move(defaultIconSprite); }
+    void SetDefaultIcon(engine::SpritePtr defaultIconSprite) {
+        _defaultIconSprite = std::move(defaultIconSprite);
+    }
     static std::string NumberToStringCommaNumber(int32_t number);
 
     // ---- coins (saved at once) and score (saved by whoever saves next)
@@ -79,16 +88,20 @@ public:
     void SetScore(int32_t amount, float duration);
 
     // ---- world popups
-    engine::SceneObject* GetWorldUIProgressBarFromPool(PoolType poolType, engine::SceneObject* parentTransformContainer,
+    engine::SceneObject* GetWorldUIProgressBarFromPool(PoolType poolType,
+                                                       engine::SceneObject* parentTransformContainer,
                                                        engine::SceneObject* targetTransform,
                                                        engine::Vector3 targetBufferPosition);
-    void DisplayWorldUIImageAndTextAndPool(engine::SceneObject* targetTransform, engine::Vector3 targetBufferPosition,
+    void DisplayWorldUIImageAndTextAndPool(engine::SceneObject* targetTransform,
+                                           engine::Vector3 targetBufferPosition,
                                            const std::string& textContent);
     void DisplayWorldUIGameObjectAndPool(PoolType poolType, engine::SceneObject* parentTransformContainer,
-                                         engine::SceneObject* targetTransform, engine::Vector3 targetBufferPosition,
+                                         engine::SceneObject* targetTransform,
+                                         engine::Vector3 targetBufferPosition,
                                          const std::string& textContent);
     void DisplayWorldUIGameObjectAndPool(PoolType poolType, engine::SceneObject* parentTransformContainer,
-                                         engine::SceneObject* targetTransform, engine::Vector3 targetBufferPosition);
+                                         engine::SceneObject* targetTransform,
+                                         engine::Vector3 targetBufferPosition);
 
     // ---- store pages (rebuilt from the host settings and the project's folder name on creation)
     void RebuildStoreAddresses(const std::string& dataPath);
@@ -128,11 +141,11 @@ public:
         _uiViewScore = score;
     }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void DoneShaking() { _shakingCamera = false; }
     void RefreshCoinView(float duration);
     void RefreshScoreView(float duration);

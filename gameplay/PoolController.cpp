@@ -21,7 +21,8 @@ void PoolController::Awake() {
         pool.ContainerTransform = engine::SceneObject::Create(name + " Container", sceneObject());
         pool.ContainerTransform->SetAsLastSibling();
         pool.PooledGameObjectList.reserve(static_cast<size_t>(std::max(pool.Amount, 0)) + 8);
-        for (int k = 0; k < pool.Amount; ++k) MakeCopy(type, pool);
+        for (int k = 0; k < pool.Amount; ++k)
+            MakeCopy(type, pool);
     }
     for (auto& [type, pool] : _poolParticleDictionary) {
         const std::string name(ToString(type));
@@ -29,7 +30,8 @@ void PoolController::Awake() {
         pool.ContainerTransform->SetAsLastSibling();
         pool.ParticleSystemList.clear();
         pool.ParticleTransformList.clear();
-        for (int k = 0; k < pool.Amount; ++k) MakeParticleCopy(type, pool);
+        for (int k = 0; k < pool.Amount; ++k)
+            MakeParticleCopy(type, pool);
     }
 }
 
@@ -60,8 +62,8 @@ engine::SceneObject* PoolController::MakeCopy(PoolType poolType, PoolData& pool)
     }
     engine::SceneObject* copy = pool.GameObjectPrefab->Instantiate(pool.ContainerTransform);
     if (!copy) return nullptr;
-    copy->SetName("Pool " + std::string(ToString(poolType)) + " (" + std::to_string(pool.PooledGameObjectList.size()) +
-                  ")");
+    copy->SetName("Pool " + std::string(ToString(poolType)) + " (" +
+                  std::to_string(pool.PooledGameObjectList.size()) + ")");
     copy->SetActive(false);
     pool.PooledGameObjectList.push_back(copy);
     return copy;
@@ -69,7 +71,8 @@ engine::SceneObject* PoolController::MakeCopy(PoolType poolType, PoolData& pool)
 
 engine::ParticleSystem* PoolController::MakeParticleCopy(PoolParticleType type, PoolParticleData& pool) {
     if (!pool.GameObjectPrefab) {
-        Debug::LogError("PoolController - the " + std::string(ToString(type)) + " particle pool has no template");
+        Debug::LogError("PoolController - the " + std::string(ToString(type)) +
+                        " particle pool has no template");
         return nullptr;
     }
     engine::SceneObject* copy = pool.GameObjectPrefab->Instantiate(nullptr);
@@ -79,13 +82,15 @@ engine::ParticleSystem* PoolController::MakeParticleCopy(PoolParticleType type, 
     copy->SetParent(pool.ContainerTransform, true);
     auto* system = copy->GetComponent<engine::ParticleSystem>();
     if (!system) {
-        Debug::LogError("PoolController - the " + std::string(ToString(type)) + " template has no particle system");
+        Debug::LogError("PoolController - the " + std::string(ToString(type)) +
+                        " template has no particle system");
         engine::SceneObject::Destroy(copy);
         return nullptr;
     }
     std::vector<engine::ParticleSystem*> systems;
     copy->GetComponentsInChildren(systems, true);
-    for (engine::ParticleSystem* s : systems) s->SetPlayOnAwake(false);
+    for (engine::ParticleSystem* s : systems)
+        s->SetPlayOnAwake(false);
     copy->SetActive(true);
     pool.ParticleSystemList.push_back(system);
     pool.ParticleTransformList.push_back(copy);
@@ -138,7 +143,8 @@ void PoolController::ReturnAllPooledParticleSystems(PoolParticleType poolParticl
 }
 
 void PoolController::ReturnAllPooledParticleSystems() {
-    for (auto& [type, pool] : _poolParticleDictionary) ReturnAllPooledParticleSystems(type);
+    for (auto& [type, pool] : _poolParticleDictionary)
+        ReturnAllPooledParticleSystems(type);
 }
 
 void PoolController::ReturnEverything() {
@@ -146,10 +152,12 @@ void PoolController::ReturnEverything() {
     ReturnAllPooledParticleSystems();
 }
 
-void PoolController::PlayParticleSystemAtLocation(PoolParticleType poolParticleType, engine::Vector3 targetPosition) {
+void PoolController::PlayParticleSystemAtLocation(PoolParticleType poolParticleType,
+                                                  engine::Vector3 targetPosition) {
     PoolParticleData* pool = FindParticlePool(poolParticleType);
     if (!pool) {
-        Debug::LogError("PoolController - no particle pool of kind " + std::string(ToString(poolParticleType)));
+        Debug::LogError("PoolController - no particle pool of kind " +
+                        std::string(ToString(poolParticleType)));
         return;
     }
     for (size_t i = 0; i < pool->ParticleSystemList.size(); ++i) {

@@ -25,6 +25,14 @@ struct PoolData {
     bool CanGrow = true;
     engine::SceneObject* ContainerTransform = nullptr;
     std::vector<engine::SceneObject*> PooledGameObjectList;
+
+    static PoolData Of(const engine::Prefab* prefab, int32_t amount, bool canGrow = true) {
+        PoolData d;
+        d.GameObjectPrefab = prefab;
+        d.Amount = amount;
+        d.CanGrow = canGrow;
+        return d;
+    }
 };
 
 struct PoolParticleData {
@@ -34,10 +42,17 @@ struct PoolParticleData {
     engine::SceneObject* ContainerTransform = nullptr;
     std::vector<engine::ParticleSystem*> ParticleSystemList;
     std::vector<engine::SceneObject*> ParticleTransformList;
+
+    static PoolParticleData Of(const engine::Prefab* prefab, int32_t amount) {
+        PoolParticleData d;
+        d.GameObjectPrefab = prefab;
+        d.Amount = amount;
+        return d;
+    }
 };
 
 class PoolController final : public engine::Singleton<PoolController> {
-public:
+  public:
     using PoolType = floe::PoolType;
     using PoolParticleType = floe::PoolParticleType;
 
@@ -65,10 +80,10 @@ public:
     const PoolData* Pool(PoolType poolType) const;
     const PoolParticleData* ParticlePool(PoolParticleType poolParticleType) const;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     PoolData* FindPool(PoolType poolType);
     PoolParticleData* FindParticlePool(PoolParticleType poolParticleType);
     engine::SceneObject* MakeCopy(PoolType poolType, PoolData& pool);

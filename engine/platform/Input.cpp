@@ -144,8 +144,8 @@ class InputPads {
         int rumbled = 0;
         Uint32 ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f);
         for (auto& p : S().pads)
-            if (p->controller_ &&
-                SDL_GameControllerRumble(static_cast<SDL_GameController*>(p->controller_), 0xA000, 0xC000, ms) == 0)
+            if (p->controller_ && SDL_GameControllerRumble(static_cast<SDL_GameController*>(p->controller_),
+                                                           0xA000, 0xC000, ms) == 0)
                 ++rumbled;
         return rumbled;
     }
@@ -156,7 +156,9 @@ class InputPads {
     }
 };
 
-int Input::Vibrate(float seconds) { return InputPads::Rumble(seconds); }
+int Input::Vibrate(float seconds) {
+    return InputPads::Rumble(seconds);
+}
 
 bool Input::GetKey(SDL_Scancode k) {
     return k >= 0 && k < SDL_NUM_SCANCODES && S().keys[k];

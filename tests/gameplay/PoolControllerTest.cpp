@@ -14,12 +14,17 @@ using floe::PoolParticleType;
 using floe::PoolType;
 
 class PoolControllerTest : public floe::test::EngineFixture {
-protected:
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        inPlay_ = SceneObject::Create("In play");
+    }
     PoolController* Make(int amount, bool canGrow, int particleAmount = 1, bool excludeSnowballs = false) {
         PoolController::Def def;
-        def.pools.push_back({PoolType::Penguin, {&penguin_, amount, canGrow}});
-        def.pools.push_back({PoolType::Snowball, {&snowball_, amount, canGrow}});
-        def.particlePools.push_back({PoolParticleType::Spawn, {&puff_, particleAmount}});
+        def.pools.push_back({PoolType::Penguin, floe::PoolData::Of(&penguin_, amount, canGrow)});
+        def.pools.push_back({PoolType::Snowball, floe::PoolData::Of(&snowball_, amount, canGrow)});
+        def.particlePools.push_back(
+            {PoolParticleType::Spawn, floe::PoolParticleData::Of(&puff_, particleAmount)});
         if (excludeSnowballs) {
             def.excludeObjectsFromReturnAllPoolMethod = true;
             def.excludedObjectsFromPoolList = {PoolType::Snowball};
@@ -46,7 +51,7 @@ protected:
                              o->AddComponent<engine::ParticleSystem>(d);
                              return o;
                          }};
-    SceneObject* inPlay_ = SceneObject::Create("In play");
+    SceneObject* inPlay_ = nullptr;
 };
 
 TEST_F(PoolControllerTest, ContainersAndCopiesAreNamedAndIdle) {
@@ -68,7 +73,8 @@ TEST_F(PoolControllerTest, ContainersAndCopiesAreNamedAndIdle) {
 TEST_F(PoolControllerTest, GrowsByOneCopyPerEmptyRequestAndReusesReturns) {
     PoolController* pools = Make(3, true);
     std::vector<SceneObject*> taken;
-    for (int i = 0; i < 4; ++i) taken.push_back(Take(pools, PoolType::Penguin));
+    for (int i = 0; i < 4; ++i)
+        taken.push_back(Take(pools, PoolType::Penguin));
     EXPECT_EQ(taken[3]->name(), "Pool Penguin (3)");
     EXPECT_EQ(pools->Pool(PoolType::Penguin)->PooledGameObjectList.size(), 4u);
     pools->ReturnPooledObject(PoolType::Penguin, taken[1]);
@@ -127,9 +133,11 @@ TEST_F(PoolControllerTest, BusyParticlePoolShowsNothingButAddsAnIdleSystem) {
 
 TEST_F(PoolControllerTest, WarmPoolsAllocateNothingWhileCyclingObjects) {
     PoolController* pools = Make(4, true);
-    for (int i = 0; i < 3; ++i) pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
+    for (int i = 0; i < 3; ++i)
+        pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
     size_t before = pools->Pool(PoolType::Snowball)->PooledGameObjectList.size();
-    for (int i = 0; i < 1000; ++i) pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
+    for (int i = 0; i < 1000; ++i)
+        pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
     EXPECT_EQ(pools->Pool(PoolType::Snowball)->PooledGameObjectList.size(), before);
 }
 
