@@ -92,6 +92,7 @@ void AssetController::Awake() {
     EnemyAsset = ReadEnemyAsset(folder + "/" + _def.enemyAssetFile, problems);
     ShopItemAsset = ReadShopItemAsset(folder + "/" + _def.shopItemAssetFile, problems);
     SpriteAsset = ReadSpriteAsset(folder + "/" + _def.spriteAssetFile, problems);
+    AudioAsset = ReadAudioAsset(folder + "/" + _def.audioAssetFile, problems);
     for (const std::string& p : problems)
         Debug::LogError("AssetController - " + p);
 }
@@ -191,6 +192,72 @@ SpriteAsset AssetController::ReadSpriteAsset(const std::string& path, std::vecto
     Json j;
     if (ReadObject(path, j, problems)) Field(j, FileName(path), "EnemySprite", enemy, problems);
     asset.EnemySprite = engine::Sprite::Load(enemy);
+    return asset;
+}
+
+namespace {
+
+template <class Record>
+Record ReadPlayRecord(const Json& obj, const std::string& where, std::vector<std::string>& problems) {
+    Record r;
+    std::string clip;
+    Field(obj, where, "clip", clip, problems);
+    float pitchMin = 1, pitchMax = 1;
+    Field(obj, where, "volume", r.Volume, problems);
+    Field(obj, where, "pitchMin", pitchMin, problems);
+    Field(obj, where, "pitchMax", pitchMax, problems);
+    if (r.Volume < 0 || r.Volume > 1) {
+        problems.push_back(where + ".volume must lie in 0-1; using 1");
+        r.Volume = 1;
+    }
+    if (pitchMin <= 0 || pitchMax < pitchMin) {
+        problems.push_back(where + ": the pitch range must be above 0 with min <= max; using 1-1");
+        pitchMin = pitchMax = 1;
+    }
+    r.PitchRange = {pitchMin, pitchMax};
+    if (!clip.empty()) r.AudioClip = engine::AudioClip::Load(engine::Application::assetsPath() + "/" + clip);
+    return r;
+}
+
+}  // namespace
+
+AudioAsset AssetController::ReadAudioAsset(const std::string& path, std::vector<std::string>& problems) {
+    floe::AudioAsset asset;
+    Json j;
+    if (!ReadObject(path, j, problems)) return asset;
+    const std::string file = FileName(path);
+    auto section = [&](const char* key) -> const Json* {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_object()) {
+            problems.push_back(file + ": " + key + " is missing");
+            return nullptr;
+        }
+        return &*it;
+    };
+    if (const Json* music = section("BackgroundMusic")) {
+        for (BackgroundMusicType t : {BackgroundMusicType::BackgroundMusic1, BackgroundMusicType::BackgroundMusic2}) {
+            const std::string name(ToString(t));
+            auto it = music->find(name);
+            if (it == music->end() || !it->is_object()) {
+                problems.push_back(file + ": BackgroundMusic." + name + " is missing");
+                continue;
+            }
+            asset.BackgroundMusicDictionary[t] =
+                ReadPlayRecord<BackgroundMusicData>(*it, file + ": BackgroundMusic." + name, problems);
+        }
+    }
+    if (const Json* effects = section("SoundEffects")) {
+        for (int i = 0; i < kSoundEffectCount; ++i) {
+            auto t = static_cast<SoundEffectType>(i);
+            const std::string name(ToString(t));
+            auto it = effects->find(name);
+            if (it == effects->end() || !it->is_object()) {
+                problems.push_back(file + ": SoundEffects." + name + " is missing");
+                continue;
+            }
+            asset.SoundEffectDictionary[t] = ReadPlayRecord<SoundEffectData>(*it, file + ": SoundEffects." + name, problems);
+        }
+    }
     return asset;
 }
 

@@ -18,6 +18,7 @@ class AssetController final : public engine::Singleton<AssetController> {
         std::string enemyAssetFile = "enemies.json";
         std::string shopItemAssetFile = "shop_items.json";
         std::string spriteAssetFile = "sprites.json";
+        std::string audioAssetFile = "audio.json";
     };
     AssetController() = default;
     explicit AssetController(Def def) : _def(std::move(def)) {}
@@ -25,6 +26,7 @@ class AssetController final : public engine::Singleton<AssetController> {
     floe::EnemyAsset EnemyAsset;
     floe::ShopItemAsset ShopItemAsset;
     floe::SpriteAsset SpriteAsset;
+    floe::AudioAsset AudioAsset;
 
     // The entry, or the built-in default (logged once) when the data lacks it.
     const EnemyData& Enemy(EnemyType type);
@@ -34,6 +36,8 @@ class AssetController final : public engine::Singleton<AssetController> {
     static floe::EnemyAsset ReadEnemyAsset(const std::string& path, std::vector<std::string>& problems);
     static floe::ShopItemAsset ReadShopItemAsset(const std::string& path, std::vector<std::string>& problems);
     static floe::SpriteAsset ReadSpriteAsset(const std::string& path, std::vector<std::string>& problems);
+    // Clip paths are relative to the assets folder.
+    static floe::AudioAsset ReadAudioAsset(const std::string& path, std::vector<std::string>& problems);
 
   protected:
     void Awake() override;

@@ -6,11 +6,13 @@
 #include <map>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game_flow/GameEnums.h"
 
 namespace engine {
+class AudioMixerGroup;
 class Prefab;
 }
 
@@ -44,6 +46,25 @@ struct ShopItemData {
 
 struct ShopItemAsset {
     std::map<ShopItemType, ShopItemData> ShopItemDictionary;
+};
+
+// How one music track or sound effect is played.
+struct BackgroundMusicData {
+    engine::AudioClipPtr AudioClip;
+    float Volume = 1;
+    engine::Vector2 PitchRange{1, 1};  // a pitch is drawn from [min, max] each time the record is used
+    engine::AudioMixerGroup* AudioMixerGroup = nullptr;
+};
+struct SoundEffectData {
+    engine::AudioClipPtr AudioClip;
+    float Volume = 1;
+    engine::Vector2 PitchRange{1, 1};
+    engine::AudioMixerGroup* AudioMixerGroup = nullptr;
+};
+
+struct AudioAsset {
+    std::map<BackgroundMusicType, BackgroundMusicData> BackgroundMusicDictionary;
+    std::map<SoundEffectType, SoundEffectData> SoundEffectDictionary;
 };
 
 struct SpriteAsset {

@@ -1,0 +1,199 @@
+#include "game_flow/WorldController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game_flow/GameController.h"
+#include "game_flow/SaveGameController.h"
+#include "gameplay/EnemyView.h"
+#include "gameplay/IceCrack.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PoolController.h"
+#include "gameplay/Snowpile.h"
+#include "ui/UIController.h"
+#include "ui/UIPause.h"
+#include "util/RandomExtension.h"
+
+namespace floe {
+
+namespace {
+constexpr const char* kDiedToSnowballText = "Ouch, you got hit by too many snowballs!";
+constexpr const char* kFellInText = "Splash! You fell off the ice!";
+
+template <class T, class Fn>
+void ForEachInScene(Fn fn) {
+    std::vector<T*> found;
+    engine::Engine::Current()->FindObjectsOfType(found);
+    for (T* t : found) fn(*t);
+}
+}  // namespace
+
+WorldController::WorldController(Def def)
+    : _enemyContainer(def.enemyContainer),
+      _spawnpoints(std::move(def.spawnpoints)),
+      _deathText(def.deathText),
+      _ammoContainer(def.ammoContainer),
+      _dropsContainer(def.dropsContainer),
+      _worldTransform(def.worldTransform),
+      _worldCanvasRectTransform(def.worldCanvasRectTransform),
+      _gameStartAnimationTime(def.gameStartAnimationTime),
+      _gameContinueAnimationTime(def.gameContinueAnimationTime),
+      _gameOverAnimationTime(def.gameOverAnimationTime) {}
+
+void WorldController::Awake() {
+    if (!ClaimInstance()) return;
+    if (_worldCanvasRectTransform) {
+        _worldCanvas = _worldCanvasRectTransform->sceneObject()->GetComponent<engine::Canvas>();
+        engine::SceneObject* container =
+            engine::SceneObject::CreateWithRect("Pool World UI Container", _worldCanvasRectTransform->sceneObject());
+        container->SetAsLastSibling();
+        _poolWorldUIContainerRectTransform = container->rectTransform();
+        _poolWorldUIContainerRectTransform->SetSizeDelta({1, 1});
+    }
+}
+
+bool WorldController::HudOnTop() const {
+    UIController* ui = UIController::Instance();
+    return ui && ui->ActiveUI() == UIType::Game;
+}
+
+bool WorldController::GamePlaying() const {
+    return HudOnTop() &&
+           (_currentGameState == GameStateType::GamePlaying || _currentGameState == GameStateType::GameContinuePlaying);
+}
+
+void WorldController::StartGame() {
+    if (_currentGameState == GameStateType::GameStartAnimation) return;
+    _currentGameStartAnimationTime = _gameStartAnimationTime;
+    SetGameState(GameStateType::GameStartAnimation);
+}
+
+void WorldController::GameOver() {
+    if (_currentGameState == GameStateType::GameOverAnimation || _currentGameState == GameStateType::GameOver) return;
+    _currentGameOverAnimationTime = _gameOverAnimationTime;
+    SetGameState(GameStateType::GameOverAnimation);
+}
+
+void WorldController::ClearGame() { SetGameState(GameStateType::GameNotPlaying); }
+
+void WorldController::UIGameContinuePassed() {
+    _currentGameContinueAnimationTime = _gameContinueAnimationTime;
+    SetGameState(GameStateType::GameContinueAnimation);
+}
+
+void WorldController::UIGameContinueFailed() { SetGameState(GameStateType::GameOver); }
+
+void WorldController::ReturnPooledWorld() {
+    if (PoolController* pools = PoolController::Instance()) {
+        pools->ReturnAllPooledObjects();
+        pools->ReturnAllPooledParticleSystems();
+    }
+}
+
+void WorldController::SetGameState(GameStateType newGameState) {
+    _previousGameState = _currentGameState;
+    _currentGameState = newGameState;
+
+    const bool pauseEnabled = newGameState != GameStateType::GameStartAnimation &&
+                              newGameState != GameStateType::GameContinueAnimation &&
+                              newGameState != GameStateType::GameOverAnimation;
+    if (UIController* ui = UIController::Instance())
+        if (UIPause* pause = ui->UIPause()) pause->SetPause(pauseEnabled);
+
+    PlayerController* player = PlayerController::Instance();
+    switch (newGameState) {
+        case GameStateType::GameNotPlaying:
+            if (player) player->PlayerReset();
+            ReturnPooledWorld();
+            break;
+        case GameStateType::GameStartAnimation:
+            if (SaveGameController* save = SaveGameController::Instance()) save->SaveGameData().NewGameReset();
+            if (GameController* game = GameController::Instance()) game->SetScore(0, 0);
+            ReturnPooledWorld();
+            ForEachInScene<IceCrack>([](IceCrack& c) { c.ResetCrack(); });
+            ForEachInScene<Snowpile>([](Snowpile& s) { s.ResetBalls(); });
+            if (player) {
+                player->PlayerSetup();
+                player->PlayerReset();
+                player->GameStartAnimation();
+            }
+            break;
+        case GameStateType::GameStart:
+            NewGameReset();
+            SetGameState(GameStateType::GamePlaying);
+            break;
+        case GameStateType::GameContinueAnimation: ReturnPooledWorld(); break;
+        case GameStateType::GameContinue: SetGameState(GameStateType::GameContinuePlaying); break;
+        case GameStateType::GameOverAnimation:
+            if (player) player->PlayerGameOver();
+            break;
+        case GameStateType::GameOver:
+            if (UIController* ui = UIController::Instance()) ui->DisplayUIGameOver();
+            if (_deathText)
+                _deathText->SetText(player && player->_diedToSnowball ? kDiedToSnowballText : kFellInText);
+            break;
+        case GameStateType::GamePlaying:
+        case GameStateType::GameContinuePlaying: break;
+    }
+}
+
+void WorldController::NewGameReset() {
+    if (PlayerController* player = PlayerController::Instance()) {
+        player->PlayerSetup();
+        player->PlayerReset();
+    }
+    ForEachInScene<IceCrack>([](IceCrack& c) { c.ResetCrack(); });
+    for (int i = 0; i < 4; ++i) SpawnPenguin();
+}
+
+void WorldController::Update() {
+    float* timer = nullptr;
+    GameStateType next = GameStateType::GameNotPlaying;
+    switch (_currentGameState) {
+        case GameStateType::GameOverAnimation:
+            timer = &_currentGameOverAnimationTime;
+            next = GameStateType::GameOver;
+            break;
+        case GameStateType::GameContinueAnimation:
+            timer = &_currentGameContinueAnimationTime;
+            next = GameStateType::GameContinue;
+            break;
+        case GameStateType::GameStartAnimation:
+            timer = &_currentGameStartAnimationTime;
+            next = GameStateType::GameStart;
+            break;
+        default: return;
+    }
+    if (!HudOnTop()) return;
+    *timer -= engine::Time::deltaTime();
+    if (*timer <= 0) {
+        *timer = 0;
+        SetGameState(next);
+    }
+}
+
+void WorldController::SpawnPenguin() {
+    EnemyType kind = EnemyType::Kamikaze;
+    if (RandomExtension::WeightedBool(0.4f))
+        kind = EnemyType::Soldier;
+    else if (RandomExtension::WeightedBool(0.35f))
+        kind = EnemyType::Slider;
+    if (_spawnpoints.empty()) return;
+    engine::SceneObject* point = _spawnpoints[static_cast<size_t>(engine::Random::Range(static_cast<int>(_spawnpoints.size())))];
+    PoolController* pools = PoolController::Instance();
+    engine::SceneObject* penguin = pools ? pools->GetPooledObject(PoolType::Penguin) : nullptr;
+    if (!penguin) return;
+    penguin->SetActive(true);
+    penguin->SetParent(_enemyContainer, true);
+    engine::Vector3 at = point->transform().position();
+    penguin->transform().SetPosition(at);
+    float dx = engine::Random::Range(-1.0f, 1.0f);
+    float dy = engine::Random::Range(-1.0f, 1.0f);
+    penguin->transform().SetPosition({at.x + dx, at.y + dy, at.z});
+    pools->PlayParticleSystemAtLocation(PoolParticleType::Spawn, penguin->transform().position());
+    if (EnemyView* enemy = penguin->GetComponent<EnemyView>()) enemy->Setup(kind);
+}
+
+}  // namespace floe

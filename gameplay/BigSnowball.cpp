@@ -1,0 +1,39 @@
+#include "gameplay/BigSnowball.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "gameplay/EnemyView.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/SpriteTint.h"
+
+namespace floe {
+
+void BigSnowball::Awake() { _animator = GetComponent<engine::Animator>(); }
+
+void BigSnowball::Setup() {
+    if (!_spriteRenderer) return;
+    SetTintNow(*_spriteRenderer, engine::Color::White());
+    _sequence.Kill();
+    if (_animator) _animator->Play("Carried");
+    _sequence = engine::Tweens::Sequence()
+                    .Append(TintTo(*_spriteRenderer, engine::Color{1, 0, 0, 1}, 0.5f))
+                    .Append(TintTo(*_spriteRenderer, engine::Color::White(), 0.5f))
+                    .SetLoops(-1);
+}
+
+void BigSnowball::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.sceneObject()->CompareTag("Player") || sceneObject()->layer() == 6) return;
+    if (_animator) _animator->SetTrigger("Impact");
+    if (PlayerController* player = PlayerController::Instance()) player->GetHit();
+    if (EnemyView* carrier = GetComponentInParent<EnemyView>()) carrier->GetHit(true);
+}
+
+void BigSnowball::Dead() {
+    if (_animator) _animator->SetTrigger("Impact");
+}
+
+void BigSnowball::Hit() { sceneObject()->SetActive(false); }
+
+}  // namespace floe
