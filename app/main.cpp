@@ -1,8 +1,25 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "engine/platform/BuildInfo.h"
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "engine/platform/Application.h"
 
-int main() {
-    std::printf("Floe Fight %s\n", engine::build::kVersion);
-    return 0;
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    floe::CommandLineResult parsed = floe::ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "floefight: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(floe::CommandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("Floe Fight %s\n", engine::Application::version().c_str());
+        return 0;
+    }
+    return floe::RunHost(parsed.options, floe::GameHostSetup());
 }

@@ -9,7 +9,9 @@ namespace engine {
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    std::vector<Camera*> cams;
+    // Asked every frame: keep the list between calls so steady play allocates nothing.
+    static std::vector<Camera*> cams;
+    cams.clear();
     e->FindObjectsOfType(cams);
     Camera* first = nullptr;
     for (Camera* c : cams) {

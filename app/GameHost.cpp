@@ -1,0 +1,202 @@
+#include "app/GameHost.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/FrameStats.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/platform/LaunchArguments.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SessionReport.h"
+#include "engine/render/Renderer.h"
+#include "scenes/GameScenes.h"
+
+namespace floe {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+int BadValue(const std::string& message) {
+    std::fprintf(stderr, "floefight: %s\n", message.c_str());
+    return 2;
+}
+
+// The folder an output file goes into must exist before the session starts, not be found missing at exit.
+std::string CheckOutputFile(const char* option, const std::string& path) {
+    if (path.empty()) return "";
+    fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+        return std::string(option) + ": the folder '" + parent.string() + "' does not exist";
+    if (fs::is_directory(path, ec)) return std::string(option) + ": '" + path + "' is a folder";
+    return "";
+}
+
+double PeakRssMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double Round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// SDL for the whole session, shut down on every way out.
+struct SdlSession {
+    bool ok = false;
+    explicit SdlSession(bool headless) {
+        if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok && !headless) ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+    }
+    ~SdlSession() { SDL_Quit(); }
+};
+
+}  // namespace
+
+HostSetup GameHostSetup() {
+    HostSetup setup;
+    setup.registerScenes = [](engine::SceneManager& scenes) { RegisterGameScenes(scenes); };
+    setup.firstScene = kLoaderSceneName;
+    return setup;
+}
+
+int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
+    // ---- values that can only be checked against the machine, before anything is written ----------
+    if (std::string e = CheckOutputFile("--screenshot", o.screenshot); !e.empty()) return BadValue(e);
+    if (std::string e = CheckOutputFile("--report", o.report); !e.empty()) return BadValue(e);
+    std::error_code ec;
+    if (!o.settingsFile.empty() && !fs::is_regular_file(o.settingsFile, ec))
+        return BadValue("--settings: no such file '" + o.settingsFile + "'");
+
+    // ---- the persistent data folder --------------------------------------------------------------------
+    std::string dataDir = o.dataDir;
+    if (dataDir.empty()) {
+        char* pref = SDL_GetPrefPath("Corvane", "FloeFight");
+        if (!pref) {
+            std::fprintf(stderr, "floefight: no folder for the save file: %s\n", SDL_GetError());
+            return 1;
+        }
+        dataDir = pref;
+        SDL_free(pref);
+    } else {
+        fs::create_directories(dataDir, ec);
+        if (ec || !fs::is_directory(dataDir))
+            return BadValue("--data-dir: cannot use the folder '" + dataDir + "'" +
+                            (ec ? ": " + ec.message() : ""));
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
+
+    engine::LaunchArguments args;
+    args.headless = o.headless;
+    args.autoplay = o.autoplay;
+    args.settingsFile = o.settingsFile;
+    args.seed = o.seed;
+    // Host settings: the settings loader reads LaunchArguments::current().settingsFile for --settings.
+    engine::LaunchArguments::Set(args);
+
+    uint64_t seed = o.seed.value_or(static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
+    engine::Random::Seed(seed);
+    engine::Application::SetForceOffline(o.offline);
+    if (o.headless) engine::Application::SetOpenURLEnabled(false);
+
+    // ---- window and engine --------------------------------------------------------------------------
+    SdlSession sdl(o.headless);
+    if (!sdl.ok) {
+        std::fprintf(stderr, "floefight: SDL could not start: %s\n", SDL_GetError());
+        return 1;
+    }
+    engine::GameWindow::Def windowDef;
+    windowDef.headless = o.headless;
+    std::string error;
+    std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
+    if (!window) {
+        std::fprintf(stderr, "floefight: %s\n", error.c_str());
+        return 1;
+    }
+    engine::EventPump pump(window.get());
+    engine::Renderer renderer(*window);
+    // Headless draws only what a screenshot needs unless --draw asks for every frame.
+    renderer.SetDrawEnabled(!o.headless || o.draw);
+    engine::FramePacer pacer;
+
+    FrameStats stats;
+    int64_t frames = 0;
+    double gameSeconds = 0;
+    int exitCode = 0;
+    {
+        auto engine = std::make_unique<engine::Engine>();
+        engine->AddModule(&pump);
+        if (setup.installModules) setup.installModules(*engine);
+        engine->AddModule(&renderer);
+        engine::Application::SetPlaying(true);
+        if (setup.registerScenes) setup.registerScenes(engine->sceneManager());
+        if (!engine->sceneManager().LoadScene(setup.firstScene)) {
+            std::fprintf(stderr, "floefight: the first scene '%s' is not registered\n",
+                         setup.firstScene.c_str());
+            exitCode = 1;
+        }
+
+        Clock::time_point last = Clock::now();
+        while (exitCode == 0 && !engine->quitRequested() && !engine::Application::quitRequested()) {
+            if (o.frames && frames >= *o.frames) break;
+            if (o.seconds && gameSeconds >= *o.seconds - 1e-9) break;
+            Clock::time_point start = Clock::now();
+            double dt = o.fixedDt ? *o.fixedDt : std::chrono::duration<double>(start - last).count();
+            if (frames == 0 && !o.fixedDt) dt = 1.0 / 60.0;
+            last = start;
+            engine->Tick(static_cast<float>(dt));
+            ++frames;
+            gameSeconds += engine::Time::unscaledDeltaTime();
+            // Real-time play keeps to the display's rate (or the game's target); --fixed-dt runs flat out.
+            if (!o.fixedDt) {
+                int target = engine::Time::targetFrameRate();
+                pacer.SetTargetRate(target > 0 ? target : window->refreshRate());
+                double presented = renderer.drawEnabled() ? window->lastPresentSeconds() : 0;
+                pacer.Pace(window->vsyncRequested() ? presented : 0);
+            }
+            stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+
+        if (exitCode == 0 && !o.screenshot.empty() && !renderer.SaveScreenshot(o.screenshot)) exitCode = 1;
+
+        if (!o.report.empty()) {
+            nlohmann::ordered_json report;
+            report["frames"] = frames;
+            report["gameSeconds"] = Round3(gameSeconds);
+            report["frameMs"] = {{"p50", Round3(stats.Percentile(50))},
+                                 {"p99", Round3(stats.Percentile(99))},
+                                 {"max", Round3(stats.Max())}};
+            report["peakRssMB"] = Round3(PeakRssMB());
+            report["errors"] = engine::Log::ErrorCount();
+            report["seed"] = seed;
+            engine::SessionReport::Contribute(report);
+            // Errors logged by contributors count too.
+            report["errors"] = engine::Log::ErrorCount();
+            if (!engine::SessionReport::Write(o.report, report) && exitCode == 0) exitCode = 1;
+        }
+        engine::Application::SetPlaying(false);
+        engine.reset();
+    }
+    return exitCode;
+}
+
+}  // namespace floe

@@ -1,0 +1,32 @@
+#pragma once
+// The main loop of the game: data folder, random seed, window (or headless surface), engine with its
+// platform and render modules, the first scene, frames until the command line's limit or quit, then
+// the screenshot and the report.
+
+#include <functional>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Engine;
+class SceneManager;
+}  // namespace engine
+
+namespace floe {
+
+struct HostSetup {
+    // Registers the scenes (the game's, or a test's own).
+    std::function<void(engine::SceneManager&)> registerScenes;
+    std::string firstScene;
+    // Adds the other subsystems' engine modules (physics, audio, HTTP) once the engine exists.
+    std::function<void(engine::Engine&)> installModules;
+};
+
+// The game as main() runs it: the game's scenes, first the loader.
+HostSetup GameHostSetup();
+
+// Runs a whole session; returns the process exit status (2 for a bad value found before anything ran).
+int RunHost(const CommandLineOptions& options, const HostSetup& setup);
+
+}  // namespace floe

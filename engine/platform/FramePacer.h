@@ -1,0 +1,32 @@
+#pragma once
+// Keeps the main loop at the display's rate so a menu never spins a CPU core. Where vsync works the
+// present already waits and the pacer stays out of the way; where it is refused (Xvfb, some drivers)
+// the pacer sleeps until the next frame is due.
+
+#include <chrono>
+
+namespace engine {
+
+class FramePacer {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Frames per second to keep to (the display's refresh rate, or Time::targetFrameRate).
+    void SetTargetRate(double framesPerSecond);
+    double targetRate() const { return 1.0 / period_; }
+
+    // Called once per frame after the present, with how long the present blocked. Sleeps as needed.
+    void Pace(double presentSeconds);
+    // Whether the last frames' presents waited for the display themselves.
+    bool vsyncObserved() const { return presentAverage_ > period_ * 0.25; }
+    double lastSleepSeconds() const { return lastSleep_; }
+
+  private:
+    double period_ = 1.0 / 60.0;
+    double presentAverage_ = 0;
+    double lastSleep_ = 0;
+    bool started_ = false;
+    Clock::time_point deadline_{};
+};
+
+}  // namespace engine

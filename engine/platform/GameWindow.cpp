@@ -1,0 +1,174 @@
+#include "engine/platform/GameWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+namespace {
+
+// Mesa's software GL (Xvfb, machines without a GPU driver) costs far more CPU than SDL's own software
+// renderer blitting straight into the X11 window.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!glGetString) return false;
+    const char* name = reinterpret_cast<const char*>(glGetString(0x1F01 /* GL_RENDERER */));
+    if (!name) return false;
+    return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software");
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->headless_ = def.headless;
+    w->aspectW_ = def.aspectWidth;
+    w->aspectH_ = def.aspectHeight;
+    if (def.headless) {
+        w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!w->surface_) return fail("Could not make the off-screen surface");
+        w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
+        if (!w->renderer_) return fail("Could not make the software renderer");
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      def.width, def.height, flags);
+        if (!w->window_) return fail("Could not open the window");
+        SDL_SetWindowMinimumSize(w->window_, 90, 160);
+        w->fullScreen_ = def.fullScreen;
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+        if (w->renderer_ && IsSoftwareGl(w->renderer_)) {
+            SDL_DestroyRenderer(w->renderer_);
+            w->renderer_ = nullptr;
+        }
+        if (!w->renderer_) {
+            // The software renderer must write into the window's own framebuffer, not a GL texture.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!w->renderer_) return fail("Could not make a renderer for the window");
+        w->vsync_ = def.vsync;
+        if (def.vsync) SDL_RenderSetVSync(w->renderer_, 1);
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->rendererName_ = info.name;
+    if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) w->vsync_ = false;
+    w->Refresh();
+    Screen::SetWindow(w.get());
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    if (Screen::window() == this) Screen::SetWindow(nullptr);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void GameWindow::Refresh() {
+    Screen::State s = Screen::state();
+    if (headless_) {
+        letterbox_ = Letterbox::Fit(surface_->w, surface_->h, surface_->w, surface_->h, aspectW_, aspectH_);
+    } else {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) ow = ww, oh = wh;
+        letterbox_ = Letterbox::Fit(ww, wh, ow, oh, aspectW_, aspectH_);
+        int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_DisplayMode mode;
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            refreshRate_ = mode.refresh_rate;
+        float ddpi = 0;
+        if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+            s.dpi = ddpi;
+    }
+    s.width = letterbox_.viewWidth;
+    s.height = letterbox_.viewHeight;
+    s.dpiScale = letterbox_.pixelScaleX();
+    s.refreshRate = refreshRate_;
+    s.fullScreen = fullScreen_;
+    Screen::Set(s);
+}
+
+bool GameWindow::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                Refresh();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) Refresh();
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        SetFullScreen(!fullScreen_);
+        return true;
+    }
+    return false;
+}
+
+void GameWindow::SetFullScreen(bool fullScreen) {
+    if (headless_ || !window_ || fullScreen == fullScreen_) return;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Could not change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    fullScreen_ = fullScreen;
+    Refresh();
+}
+
+void GameWindow::Present() {
+    Uint64 start = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer_);
+    lastPresentSeconds_ =
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path) const {
+    const Letterbox& l = letterbox_;
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, l.viewWidth, l.viewHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    SDL_Rect view{l.viewX, l.viewY, l.viewWidth, l.viewHeight};
+    bool ok =
+        SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    // The game view is opaque: store it so, whatever the target kept in its alpha channel.
+    if (ok) {
+        for (int y = 0; y < shot->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < shot->w; ++x)
+                row[x] |= 0xFF000000u;
+        }
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) Log::Error("Could not save the screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void Screen::SetFullScreen(bool fullScreen) {
+    if (window_) window_->SetFullScreen(fullScreen);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The game's window and the SDL renderer that draws into it, or, headless, an off-screen surface drawn
+// by SDL's software renderer with no display at all. Owns the letterbox, fullscreen (F11) and the facts
+// the frame pacer needs (display refresh rate, whether a present waited for vsync).
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/Letterbox.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class GameWindow {
+  public:
+    struct Def {
+        std::string title = "Floe Fight";
+        // Window size in points; headless, the surface's size in pixels.
+        int width = 540;
+        int height = 960;
+        int aspectWidth = 9;
+        int aspectHeight = 16;
+        bool headless = false;
+        bool vsync = true;
+        bool fullScreen = false;
+    };
+
+    // nullptr (with `error` set) when SDL cannot give a window or renderer. SDL's video subsystem must
+    // be initialised (headless: with the dummy driver).
+    static std::unique_ptr<GameWindow> Create(const Def& def, std::string* error = nullptr);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    bool headless() const { return headless_; }
+    // Name of the SDL render driver in use ("software", "opengl", ...).
+    const std::string& rendererName() const { return rendererName_; }
+    const Letterbox& letterbox() const { return letterbox_; }
+
+    // Resizes, fullscreen key, display changes. Returns true when the event was the window's alone.
+    bool HandleEvent(const SDL_Event& event);
+    void SetFullScreen(bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
+
+    // Shows the drawn frame; remembers how long the call blocked.
+    void Present();
+    double lastPresentSeconds() const { return lastPresentSeconds_; }
+    bool vsyncRequested() const { return vsync_; }
+    int refreshRate() const { return refreshRate_; }
+
+    // Writes the game view of the current (drawn, not yet presented) frame as a PNG.
+    bool SaveScreenshot(const std::string& path) const;
+
+  private:
+    GameWindow() = default;
+    void Refresh();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Renderer* renderer_ = nullptr;
+    std::string rendererName_;
+    Letterbox letterbox_;
+    int aspectW_ = 9, aspectH_ = 16;
+    bool headless_ = false;
+    bool vsync_ = false;
+    bool fullScreen_ = false;
+    int refreshRate_ = 60;
+    double lastPresentSeconds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/platform/SessionReport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct Entry {
+    int id;
+    SessionReport::Contributor fn;
+};
+std::vector<Entry>& Contributors() {
+    static std::vector<Entry> list;
+    return list;
+}
+int nextId = 1;
+}  // namespace
+
+int SessionReport::AddContributor(Contributor contributor) {
+    Contributors().push_back({nextId, std::move(contributor)});
+    return nextId++;
+}
+
+void SessionReport::RemoveContributor(int id) {
+    std::erase_if(Contributors(), [id](const Entry& e) { return e.id == id; });
+}
+
+void SessionReport::Contribute(nlohmann::ordered_json& report) {
+    for (const Entry& e : Contributors()) {
+        try {
+            e.fn(report);
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("A report contributor failed: ") + ex.what());
+        }
+    }
+}
+
+bool SessionReport::Write(const std::string& path, const nlohmann::ordered_json& report) {
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << report.dump(2) << '\n';
+        if (!out.good()) {
+            Log::Error("Could not write the report " + path);
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        Log::Error("Could not write the report " + path + ": " + ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

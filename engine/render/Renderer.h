@@ -1,0 +1,60 @@
+#pragma once
+// The frame's draw phase: sets every camera's pixel size, then (when drawing is on) clears to the main
+// camera's background, draws the world's sprites and particles in sorting order through the camera,
+// then the overlay drawers (canvases), and presents. Headless runs switch drawing off and draw only the
+// frames a screenshot needs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Camera;
+class GameWindow;
+class OverlayDrawer;
+class WorldDrawable;
+struct WorldView;
+
+class Renderer final : public EngineModule {
+  public:
+    // The window (or headless surface) must outlive the renderer.
+    explicit Renderer(GameWindow& window);
+    ~Renderer() override;
+
+    void Render() override;
+
+    // Draws the current state once; presents unless told not to (a screenshot reads it first).
+    void DrawFrame(bool present = true);
+    // Draws the current state and writes its game view as a PNG.
+    bool SaveScreenshot(const std::string& path);
+
+    void SetDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
+    bool drawEnabled() const { return drawEnabled_; }
+    int64_t framesDrawn() const { return framesDrawn_; }
+    // Colour of the bars around the 9:16 view.
+    void SetLetterboxColor(Color color) { letterboxColor_ = color; }
+
+    RenderDevice& device() { return *device_; }
+    GameWindow& window() { return window_; }
+    // The mapping the last drawn frame used.
+    const WorldView& worldView() const;
+
+  private:
+    void UpdateCameras();
+
+    GameWindow& window_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<WorldView> view_;
+    std::vector<WorldDrawable*> drawables_;
+    std::vector<OverlayDrawer*> overlays_;
+    std::vector<Camera*> cameras_;
+    bool drawEnabled_ = true;
+    int64_t framesDrawn_ = 0;
+    Color letterboxColor_ = Color::FromRgb(0x1F2428);
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/render/WorldDrawable.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<WorldDrawable*>& Shown() {
+    static std::vector<WorldDrawable*> shown;
+    return shown;
+}
+uint64_t nextIndex = 0;
+}  // namespace
+
+WorldDrawable::WorldDrawable() : creationIndex_(nextIndex++) {}
+
+WorldDrawable::~WorldDrawable() {
+    HideDrawable();
+}
+
+void WorldDrawable::ShowDrawable() {
+    if (shown_) return;
+    shown_ = true;
+    Shown().push_back(this);
+}
+
+void WorldDrawable::HideDrawable() {
+    if (!shown_) return;
+    shown_ = false;
+    auto& s = Shown();
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+size_t WorldDrawable::shownCount() {
+    return Shown().size();
+}
+
+void WorldDrawable::Sorted(std::vector<WorldDrawable*>& out) {
+    out.assign(Shown().begin(), Shown().end());
+    std::sort(out.begin(), out.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+        int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
+        if (la != lb) return la < lb;
+        int oa = a->sortingOrder(), ob = b->sortingOrder();
+        if (oa != ob) return oa < ob;
+        return a->creationIndex_ < b->creationIndex_;
+    });
+}
+
+}  // namespace engine
