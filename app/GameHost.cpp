@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SessionReport.h"
 #include "engine/render/Renderer.h"
+#include "game_flow/HostSettings.h"
 #include "scenes/GameScenes.h"
 
 namespace floe {
@@ -86,6 +88,16 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     std::error_code ec;
     if (!o.settingsFile.empty() && !fs::is_regular_file(o.settingsFile, ec))
         return BadValue("--settings: no such file '" + o.settingsFile + "'");
+    std::vector<std::string> settingsWarnings;
+    if (std::string e = HostSettings::Load(engine::Application::dataPath() + "/settings.json", o.settingsFile,
+                                           &settingsWarnings);
+        !e.empty()) {
+        if (!o.settingsFile.empty()) return BadValue("--settings: " + e);
+        std::fprintf(stderr, "floefight: %s\n", e.c_str());
+        return 1;
+    }
+    for (const std::string& w : settingsWarnings)
+        std::fprintf(stderr, "floefight: %s\n", w.c_str());
 
     // ---- the persistent data folder --------------------------------------------------------------------
     std::string dataDir = o.dataDir;
@@ -110,7 +122,6 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     args.autoplay = o.autoplay;
     args.settingsFile = o.settingsFile;
     args.seed = o.seed;
-    // Host settings: the settings loader reads LaunchArguments::current().settingsFile for --settings.
     engine::LaunchArguments::Set(args);
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
@@ -158,7 +169,8 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         Clock::time_point last = Clock::now();
         while (exitCode == 0 && !engine->quitRequested() && !engine::Application::quitRequested()) {
             if (o.frames && frames >= *o.frames) break;
-            if (o.seconds && gameSeconds >= *o.seconds - 1e-9) break;
+            // Steps are floats: allow for their rounding, or 50 steps of 0.02 s fall short of 1 s.
+            if (o.seconds && gameSeconds >= *o.seconds - 1e-5) break;
             Clock::time_point start = Clock::now();
             double dt = o.fixedDt ? *o.fixedDt : std::chrono::duration<double>(start - last).count();
             if (frames == 0 && !o.fixedDt) dt = 1.0 / 60.0;
@@ -188,6 +200,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             report["peakRssMB"] = Round3(PeakRssMB());
             report["errors"] = engine::Log::ErrorCount();
             report["seed"] = seed;
+            report["renderer"] = window->rendererName();
             engine::SessionReport::Contribute(report);
             // Errors logged by contributors count too.
             report["errors"] = engine::Log::ErrorCount();

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <type_traits>
 
-#include "engine/core/Log.h"
+#include "diagnostics/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 
@@ -93,13 +93,13 @@ void AssetController::Awake() {
     ShopItemAsset = ReadShopItemAsset(folder + "/" + _def.shopItemAssetFile, problems);
     SpriteAsset = ReadSpriteAsset(folder + "/" + _def.spriteAssetFile, problems);
     for (const std::string& p : problems)
-        engine::Log::Error("AssetController - " + p);
+        Debug::LogError("AssetController - " + p);
 }
 
 const EnemyData& AssetController::Enemy(EnemyType type) {
     auto it = EnemyAsset.EnemyDictionary.find(type);
     if (it != EnemyAsset.EnemyDictionary.end()) return it->second;
-    engine::Log::Error("AssetController - no penguin kind " + std::string(ToString(type)) +
+    Debug::LogError("AssetController - no penguin kind " + std::string(ToString(type)) +
                        "; using the default");
     EnemyAsset.EnemyDictionary[type] = DefaultEnemies().at(type);
     return EnemyAsset.EnemyDictionary[type];
@@ -108,7 +108,7 @@ const EnemyData& AssetController::Enemy(EnemyType type) {
 const ShopItemData& AssetController::ShopItem(ShopItemType type) {
     auto it = ShopItemAsset.ShopItemDictionary.find(type);
     if (it != ShopItemAsset.ShopItemDictionary.end()) return it->second;
-    engine::Log::Error("AssetController - no shop item " + ShopItemName(type) + "; using an empty one");
+    Debug::LogError("AssetController - no shop item " + ShopItemName(type) + "; using an empty one");
     ShopItemData& d = ShopItemAsset.ShopItemDictionary[type];
     d.Title = ShopItemName(type);
     d.Price = 999999;  // nobody buys an item the data forgot

@@ -1,6 +1,6 @@
 #include "game_flow/SaveGameController.h"
 
-#include "engine/core/Log.h"
+#include "diagnostics/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Sha256.h"
@@ -41,18 +41,18 @@ void SaveGameController::LoadGame() {
     if (text) loaded = floe::SaveGameData::FromJson(*text, &mends);
     if (!loaded) {
         if (text) error = "GameData.dat is not a saved game";
-        engine::Log::Error("SaveGameController - " + error + "; starting from a fresh save");
+        Debug::LogError("SaveGameController - " + error + "; starting from a fresh save");
         if (_eraseDepth > 0) return;  // the fresh file we just wrote cannot be read back: keep it in memory
         // Keep the damaged file beside the new one so the progress in it can still be recovered by hand.
         if (text) {
             engine::FileResult moved = engine::FileIO::Rename(path, path + ".damaged");
-            if (!moved.ok) engine::Log::Warning("SaveGameController - " + moved.error);
+            if (!moved.ok) Debug::LogWarning("SaveGameController - " + moved.error);
         }
         EraseGame();
         return;
     }
     for (const std::string& m : mends)
-        engine::Log::Warning("SaveGameController - GameData.dat: " + m);
+        Debug::LogWarning("SaveGameController - GameData.dat: " + m);
     _saveGameData = std::move(*loaded);
     if (ContentDigest(*text) != _saveGameData.HashOfContents) _hacked = true;
     if (_saveGameData.Version != engine::Application::version()) {
@@ -68,7 +68,7 @@ bool SaveGameController::SaveGame() {
     _saveGameData.HashOfContents = ContentDigest(_saveGameData.ToJson());
     engine::FileResult written = engine::FileIO::WriteTextAtomically(SavePath(), _saveGameData.ToJson());
     if (!written.ok) {
-        engine::Log::Error("SaveGameController - progress not saved: " + written.error);
+        Debug::LogError("SaveGameController - progress not saved: " + written.error);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "util/RandomExtension.h"
 
-#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace floe {
@@ -21,7 +21,7 @@ int RandomExtension::WeightedFloatsSingleRoll(std::span<const float> weights) {
 
 int RandomExtension::WeightedFloatsMultipleRolls(std::span<const float> weights) {
     for (size_t i = weights.size(); i-- > 0;) {
-        if (weights[i] <= 0) continue;
+        if (!(weights[i] > 0)) continue;
         if (engine::Random::Value() <= weights[i]) return static_cast<int>(i);
     }
     return 0;
@@ -45,11 +45,16 @@ int RandomExtension::RoundRobinTournamentSelection(std::span<const float> weight
     order.reserve(weights.size());
     for (size_t i = 0; i < weights.size(); ++i)
         order.emplace_back(weights[i], static_cast<int>(i));
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A plain `<` is no strict weak order once a NaN is among the weights, and sorting with it is undefined;
+    // NaN therefore counts as lower than every number.
+    auto lighter = [](const std::pair<float, int>& a, const std::pair<float, int>& b) {
+        if (std::isnan(a.first)) return !std::isnan(b.first);
+        return a.first < b.first;
+    };
+    std::stable_sort(order.begin(), order.end(), lighter);
     std::reverse(order.begin(), order.end());
-    for (const auto& [weight, index] : order)
-        if (engine::Random::Value() > alpha) return index;
+    for (const auto& candidate : order)
+        if (engine::Random::Value() > alpha) return candidate.second;
     return order.back().second;
 }
 

@@ -14,13 +14,18 @@ class Singleton : public Component {
 
   protected:
     ~Singleton() override {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        // Compared as the base: by now the derived part is gone, so no downcast of `this` here.
+        if (owner_ == this) {
+            instance_ = nullptr;
+            owner_ = nullptr;
+        }
     }
     // Call first in Awake; returns false for a second copy, whose object is then destroyed.
     bool ClaimInstance() {
         T* self = static_cast<T*>(this);
         if (instance_ == nullptr) {
             instance_ = self;
+            owner_ = this;
             SceneObject* root = sceneObject();
             while (root->parent())
                 root = root->parent();
@@ -33,6 +38,7 @@ class Singleton : public Component {
 
   private:
     static inline T* instance_ = nullptr;
+    static inline const Singleton* owner_ = nullptr;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 // Mesa's software GL (Xvfb, machines without a GPU driver) costs far more CPU than SDL's own software
 // renderer blitting straight into the X11 window.
 bool IsSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
     if (std::strncmp(info.name, "opengl", 6) != 0) return false;
     using GetString = const unsigned char* (*)(unsigned int);
@@ -65,7 +65,7 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
         w->vsync_ = def.vsync;
         if (def.vsync) SDL_RenderSetVSync(w->renderer_, 1);
     }
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->rendererName_ = info.name;
     if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) w->vsync_ = false;
     w->Refresh();
@@ -145,25 +145,30 @@ void GameWindow::Present() {
         static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
 }
 
-bool GameWindow::SaveScreenshot(const std::string& path) const {
+SDL_Surface* GameWindow::ReadPixels() const {
     const Letterbox& l = letterbox_;
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, l.viewWidth, l.viewHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    if (!shot) return nullptr;
     SDL_Rect view{l.viewX, l.viewY, l.viewWidth, l.viewHeight};
-    bool ok =
-        SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    // The game view is opaque: store it so, whatever the target kept in its alpha channel.
-    if (ok) {
-        for (int y = 0; y < shot->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
-            for (int x = 0; x < shot->w; ++x)
-                row[x] |= 0xFF000000u;
-        }
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        SDL_FreeSurface(shot);
+        return nullptr;
     }
+    // The game view is opaque: store it so, whatever the target kept in its alpha channel.
+    for (int y = 0; y < shot->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+        for (int x = 0; x < shot->w; ++x)
+            row[x] |= 0xFF000000u;
+    }
+    return shot;
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path) const {
+    SDL_Surface* shot = ReadPixels();
+    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error("Could not save the screenshot " + path + ": " + SDL_GetError());
-    SDL_FreeSurface(shot);
+    if (shot) SDL_FreeSurface(shot);
     return ok;
 }
 

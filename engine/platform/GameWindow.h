@@ -54,7 +54,10 @@ class GameWindow {
     bool vsyncRequested() const { return vsync_; }
     int refreshRate() const { return refreshRate_; }
 
-    // Writes the game view of the current (drawn, not yet presented) frame as a PNG.
+    // The game view of the current (drawn, not yet presented) frame as an opaque ARGB8888 surface the
+    // caller frees; nullptr when it cannot be read.
+    SDL_Surface* ReadPixels() const;
+    // Writes ReadPixels as a PNG.
     bool SaveScreenshot(const std::string& path) const;
 
   private:

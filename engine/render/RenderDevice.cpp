@@ -99,13 +99,19 @@ void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeigh
     viewW_ = std::max(1, viewWidth), viewH_ = std::max(1, viewHeight);
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color lb = ToSdl(letterbox);
-    SDL_SetRenderDrawColor(renderer_, lb.r, lb.g, lb.b, 255);
+    SDL_Color lb = ToSdl(letterbox), bg = ToSdl(background);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    bool bars = viewX_ > 0 || viewY_ > 0 || viewW_ < ow || viewH_ < oh;
+    // One pass over the pixels when there are no bars: a software renderer pays for every fill.
+    SDL_Color first = bars ? lb : bg;
+    SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, 255);
     SDL_RenderClear(renderer_);
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
-    SDL_RenderFillRect(renderer_, &view);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
+        SDL_RenderFillRect(renderer_, &view);
+    }
     ApplyClip();
 }
 

@@ -23,9 +23,9 @@ class Sprite {
         // Where the sprite sits on its transform: (0,0) bottom-left, (1,1) top-right of the region.
         Vector2 pivot{0.5f, 0.5f};
         // Part of the drawing to show, in SVG pixels from the top-left; the whole drawing when unset.
-        std::optional<Rect> region;
+        std::optional<Rect> region{};
         // Overrides the size that follows from the SVG size and pixelsPerUnit (world units).
-        std::optional<Vector2> worldSize;
+        std::optional<Vector2> worldSize{};
     };
 
     // Loads (once per path and def) a sprite; `path` is relative to Application::assetsPath()/art unless

@@ -13,7 +13,7 @@ namespace engine {
 class SpriteRenderer final : public Component, public WorldDrawable {
   public:
     struct Def {
-        SpritePtr sprite;
+        SpritePtr sprite{};
         Color color = Color::White();
         bool flipX = false;
         bool flipY = false;

@@ -1,26 +1,80 @@
 #pragma once
-// Runs every live tween and sequence once per frame, on scaled or unscaled time.
-// (The tweening facility itself is being written; this is the part the frame loop calls.)
+// Owns every tween and sequence of the engine and runs them once per frame, in the order they were made,
+// on scaled or unscaled time. Tween objects are pooled: once the pool has grown to what the game uses,
+// making and running tweens allocates nothing.
+//
+// Game code reaches it through the Tween and Sequence handles and the Tweens functions; the engine frame
+// calls Update, and KillLinked for every object it destroys.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
 class SceneObject;
 
+namespace detail {
+class TweenCore;
+enum class NodeKind : uint8_t;
+}  // namespace detail
+
 class TweenManager {
-public:
+  public:
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
+    // The manager of the running engine; nullptr when there is none.
+    static TweenManager* Current() { return current_; }
+
     // The frame's tween phase: scaled tweens advance by scaledDt, time-scale-independent ones by unscaledDt.
+    // Tweens made during this phase (in callbacks) first advance in the next frame.
     void Update(float scaledDt, float unscaledDt);
-    // Kills, without completing, every tween linked to the object (it is being destroyed).
+    // Kills, without completing, every tween linked to the object, and every sequence holding one.
     void KillLinked(const SceneObject* object);
-    void KillAll();
-    size_t activeCount() const;
+    // Kills every tween and sequence; returns how many.
+    int KillAll(bool complete = false);
+    // Kills every tween whose target is `target`, and every sequence holding one; returns how many.
+    int Kill(const void* target, bool complete = false);
+    // Completes (and so, unless auto-kill is off, kills) the tweens of `target`; returns how many.
+    int Complete(const void* target);
+    bool IsTweening(const void* target) const;
+
+    // Live top-level tweens and sequences (nested ones count with their sequence).
+    size_t activeCount() const { return liveRoots_; }
+    // Tween objects made so far, live or waiting in the pool.
+    size_t pooledCount() const { return all_.size(); }
+
+    // ---- used by the handles and the factories
+    detail::TweenCore* Create(detail::NodeKind kind);
+    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation) const;
+    uint32_t id() const { return id_; }
+    // The node became part of a sequence and is no longer run on its own.
+    void Adopt(detail::TweenCore* node);
+    void NoteKilled(detail::TweenCore* node);
+
+  private:
+    struct Entry {
+        detail::TweenCore* core;
+        uint32_t serial;
+    };
+    bool IsLiveRoot(const Entry& e) const;
+    void Sweep();
+    void Recycle(detail::TweenCore* core);
+
+    static inline TweenManager* current_ = nullptr;
+    static inline uint32_t nextId_ = 1;
+
+    std::vector<std::unique_ptr<detail::TweenCore>> all_;
+    std::vector<detail::TweenCore*> free_;
+    std::vector<Entry> roots_;  // creation order
+    size_t liveRoots_ = 0;
+    uint32_t id_;
+    bool dirty_ = false;
+    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -64,7 +63,8 @@ TEST_F(SaveGameTest, FirstLaunchWritesDefaultsThatPassTheirOwnCheck) {
     EXPECT_TRUE(data->OwnShopItemArray[0]);
     for (int i = 1; i < floe::kShopItemCount; ++i)
         EXPECT_FALSE(data->OwnShopItemArray[i]);
-    EXPECT_TRUE(std::regex_match(data->HashOfContents, std::regex("[0-9a-f]{64}")));
+    EXPECT_EQ(data->HashOfContents.size(), 64u);
+    EXPECT_EQ(data->HashOfContents.find_first_not_of("0123456789abcdef"), std::string::npos);
     // Keys in the record's order, HashOfContents last.
     EXPECT_LT(text.find("\"Version\""), text.find("\"Score\""));
     EXPECT_LT(text.find("\"OwnShopItemArray\""), text.find("\"AdAction\""));
@@ -227,18 +227,19 @@ TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
     EXPECT_FALSE(mends.empty());
 }
 
-TEST_F(SaveGameTest, ReadOnlyFolderKeepsTheOldFileAndTheGameGoesOn) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndTheGameGoesOn) {
     Launch()->SaveGameData().Coin = 5;
     controller_->SaveGame();
     const std::string before = Text();
-    ::chmod(dir_.str().c_str(), 0500);
+    // A folder where the temporary file must go makes the write fail even for root, like a read-only or
+    // full disk does.
+    std::filesystem::create_directory(dir_.path() / "GameData.dat.tmp");
     controller_->SaveGameData().Coin = 6;
-    engine::Log::SetEchoToStderr(false);
     EXPECT_FALSE(controller_->SaveGame());
-    engine::Log::SetEchoToStderr(true);
-    ::chmod(dir_.str().c_str(), 0700);
     EXPECT_EQ(Text(), before);
+    std::filesystem::remove(dir_.path() / "GameData.dat.tmp");
+    EXPECT_TRUE(controller_->SaveGame());
+    EXPECT_EQ(floe::SaveGameData::FromJson(Text(), nullptr)->Coin, 6);
 }
 
 TEST_F(SaveGameTest, MissingFileInUnwritableFolderStaysInMemoryWithoutLooping) {

@@ -1,0 +1,173 @@
+// The cost of one engine frame: empty, and with a thousand objects that each run a small component and an
+// endless tween. Heap allocations made during the measured frames are counted by a replaced global
+// operator new and reported per frame (the goal in steady state is none).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+
+std::atomic<size_t> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The least a gameplay component does each frame.
+class Ticker final : public engine::Component {
+  public:
+    int ticks() const { return _ticks; }
+
+  protected:
+    void Update() override { ++_ticks; }
+
+  private:
+    int _ticks = 0;
+};
+
+// Runs frames of `engine` while measuring, and reports the heap allocations of those frames.
+void RunFrames(benchmark::State& state, engine::Engine& engine) {
+    for (int i = 0; i < 10; ++i)
+        engine.Tick(kFrame);  // first frames: Start calls, tweens reading their start
+    const size_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state)
+        engine.Tick(kFrame);
+    const size_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::Engine engine;
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_TweenedObjectsFrame(benchmark::State& state) {
+    engine::Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        engine::SceneObject* o = engine::SceneObject::Create("Bobber");
+        o->AddComponent<Ticker>();
+        o->transform().SetPosition({static_cast<float>(i % 40), static_cast<float>(i / 40), 0});
+        engine::DOMoveY(o->transform(), o->transform().position().y + 0.5f, 1.0f)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    }
+    RunFrames(state, engine);
+    state.counters["tweens"] = static_cast<double>(engine.tweens().activeCount());
+}
+BENCHMARK(BM_TweenedObjectsFrame)->Arg(1000);
+
+// Frames that each start short tweens and a sequence, as a busy menu does: once the pool has grown,
+// making them takes nothing from the heap either.
+void BM_FrameMakingTweens(benchmark::State& state) {
+    engine::Engine engine;
+    engine::SceneObject* o = engine::SceneObject::Create("Button");
+    engine::Transform* t = &o->transform();
+    int completed = 0;
+    auto makeSome = [&] {
+        engine::DOScale(*t, 1.1f, 3 * kFrame).SetUpdate(true);
+        engine::DOPunchScale(*t, {0.05f, 0.05f, 0}, 4 * kFrame, 8);
+        engine::Tweens::Sequence()
+            .Append(engine::DOMoveX(*t, 1, 2 * kFrame))
+            .AppendCallback([&completed] { ++completed; })
+            .Append(engine::DOMoveX(*t, 0, 2 * kFrame));
+    };
+    for (int i = 0; i < 10; ++i) {
+        makeSome();
+        engine.Tick(kFrame);
+    }
+    const size_t before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        makeSome();
+        engine.Tick(kFrame);
+    }
+    const size_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    state.counters["pooled"] = static_cast<double>(engine.tweens().pooledCount());
+    benchmark::DoNotOptimize(completed);
+}
+BENCHMARK(BM_FrameMakingTweens);
+
+}  // namespace
+
+BENCHMARK_MAIN();

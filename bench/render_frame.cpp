@@ -1,0 +1,103 @@
+// A frame of world sprites at phone resolution with the software renderer, next to a bare SDL clear and
+// present in the same run; the ratio says what drawing the world costs over presenting at all.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/BuildInfo.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr int kSprites = 200;
+
+struct Session {
+    Session() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        engine::GameWindow::Def def;
+        def.headless = true;
+        def.width = kWidth;
+        def.height = kHeight;
+        window = engine::GameWindow::Create(def);
+    }
+    ~Session() {
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::unique_ptr<engine::GameWindow> window;
+};
+
+// 200 sprites that are 64 x 64 pixels on screen, each turned and tinted differently.
+void BM_SpriteFrame(benchmark::State& state) {
+    Session s;
+    if (!s.window) return state.SkipWithError("no headless surface");
+    engine::Renderer renderer(*s.window);
+    engine::Engine engine;
+    engine.AddModule(&renderer);
+    auto* cam = engine::SceneObject::Create("Main Camera");
+    cam->AddComponent<engine::Camera>(engine::Camera::Def{.orthographicSize = 9.6f});  // 100 px per unit
+    engine::SpritePtr sprite =
+        engine::Sprite::Load(std::string(engine::build::kSourceDir) + "/tests/data/render/blue_disc.svg",
+                             {.worldSize = engine::Vector2{0.64f, 0.64f}});
+    for (int i = 0; i < kSprites; ++i) {
+        auto* o = engine::SceneObject::Create("Sprite");
+        o->transform().SetPosition({-5 + (i % 16) * 0.66f, -9 + (i / 16) * 1.4f});
+        o->transform().SetEulerAngles({0, 0, i * 7.0f});
+        float t = static_cast<float>(i) / kSprites;
+        o->AddComponent<engine::SpriteRenderer>(engine::SpriteRenderer::Def{
+            .sprite = sprite, .color = engine::Color{1, 1 - t, 0.5f + t / 2, 0.9f}});
+    }
+    for (auto _ : state)
+        engine.Tick(1.0f / 60.0f);
+    engine.RemoveModule(&renderer);
+    state.counters["sprites"] = kSprites;
+}
+BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMillisecond);
+
+// What every frame costs anyway: clear the target and present it.
+void BM_BareClearAndPresent(benchmark::State& state) {
+    Session s;
+    if (!s.window) return state.SkipWithError("no headless surface");
+    SDL_Renderer* r = s.window->renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 27, 79, 122, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+}
+BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // Prints each frame's time and then their ratio.
+    struct Reporter : benchmark::ConsoleReporter {
+        double sprites = 0, bare = 0;
+        void ReportRuns(const std::vector<Run>& runs) override {
+            ConsoleReporter::ReportRuns(runs);
+            for (const Run& r : runs) {
+                std::string name = r.benchmark_name();
+                if (name.find("BM_SpriteFrame") == 0) sprites = r.GetAdjustedRealTime();
+                if (name.find("BM_BareClearAndPresent") == 0) bare = r.GetAdjustedRealTime();
+            }
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.sprites > 0 && reporter.bare > 0)
+        std::printf("200 sprites: %.3f ms, bare clear+present: %.3f ms, ratio %.1f\n", reporter.sprites,
+                    reporter.bare, reporter.sprites / reporter.bare);
+    benchmark::Shutdown();
+    return 0;
+}

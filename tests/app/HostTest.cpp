@@ -1,0 +1,148 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/SessionReport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/TestSupport.h"
+
+namespace floe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status;
+    std::string out;  // stdout and stderr together
+};
+
+GameRun RunGame(const std::string& args) {
+    std::string cmd = std::string(FLOEFIGHT_EXE) + " " + args + " 2>&1";
+    GameRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        r.out.append(buf, n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
+    TempDir dir, inputs;
+    WriteFile(inputs.path() / "broken.json", "{\"feedBaseURL\": ");
+    struct Case {
+        std::string args;
+        const char* mentions;
+    };
+    const std::string d = dir.str();
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--frames 0", "--frames"},
+        {"--frames ten", "--frames"},
+        {"--fixed-dt 2", "--fixed-dt"},
+        {"--seconds", "needs a value"},
+        {"--headless=yes", "takes no value"},
+        {"--screenshot " + d + "/shot.jpg", ".png"},
+        {"--screenshot " + d + "/missing/shot.png", "does not exist"},
+        {"--report " + d + "/missing/r.json", "does not exist"},
+        {"--settings " + d + "/none.json", "no such file"},
+        {"--settings " + inputs.str() + "/broken.json", "broken.json"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = RunGame("--headless --frames 1 --data-dir " + d + "/data " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << " said: " << r.out;
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing is written for a bad command line";
+}
+
+TEST(CommandLine, VersionAndHelp) {
+    GameRun v = RunGame("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("Floe Fight ", 0), 0u) << v.out;
+    GameRun h = RunGame("--help");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("--screenshot"), std::string::npos);
+}
+
+// The game itself, with no display at all: a picture of the last frame and a report.
+TEST(Headless, TheGameWritesAScreenshotAndAReport) {
+    TempDir dir;
+    std::string shot = dir.str() + "/out.png", report = dir.str() + "/report.json";
+    GameRun r = RunGame("--headless --fixed-dt 0.016667 --frames 120 --screenshot " + shot + " --report " +
+                        report + " --data-dir " + dir.str() + "/data");
+    ASSERT_EQ(r.status, 0) << r.out;
+    SDL_Surface* picture = LoadImage(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->w, 540);
+    EXPECT_EQ(picture->h, 960);
+    SDL_FreeSurface(picture);
+    auto json = nlohmann::json::parse(ReadFile(report));
+    EXPECT_EQ(json["frames"], 120);
+    EXPECT_NEAR(json["gameSeconds"].get<double>(), 2.0, 0.01);
+    for (const char* key : {"p50", "p99", "max"})
+        EXPECT_TRUE(json["frameMs"].contains(key)) << key;
+    EXPECT_GT(json["peakRssMB"].get<double>(), 0);
+    EXPECT_TRUE(json.contains("errors"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "data")) << "the data folder is made";
+}
+
+// The loop in-process with a scene of the test's own: the screenshot is what the scene shows at its last
+// frame (the square has slid one unit right), and other subsystems' report keys are added.
+// Slides one world unit to the right per second of game time.
+class Slide final : public engine::Component {
+  protected:
+    void Update() override { transform().SetPosition({engine::Time::time(), 0}); }
+};
+
+TEST(Headless, TheLoopRunsAGivenSceneToItsLastFrame) {
+    TempDir dir;
+    HostSetup setup;
+    setup.firstScene = "Probe";
+    setup.registerScenes = [](engine::SceneManager& scenes) {
+        engine::SceneDefinition probe;
+        probe.name = "Probe";
+        probe.build = [](engine::Scene&) {
+            auto* cam = engine::SceneObject::Create("Main Camera");
+            cam->SetTag("MainCamera");
+            cam->AddComponent<engine::Camera>(engine::Camera::Def{.orthographicSize = 4.8f});
+            auto* o = engine::SceneObject::Create("Square");
+            o->AddComponent<Slide>();
+            o->AddComponent<engine::SpriteRenderer>(engine::SpriteRenderer::Def{
+                .sprite = engine::Sprite::Load(std::string(FLOE_TEST_DATA_DIR) + "/render/red_square.svg")});
+        };
+        scenes.Register(probe);
+    };
+    int contributor = engine::SessionReport::AddContributor([](nlohmann::ordered_json& r) { r["runs"] = 3; });
+
+    CommandLineResult parsed = ParseCommandLine(
+        {"--headless", "--fixed-dt", "0.02", "--seconds", "1", "--screenshot", dir.str() + "/probe.png",
+         "--report", dir.str() + "/r.json", "--data-dir", dir.str() + "/data", "--seed", "7"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(RunHost(parsed.options, setup), 0);
+    engine::SessionReport::RemoveContributor(contributor);
+
+    auto json = nlohmann::json::parse(ReadFile(dir.path() / "r.json"));
+    EXPECT_EQ(json["frames"], 50);
+    EXPECT_EQ(json["runs"], 3);
+    EXPECT_EQ(json["seed"], 7);
+    ImageCompareResult result = CompareToReference(dir.str() + "/probe.png", "host_probe_scene");
+    EXPECT_TRUE(result.match) << result.message;
+}
+
+}  // namespace
+}  // namespace floe::test
