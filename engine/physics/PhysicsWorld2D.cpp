@@ -611,7 +611,8 @@ void PhysicsWorld2D::RestoreMoveVelocities() {
 void PhysicsWorld2D::WriteBack() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->_body;
-        if (!body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody) continue;
+        // Not skipped when asleep: a body falls asleep in the step that brought it to rest.
+        if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
         Vector2 position = FromB2(body->GetPosition());
         float angle = body->GetAngle();
         bool moved = Moved(position, rb->_syncedPosition);

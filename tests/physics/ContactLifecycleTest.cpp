@@ -56,10 +56,11 @@ TEST_P(ContactEnding, ReportsOneExitToWhoIsStillThere) {
     Step(5);
 
     ASSERT_TRUE(done);
-    EXPECT_EQ(patch.recorder->enters, 1);
-    EXPECT_EQ(patch.recorder->exits, 1);
-    EXPECT_EQ(walker.recorder->enters, 1);
-    EXPECT_EQ(walker.recorder->exits, ending.exitsHeardByWalker);
+    EXPECT_EQ(Count("Patch", "enter"), 1);
+    EXPECT_EQ(Count("Patch", "exit"), 1);
+    // The walker may be gone by now: its log lines say what it heard.
+    EXPECT_EQ(Count("Walker", "enter"), 1);
+    EXPECT_EQ(Count("Walker", "exit"), ending.exitsHeardByWalker);
     EXPECT_EQ(world_->triggerPairCount(), 0);
 }
 
@@ -167,6 +168,23 @@ TEST_F(PhysicsTest, ExitOwedWhilePausedArrivesWhenPlayResumes) {
     engine::Time::SetTimeScale(1);
     Step();
     EXPECT_EQ(patch.recorder->exits, 1);
+}
+
+TEST_F(PhysicsTest, WorldMadeAfterTheSceneTakesInItsBodiesAndColliders) {
+    Thing walker = Make({.name = "Walker", .position = {0, 0}, .body = BodyType::Dynamic});
+    Thing patch = Make({.name = "Patch", .position = {3, 0}});
+    Thing hidden = Make({.name = "Hidden", .position = {0, 0}});
+    hidden.object->SetActive(false);
+    world_.reset();
+    ASSERT_FALSE(walker.collider->isAttached());
+    world_ = std::make_unique<engine::PhysicsWorld2D>();
+    EXPECT_TRUE(walker.collider->isAttached());
+    EXPECT_EQ(walker.collider->attachedRigidbody(), walker.body);
+    EXPECT_FALSE(hidden.collider->isAttached());
+    walker.body->SetVelocity({60, 0});  // 1.2 units a step: on the patch by the third
+    Step(3);
+    EXPECT_EQ(patch.recorder->enters, 1);
+    EXPECT_EQ(hidden.recorder->enters, 0);
 }
 
 TEST_F(PhysicsTest, TearingDownTheEngineWithLiveContactsTellsNobody) {

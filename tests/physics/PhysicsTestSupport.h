@@ -123,6 +123,14 @@ class PhysicsTest : public EngineFixture {
         return out;
     }
 
+    // How many `what` ("enter", "exit") lines `name` has logged; still readable once it is destroyed.
+    int Count(const std::string& name, const std::string& what) const {
+        int n = 0;
+        for (const std::string& line : LinesOf(name))
+            if (line.find(" " + name + " " + what + " ") != std::string::npos) ++n;
+        return n;
+    }
+
     std::unique_ptr<engine::PhysicsWorld2D> world_;
     std::vector<std::string> log_;
     bool logStays_ = false;
