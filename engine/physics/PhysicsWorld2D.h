@@ -5,16 +5,21 @@
 //   2. steps Box2D, gathering trigger contacts as they begin and end;
 //   3. writes the new positions and turns of moving bodies back to their transforms;
 //   4. delivers OnTriggerEnter2D, OnTriggerStay2D (once per step for every pair still touching, from the
-//      step after it began) and OnTriggerExit2D to the enabled components of both objects.
+//      step after it began) and OnTriggerExit2D to the enabled components of both objects. A collider on
+//      a child of a body's object is heard by its own object and by the body's object.
 //
 // Any collider pair on layers that meet produces trigger contacts, whatever their bodies: a trigger on an
 // object moved only by its transform touches another such trigger. (Box2D itself makes no contacts
 // between two kinematic or static bodies, so a non-dynamic body that carries only triggers is simulated
-// as a dynamic body that never moves by itself.)
+// as a dynamic body that never moves by itself. A kinematic or static body that mixes solid colliders and
+// triggers stays what it is, and its triggers then miss other non-dynamic bodies, as in Box2D.)
 //
 // Contact handlers may deactivate or destroy objects, change layers, disable colliders or return objects
 // to pools: every contact that ends reports one exit, none is reported twice, and nothing is delivered to
-// components that are disabled, on inactive objects or being destroyed.
+// components that are disabled, on inactive objects or being destroyed. An exit owed because a collider
+// was switched off comes with the next step's delivery; one owed because it was destroyed comes when it
+// is destroyed (at the end of the frame), while the other side can still read it. Objects torn down
+// outside a frame (engine shutdown) tell nobody.
 //
 // Create one after the Engine; it registers itself as a module and unregisters when destroyed.
 
