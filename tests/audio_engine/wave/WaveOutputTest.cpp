@@ -20,14 +20,17 @@ namespace fs = std::filesystem;
 const fs::path kDir = fs::temp_directory_path() / ("floe-wave-" + std::to_string(::getpid()));
 const fs::path kWave = kDir / "out.wav";
 
-// OpenAL reads ALSOFT_CONF once, on its first call, so it is set before any test runs.
-const bool kWaveBackEnd = [] {
-    fs::create_directories(kDir);
-    std::ofstream(kDir / "alsoft.conf")
-        << "drivers = wave\n[general]\nperiod_size = 64\n[wave]\nfile = " << kWave.string() << "\n";
-    return setenv("ALSOFT_CONF", (kDir / "alsoft.conf").c_str(), 1) == 0 &&
-           setenv("ALSOFT_DRIVERS", "wave", 1) == 0;
-}();
+// OpenAL reads ALSOFT_CONF once, on its first call, so this runs before the first device is opened.
+bool UseWaveBackEnd() {
+    static const bool ready = [] {
+        fs::create_directories(kDir);
+        std::ofstream(kDir / "alsoft.conf")
+            << "drivers = wave\n[general]\nperiod_size = 64\n[wave]\nfile = " << kWave.string() << "\n";
+        return setenv("ALSOFT_CONF", (kDir / "alsoft.conf").c_str(), 1) == 0 &&
+               setenv("ALSOFT_DRIVERS", "wave", 1) == 0;
+    }();
+    return ready;
+}
 
 class RemoveWaveFolder : public ::testing::Environment {
   public:
@@ -96,7 +99,7 @@ float ToneAmplitude(const Rendered& r, float frequency) {
 class WaveOutputTest : public AudioFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(kWaveBackEnd);
+        ASSERT_TRUE(UseWaveBackEnd());
         AudioFixture::SetUp();
         ASSERT_TRUE(device_->isOpen());
     }
