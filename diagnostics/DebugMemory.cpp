@@ -1,5 +1,7 @@
 #include "diagnostics/DebugMemory.h"
 
+#include <cstdlib>  // brings in the C library's version macros
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

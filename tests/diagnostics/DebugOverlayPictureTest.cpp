@@ -15,7 +15,7 @@
 namespace floe {
 namespace {
 
-// A small scene (water, the floe, a penguin) under the overlay as a debug build shows it, drawn by the
+// A small scene (the floe and a penguin) under the overlay as a debug build shows it, drawn by the
 // software renderer and compared with a reference picture.
 class DebugOverlayPictureTest : public test::OverlayFixture {
   protected:
@@ -74,6 +74,32 @@ TEST_F(DebugOverlayPictureTest, TheOverlayOverASmallScene) {
     const test::ImageCompareResult result = test::CompareToReference(picture, "debug_overlay", {12, 0.01});
     SDL_FreeSurface(picture);
     EXPECT_TRUE(result.match) << result.message;
+}
+
+TEST_F(DebugOverlayPictureTest, DeviceFactsComeFromTheSystemAndTheRenderer) {
+    const DebugDeviceFacts facts = DebugDeviceFacts::Gather();
+    EXPECT_EQ(facts.platformName, "LinuxPlayer");
+    EXPECT_FALSE(facts.operatingSystem.empty());
+    EXPECT_GT(facts.processorCount, 0);
+    EXPECT_GT(facts.systemMemorySizeMB, 0);
+    EXPECT_EQ(facts.graphicsDeviceType, "software");
+    EXPECT_EQ(facts.windowWidth, 540);
+    EXPECT_EQ(facts.windowHeight, 960);
+    EXPECT_FALSE(facts.deviceModel.empty());
+    // Nothing here reports these; the overlay writes N/A for them.
+    EXPECT_EQ(facts.graphicsShaderLevel, 0);
+    EXPECT_EQ(facts.graphicsMemorySizeMB, 0);
+}
+
+char* volatile gKeptBlock = nullptr;  // so the allocation below cannot be optimised away
+
+TEST(DebugMemoryTest, TheHeapReadingFollowsAllocations) {
+    const DebugMemory before = DebugMemory::OfProcess();
+    auto block = std::make_unique<char[]>(8 << 20);
+    gKeptBlock = block.get();
+    const DebugMemory during = DebugMemory::OfProcess();
+    EXPECT_GE(during.allocatedBytes - before.allocatedBytes, 8 << 20);
+    EXPECT_GE(during.reservedBytes, during.allocatedBytes);
 }
 
 }  // namespace
