@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+#include "game_flow/GameController.h"
 #include "project_docs/BitbucketAsset.h"
 #include "project_docs/KnownSoundClips.h"
 #include "tests/support/TestSupport.h"
@@ -254,6 +256,26 @@ TEST(BitbucketAssetTest, SetupReadmeNeverCreatesAReadme) {
         EXPECT_NE(result.error.find("no README.md"), std::string::npos) << result.error;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "snow-fight" / "README.md"));
+}
+
+class BitbucketAssetSceneTest : public test::EngineFixture {};
+
+TEST_F(BitbucketAssetSceneTest, TheStorePagesComeFromTheGameControllerWhenThereIsOne) {
+    EXPECT_FALSE(BitbucketAsset::Sources::FromScene("/p/snow-fight/data").storePages);
+
+    for (int appleId : {0, 1234}) {
+        GameController::Def def;
+        def.appleID = appleId;
+        auto* game = engine::SceneObject::Create("Game")->AddComponent<GameController>(def);
+        game->SetAndroidURL("https://play.invalid/snow");
+        game->SetIOSURL("https://ios.invalid/snow");
+        BitbucketAsset asset;
+        asset.Setup(BitbucketAsset::Sources::FromScene("/p/snow-fight/data"));
+        EXPECT_EQ(asset.AndroidURL, "https://play.invalid/snow");
+        EXPECT_EQ(asset.IOSURL, appleId > 0 ? "https://ios.invalid/snow" : "N/A");
+        engine::SceneObject::Destroy(game->sceneObject());
+        engine_->FlushDestroyed();
+    }
 }
 
 }  // namespace
