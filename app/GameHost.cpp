@@ -13,16 +13,21 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameStats.h"
+#include "diagnostics/Debug.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SessionReport.h"
+#include "engine/platform/WindowSignals.h"
 #include "engine/render/Renderer.h"
 #include "game_flow/HostSettings.h"
 #include "scenes/GameScenes.h"
@@ -74,9 +79,41 @@ struct SdlSession {
 
 }  // namespace
 
+// Pauses the audio device while the window is hidden; a module only so that it goes with the others.
+class SilentWhileHidden final : public engine::EngineModule {
+  public:
+    explicit SilentWhileHidden(engine::AudioDevice& device)
+        : subscription_(engine::WindowSignals::OnVisibilityChanged(
+              [&device](bool visible) { device.SetPaused(!visible); })) {}
+    ~SilentWhileHidden() override { engine::WindowSignals::Unsubscribe(subscription_); }
+    SilentWhileHidden(const SilentWhileHidden&) = delete;
+    SilentWhileHidden& operator=(const SilentWhileHidden&) = delete;
+
+  private:
+    int subscription_;
+};
+
+// Error and exception lines of the session: the game's log file holds its own errors and the exceptions
+// it copied from the engine's stream; the engine's other errors (a missing picture) are counted there.
+int ErrorLines() {
+    return engine::Log::ErrorCount() - engine::Log::ExceptionCount() + Debug::ErrorCount();
+}
+
 HostSetup GameHostSetup() {
     HostSetup setup;
     setup.registerScenes = [](engine::SceneManager& scenes) { RegisterGameScenes(scenes); };
+    setup.installModules = [](engine::Engine& e) {
+        std::vector<std::unique_ptr<engine::EngineModule>> modules;
+        modules.push_back(std::make_unique<engine::PhysicsWorld2D>(engine::PhysicsWorld2D::Def{}, &e));
+        auto audio = std::make_unique<engine::AudioDevice>();
+        e.AddModule(audio.get());
+        // A hidden or minimised window is silent until it shows again.
+        auto silence = std::make_unique<SilentWhileHidden>(*audio);
+        modules.push_back(std::move(audio));
+        modules.push_back(std::move(silence));
+        modules.push_back(std::make_unique<engine::HttpClient>(&e));
+        return modules;
+    };
     setup.firstScene = kLoaderSceneName;
     return setup;
 }
@@ -156,7 +193,8 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     {
         auto engine = std::make_unique<engine::Engine>();
         engine->AddModule(&pump);
-        if (setup.installModules) setup.installModules(*engine);
+        std::vector<std::unique_ptr<engine::EngineModule>> modules;
+        if (setup.installModules) modules = setup.installModules(*engine);
         engine->AddModule(&renderer);
         engine::Application::SetPlaying(true);
         if (setup.registerScenes) setup.registerScenes(engine->sceneManager());
@@ -198,15 +236,21 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
                                  {"p99", Round3(stats.Percentile(99))},
                                  {"max", Round3(stats.Max())}};
             report["peakRssMB"] = Round3(PeakRssMB());
-            report["errors"] = engine::Log::ErrorCount();
+            report["errors"] = ErrorLines();
             report["seed"] = seed;
             report["renderer"] = window->rendererName();
             engine::SessionReport::Contribute(report);
             // Errors logged by contributors count too.
-            report["errors"] = engine::Log::ErrorCount();
+            report["errors"] = ErrorLines();
             if (!engine::SessionReport::Write(o.report, report) && exitCode == 0) exitCode = 1;
         }
         engine::Application::SetPlaying(false);
+        // Scenes go first (their components still talk to the modules), then the modules, newest first.
+        engine->UnloadAllScenes();
+        while (!modules.empty()) {
+            engine->RemoveModule(modules.back().get());
+            modules.pop_back();
+        }
         engine.reset();
     }
     return exitCode;

@@ -4,7 +4,13 @@
 // the screenshot and the report.
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+#include <memory>
 #include <string>
+#include <vector>
+#include "engine/core/Engine.h"
 
 #include "app/CommandLine.h"
 
@@ -19,8 +25,9 @@ struct HostSetup {
     // Registers the scenes (the game's, or a test's own).
     std::function<void(engine::SceneManager&)> registerScenes;
     std::string firstScene;
-    // Adds the other subsystems' engine modules (physics, audio, HTTP) once the engine exists.
-    std::function<void(engine::Engine&)> installModules;
+    // Makes the other subsystems' engine modules (physics, audio, HTTP) once the engine exists; the host
+    // keeps them and destroys them, newest first, just before the engine.
+    std::function<std::vector<std::unique_ptr<engine::EngineModule>>(engine::Engine&)> installModules;
 };
 
 // The game as main() runs it: the game's scenes, first the loader.

@@ -19,16 +19,20 @@ Engine::Engine() {
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
-Engine::~Engine() {
-    shuttingDown_ = true;
+void Engine::UnloadAllScenes() {
     routines_.Clear();
     tweens_->KillAll();
-    auto destroyAll = [this](Scene* scene) {
-        while (!scene->roots_.empty())
-            DestroyImmediate(scene->roots_.back());
-    };
-    destroyAll(activeScene_);
-    destroyAll(persistentScene_.get());
+    while (!activeScene_->roots_.empty())
+        DestroyImmediate(activeScene_->roots_.back());
+    while (!persistentScene_->roots_.empty())
+        DestroyImmediate(persistentScene_->roots_.back());
+    destroyObjects_.clear();
+    destroyComponents_.clear();
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    UnloadAllScenes();
     routines_.Clear();
     tweens_->KillAll();
     if (current_ == this) current_ = nullptr;

@@ -105,6 +105,8 @@ class Engine {
     std::shared_ptr<AsyncOperation> RequestSceneLoadAsync(const std::string& name);
     // Destroys an object tree now (scene unloads, shutdown); prefer SceneObject::Destroy.
     void DestroyImmediate(SceneObject* object);
+    // Destroys every object of every scene, kept-alive ones too (the end of a session).
+    void UnloadAllScenes();
     // Carries out destroys requested outside a frame (tests, start-up code); frames do this themselves.
     void FlushDestroyed();
 

@@ -10,6 +10,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     int errors = 0;
+    int exceptions = 0;
     bool echoInfo = false;
     bool echo = true;
     int depth = 0;  // guards against a listener that logs from inside its callback
@@ -39,6 +40,7 @@ const char* KindName(LogKind kind) {
 void Log::Write(LogKind kind, std::string_view message, std::string_view stackTrace) {
     LogState& s = State();
     if (kind == LogKind::Error || kind == LogKind::Exception) ++s.errors;
+    if (kind == LogKind::Exception) ++s.exceptions;
     if (s.echo && (kind != LogKind::Log || s.echoInfo)) {
         std::fprintf(stderr, "floefight %s: %.*s\n", KindName(kind), static_cast<int>(message.size()),
                      message.data());
@@ -85,8 +87,12 @@ void Log::Unsubscribe(int id) {
 int Log::ErrorCount() {
     return State().errors;
 }
+int Log::ExceptionCount() {
+    return State().exceptions;
+}
 void Log::ResetCounters() {
     State().errors = 0;
+    State().exceptions = 0;
 }
 void Log::SetEchoInfo(bool echo) {
     State().echoInfo = echo;

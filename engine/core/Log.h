@@ -36,6 +36,8 @@ class Log {
 
     // Errors and exceptions written since start-up (or since ResetCounters).
     static int ErrorCount();
+    // Of those, the exceptions.
+    static int ExceptionCount();
     static void ResetCounters();
     // Whether Log-level lines are echoed to stderr too (warnings and worse always are).
     static void SetEchoInfo(bool echo);
