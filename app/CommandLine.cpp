@@ -151,7 +151,9 @@ std::string CommandLineHelp() {
            "  --screenshot FILE.png save the last frame at exit\n"
            "  --autoplay            let a bot play: the age gate, menus, tutorial, runs and the shop\n"
            "  --report FILE.json    write a summary of the session at exit\n"
-           "  --write-credits-readme rewrite the content README with the asset credits, then exit\n"
+           "  --write-credits-readme rewrite content/floe-fight/README.md of this source tree (credits and\n"
+           "                        development log from assets/data/bitbucket.json), then exit; the README\n"
+           "                        must exist, and the repository's own README.md is never touched\n"
            "  --version             print the version and exit\n"
            "  --help                print this help and exit\n";
 }

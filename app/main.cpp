@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "engine/platform/Application.h"
+#include "project_docs/CreditsReadmeCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
     if (parsed.options.version) {
         std::printf("Floe Fight %s\n", engine::Application::version().c_str());
         return 0;
+    }
+    if (parsed.options.writeCreditsReadme) {
+        // A designers' tool: no window, no game; see project_docs/CreditsReadmeCommand.h.
+        return floe::CreditsReadmeCommand::Run(floe::CreditsReadmeCommand::DefaultPaths(), std::cout,
+                                               std::cerr);
     }
     return floe::RunHost(parsed.options, floe::GameHostSetup());
 }
