@@ -32,6 +32,30 @@ void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
     anchoredPosition_ = min + Vector2::Scale(sizeDelta_, pivot_);
 }
 
+namespace {
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+}  // namespace
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool far = edge == Edge::Top || edge == Edge::Right;
+    float anchor = far ? 1.0f : 0.0f;
+    Axis(anchorMin_, axis) = anchor;
+    Axis(anchorMax_, axis) = anchor;
+    Axis(sizeDelta_, axis) = size;
+    float pivot = Axis(pivot_, axis);
+    Axis(anchoredPosition_, axis) = far ? -inset - size * (1 - pivot) : inset + size * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const RectTransform* parent = ParentRect(owner_);
+    Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+    Vector2 stretch = Vector2::Scale(parentSize, anchorMax_ - anchorMin_);
+    Axis(sizeDelta_, axis) = size - Axis(stretch, axis);
+}
+
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     Rect r = rect();
     out[0] = TransformPoint({r.x, r.y, 0});

@@ -38,6 +38,12 @@ class RectTransform final : public Transform {
         return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2{1, 1} - pivot_);
     }
     void SetOffsets(Vector2 min, Vector2 max);
+    enum class Edge { Left, Right, Top, Bottom };
+    // Anchors this axis to one edge of the parent and places the rectangle `inset` from it with `size`
+    // (layout groups place their children so).
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Gives the rectangle `size` along an axis (0 x, 1 y) whatever its anchors stretch.
+    void SetSizeWithCurrentAnchors(int axis, float size);
     // Fills the parent completely (anchors 0..1, no offsets).
     void Stretch() { SetAnchors({0, 0}, {1, 1}), SetOffsets({0, 0}, {0, 0}); }
 

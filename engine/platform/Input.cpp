@@ -140,12 +140,25 @@ class InputPads {
         for (auto& p : S().pads)
             p->down_.reset(), p->up_.reset();
     }
+    static int Rumble(float seconds) {
+        int rumbled = 0;
+        Uint32 ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f);
+        for (auto& p : S().pads)
+            if (p->controller_ && SDL_GameControllerRumble(static_cast<SDL_GameController*>(p->controller_),
+                                                           0xA000, 0xC000, ms) == 0)
+                ++rumbled;
+        return rumbled;
+    }
     static void CloseAll() {
         for (auto& p : S().pads)
             if (p->controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p->controller_));
         S().pads.clear();
     }
 };
+
+int Input::Vibrate(float seconds) {
+    return InputPads::Rumble(seconds);
+}
 
 bool Input::GetKey(SDL_Scancode k) {
     return k >= 0 && k < SDL_NUM_SCANCODES && S().keys[k];

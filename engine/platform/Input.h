@@ -95,6 +95,9 @@ class Input {
     // ---- gamepads -----------------------------------------------------------------------------------
     // Plugged-in controllers in the order they arrived.
     static int gamepadCount();
+    // Rumbles every plugged-in controller that can (the desktop's stand-in for a phone's vibration);
+    // returns how many did.
+    static int Vibrate(float seconds);
     static const Gamepad* GetGamepad(int index);
 
     // ---- feeding ------------------------------------------------------------------------------------

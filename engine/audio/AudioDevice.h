@@ -1,0 +1,115 @@
+#pragma once
+// The game's audio output: one OpenAL Soft device and context, a module of the engine's frame.
+//
+// Opening asks for a small mixing update (64 sample frames by default) so effects start without lag.
+// OpenAL Soft takes the update size only from its configuration file, read once per process on the
+// first call into it (ALC_REFRESH is ignored for playback devices), so unless ALSOFT_CONF already names
+// a file the first open hands it a small one with `period_size`; ALC_REFRESH is passed too, for
+// implementations that honour it. configuration() tells what OpenAL actually gave.
+//
+// Failures never stop the game:
+//   - no device (or OpenAL failing to open one): the game runs silent, one warning is logged, and an
+//     attempt to open is made every `reopenInterval` seconds, silently;
+//   - the device disappears while playing (headphones pulled; ALC_EXT_disconnect): noticed in the frame,
+//     one warning, then reopened as soon as a device is available again (ALC_SOFT_reopen_device where the
+//     library has it, else a fresh device); buffers and sources are restored and playing sounds go on
+//     from where they would be.
+// Meanwhile sources keep time silently, so the game sees clips end as they would have.
+//
+// Hidden or minimised window: the app calls SetPaused (sounds stop where they are and go on when shown)
+// or SetMuted (sounds go on, unheard).
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+#include <AL/alc.h>
+
+namespace engine {
+
+class AudioSource;
+class AudioClip;
+
+struct AudioConfiguration {
+    int sampleRate = 0;           // Hz; 0 keeps the device's own rate
+    int dspBufferSize = 64;       // sample frames mixed per update
+    std::string deviceName;       // empty: the system's default output
+    float reopenInterval = 1.0f;  // seconds of real time between attempts to (re)open
+};
+
+class AudioDevice final : public EngineModule {
+  public:
+    using Configuration = AudioConfiguration;
+
+    explicit AudioDevice(Configuration config = {});
+    ~AudioDevice() override;
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // The device sources play on; nullptr when none was made.
+    static AudioDevice* Current() { return _current; }
+
+    // A device is open and its output connected: sound can be heard (unless paused or muted).
+    bool isOpen() const { return _context != nullptr && !_lost; }
+    // The configuration in force: the rate and update size OpenAL actually gave while a device is open,
+    // else what was asked for. deviceName is the one asked for ("" = default).
+    Configuration configuration() const;
+    // The name OpenAL reports for the open device; empty when none is open.
+    const std::string& deviceName() const { return _openedName; }
+    // Applies a new configuration. Playing sounds go on. A different device name reopens the output;
+    // otherwise the open device is reset in place. False when no device is open afterwards.
+    bool Reset(const Configuration& config);
+
+    void SetPaused(bool paused);
+    bool paused() const { return _paused; }
+    void SetMuted(bool muted);
+    bool muted() const { return _muted; }
+
+    // OpenAL objects may be made and deleted: a context exists, its output connected or not.
+    bool hasContext() const { return _context != nullptr; }
+    // Asks OpenAL now whether the output is still there.
+    bool connected() const;
+
+    void PollEvents() override;
+
+  private:
+    friend class AudioSource;
+    // An OpenAL source from the pool, set up as a 2D voice; 0 when none can be had.
+    unsigned AcquireSource();
+    void ReleaseSource(unsigned source);
+    // A source just started; the fallback pause holds it until the device is resumed.
+    void OnSourceStarted(unsigned source);
+
+    bool Open(bool reportFailure);
+    bool CreateContext(bool reportFailure);
+    void TearDown();
+    void OnLost();
+    void TryReopen();
+    void ReadActual();
+    void RestoreState();
+    std::vector<int> Attributes() const;
+    void PauseOutput(bool pause);
+
+    static inline AudioDevice* _current = nullptr;
+
+    Configuration _config;
+    ALCdevice* _device = nullptr;
+    ALCcontext* _context = nullptr;
+    bool _lost = false;
+    bool _paused = false;
+    bool _muted = false;
+    bool _failureReported = false;
+    bool _canReopen = false;               // ALC_SOFT_reopen_device
+    bool _perSourceDistanceModel = false;  // AL_EXT_source_distance_model
+    float _retryTimer = 0;
+    int _actualRate = 0;
+    int _actualUpdateSize = 0;
+    std::string _openedName;
+    std::vector<unsigned> _sources;      // every OpenAL source made on this context
+    std::vector<unsigned> _freeSources;  // of those, the ones no voice holds
+    std::vector<unsigned> _heldByPause;  // sources paused by the fallback pause
+    bool _sourceLimitReported = false;
+};
+
+}  // namespace engine

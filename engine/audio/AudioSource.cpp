@@ -1,0 +1,370 @@
+#include "engine/audio/AudioSource.h"
+
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinPitch = 0.01f;
+constexpr float kMaxPitch = 4.0f;
+
+// Never destroyed: a source owned by a static object may outlive every other static.
+std::vector<AudioSource*>& Sources() {
+    static auto* sources = new std::vector<AudioSource*>();
+    return *sources;
+}
+
+AudioDevice* Device() {
+    return AudioDevice::Current();
+}
+bool Audible() {
+    return Device() && Device()->isOpen();
+}
+
+float Clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
+float ClampPitch(float v) {
+    return std::isnan(v) ? 1.0f : std::clamp(v, kMinPitch, kMaxPitch);
+}
+float ClampDistance(float v) {
+    return std::isnan(v) ? 0.0f : std::max(v, 0.0f);
+}
+
+}  // namespace
+
+AudioSource::AudioSource(const Def& def)
+    : _clip(def.clip),
+      _outputAudioMixerGroup(def.outputAudioMixerGroup),
+      _volume(Clamp01(def.volume)),
+      _pitch(ClampPitch(def.pitch)),
+      _loop(def.loop),
+      _playOnAwake(def.playOnAwake),
+      _mute(def.mute),
+      _ignoreListenerVolume(def.ignoreListenerVolume),
+      _rolloffMode(def.rolloffMode),
+      _minDistance(ClampDistance(def.minDistance)),
+      _maxDistance(std::max(ClampDistance(def.maxDistance), ClampDistance(def.minDistance))) {
+    Sources().push_back(this);
+}
+
+AudioSource::~AudioSource() {
+    OnDestroy();
+    auto& all = Sources();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+// ---- settings ----------------------------------------------------------------------------------------
+
+void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* group) {
+    _outputAudioMixerGroup = group;
+    ApplyGain(_voice);
+    for (Voice& v : _oneShots)
+        ApplyGain(v);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = Clamp01(volume);
+    ApplyGain(_voice);
+    for (Voice& v : _oneShots)
+        ApplyGain(v);
+}
+
+void AudioSource::SetMute(bool mute) {
+    _mute = mute;
+    ApplyGain(_voice);
+    for (Voice& v : _oneShots)
+        ApplyGain(v);
+}
+
+void AudioSource::SetIgnoreListenerVolume(bool ignore) {
+    _ignoreListenerVolume = ignore;
+    ApplyGain(_voice);
+    for (Voice& v : _oneShots)
+        ApplyGain(v);
+}
+
+void AudioSource::SetPitch(float pitch) {
+    _pitch = ClampPitch(pitch);
+    ForEachVoice(&AudioSource::ApplyAll);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    _loop = loop;
+    _voice.looping = loop;
+    ApplyAll(_voice);
+}
+
+void AudioSource::SetRolloffMode(AudioRolloffMode mode) {
+    _rolloffMode = mode;
+    ForEachVoice(&AudioSource::ApplyAll);
+}
+
+void AudioSource::SetMinDistance(float distance) {
+    _minDistance = ClampDistance(distance);
+    _maxDistance = std::max(_maxDistance, _minDistance);
+    ForEachVoice(&AudioSource::ApplyAll);
+}
+
+void AudioSource::SetMaxDistance(float distance) {
+    _maxDistance = std::max(ClampDistance(distance), _minDistance);
+    ForEachVoice(&AudioSource::ApplyAll);
+}
+
+float AudioSource::outputGain() const {
+    if (_mute) return 0.0f;
+    float gain = _volume;
+    if (!_ignoreListenerVolume) gain *= AudioListener::volume();
+    if (_outputAudioMixerGroup) gain *= _outputAudioMixerGroup->gain();
+    return gain;
+}
+
+void AudioSource::ForEachVoice(void (AudioSource::*fn)(Voice&) const) {
+    (this->*fn)(_voice);
+    for (Voice& v : _oneShots)
+        (this->*fn)(v);
+}
+
+// ---- playing -----------------------------------------------------------------------------------------
+
+void AudioSource::Play() {
+    if (!_clip) return;
+    if (!isActiveAndEnabled()) {
+        Log::Warning(fmt::format("AudioSource on \"{}\": cannot play while disabled or inactive",
+                                 sceneObject() ? sceneObject()->name() : "?"));
+        return;
+    }
+    // The old clip's buffer is let go of before the clip itself may be.
+    if (_voice.source && Device() && Device()->hasContext()) {
+        alSourceStop(_voice.source);
+        alSourcei(_voice.source, AL_BUFFER, 0);
+    }
+    _voice.clip = _clip;
+    _voice.position = 0;
+    _voice.volumeScale = 1;
+    _voice.looping = _loop;
+    _voice.playing = !_clip->empty();
+    if (_voice.playing) StartVoice(_voice);
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+    const char* objectName = sceneObject() ? sceneObject()->name().c_str() : "?";
+    if (!clip) {
+        Log::Warning(fmt::format("AudioSource on \"{}\": PlayOneShot was given no clip", objectName));
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        Log::Warning(
+            fmt::format("AudioSource on \"{}\": cannot play while disabled or inactive", objectName));
+        return;
+    }
+    if (clip->empty()) return;
+    Voice voice;
+    voice.clip = clip;
+    voice.volumeScale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
+    voice.playing = true;
+    StartVoice(voice);
+    _oneShots.push_back(std::move(voice));
+}
+
+void AudioSource::Stop() {
+    StopVoice(_voice, true);
+    for (Voice& v : _oneShots)
+        StopVoice(v, false);
+    _oneShots.clear();
+}
+
+bool AudioSource::isPlaying() const {
+    if (VoicePlaying(_voice)) return true;
+    for (const Voice& v : _oneShots)
+        if (VoicePlaying(v)) return true;
+    return false;
+}
+
+int AudioSource::oneShotCount() const {
+    return static_cast<int>(std::count_if(_oneShots.begin(), _oneShots.end(),
+                                          [this](const Voice& v) { return VoicePlaying(v); }));
+}
+
+float AudioSource::time() const {
+    if (_voice.playing && _voice.source && Audible()) {
+        ALfloat offset = 0;
+        alGetSourcef(_voice.source, AL_SEC_OFFSET, &offset);
+        return offset;
+    }
+    return static_cast<float>(_voice.position);
+}
+
+// ---- voices ------------------------------------------------------------------------------------------
+
+void AudioSource::StartVoice(Voice& voice) {
+    // Without an audible device the voice keeps time silently; RestoreVoices starts it later.
+    if (!Audible() || !voice.clip || !voice.clip->nativeBuffer()) return;
+    if (!voice.source) voice.source = Device()->AcquireSource();
+    if (!voice.source) return;
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.clip->nativeBuffer()));
+    ApplyAll(voice);
+    alSourcef(voice.source, AL_SEC_OFFSET, static_cast<ALfloat>(voice.position));
+    alSourcePlay(voice.source);
+    Device()->OnSourceStarted(voice.source);
+}
+
+void AudioSource::ApplyGain(Voice& voice) const {
+    if (!voice.source || !Device() || !Device()->hasContext()) return;
+    alSourcef(voice.source, AL_GAIN, outputGain() * voice.volumeScale);
+}
+
+void AudioSource::ApplyAll(Voice& voice) const {
+    if (!voice.source || !Device() || !Device()->hasContext()) return;
+    ApplyGain(voice);
+    alSourcef(voice.source, AL_PITCH, _pitch);
+    alSourcei(voice.source, AL_LOOPING, voice.looping ? AL_TRUE : AL_FALSE);
+    alSourcef(voice.source, AL_REFERENCE_DISTANCE, _minDistance);
+    alSourcef(voice.source, AL_MAX_DISTANCE, _maxDistance);
+    if (Device()->_perSourceDistanceModel)
+        alSourcei(voice.source, AL_DISTANCE_MODEL,
+                  _rolloffMode == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
+                                                           : AL_INVERSE_DISTANCE_CLAMPED);
+}
+
+bool AudioSource::VoicePlaying(const Voice& voice) const {
+    if (!voice.playing) return false;
+    if (voice.source && Audible()) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) return true;
+        // A stopped voice has ended, unless the output went away this frame and stopped it.
+        return !Device()->connected();
+    }
+    return true;  // keeping time silently; Update ends it when the clip would have
+}
+
+void AudioSource::Advance(Voice& voice, double seconds) const {
+    double length = voice.clip ? voice.clip->length() : 0.0;
+    voice.position += seconds * _pitch;
+    if (voice.position < length) return;
+    if (voice.looping && length > 0) {
+        voice.position = std::fmod(voice.position, length);
+    } else {
+        voice.playing = false;
+        voice.position = 0;
+    }
+}
+
+void AudioSource::Sync(Voice& voice, double seconds) {
+    if (!voice.playing) return;
+    if (voice.source && Audible()) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) {
+            ALfloat offset = 0;
+            alGetSourcef(voice.source, AL_SEC_OFFSET, &offset);
+            voice.position = offset;
+            return;
+        }
+        if (Device()->connected()) {
+            voice.playing = false;
+            voice.position = 0;
+            return;
+        }
+    }
+    if (!Device() || !Device()->paused()) Advance(voice, seconds);
+}
+
+void AudioSource::StopVoice(Voice& voice, bool keepSource) {
+    if (voice.source && Device() && Device()->hasContext()) {
+        if (keepSource) {
+            alSourceStop(voice.source);
+        } else {
+            Device()->ReleaseSource(voice.source);
+            voice.source = 0;
+        }
+    }
+    if (!keepSource) voice.source = 0;
+    voice.playing = false;
+    voice.position = 0;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------------------
+
+void AudioSource::OnEnable() {
+    if (_playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+void AudioSource::Update() {
+    const double dt = Time::unscaledDeltaTime();
+    Sync(_voice, dt);
+    for (Voice& v : _oneShots)
+        Sync(v, dt);
+    // Finished one-shots give their OpenAL source back before their clip is let go of.
+    for (Voice& v : _oneShots)
+        if (!v.playing) StopVoice(v, false);
+    _oneShots.erase(
+        std::remove_if(_oneShots.begin(), _oneShots.end(), [](const Voice& v) { return !v.playing; }),
+        _oneShots.end());
+}
+
+void AudioSource::OnDestroy() {
+    StopVoice(_voice, false);
+    for (Voice& v : _oneShots)
+        StopVoice(v, false);
+    _oneShots.clear();
+}
+
+// ---- the device's side -------------------------------------------------------------------------------
+
+void AudioSource::DetachVoices() {
+    _voice.source = 0;
+    for (Voice& v : _oneShots)
+        v.source = 0;
+}
+
+void AudioSource::RestoreVoices() {
+    if (_voice.playing) StartVoice(_voice);
+    for (Voice& v : _oneShots)
+        if (v.playing) StartVoice(v);
+}
+
+void AudioSource::DetachAll() {
+    for (AudioSource* s : Sources())
+        s->DetachVoices();
+}
+
+void AudioSource::RestoreAll() {
+    for (AudioSource* s : Sources())
+        s->RestoreVoices();
+}
+
+void AudioSource::RefreshAllGains() {
+    for (AudioSource* s : Sources()) {
+        s->ApplyGain(s->_voice);
+        for (Voice& v : s->_oneShots)
+            s->ApplyGain(v);
+    }
+}
+
+void AudioSource::OnMixerDestroyed(const AudioMixer* mixer) {
+    for (AudioSource* s : Sources())
+        if (s->_outputAudioMixerGroup && s->_outputAudioMixerGroup->audioMixer() == mixer)
+            s->SetOutputAudioMixerGroup(nullptr);
+}
+
+}  // namespace engine

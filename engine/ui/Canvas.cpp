@@ -1,0 +1,268 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+bool HasCanvasAbove(const SceneObject* o) {
+    for (const SceneObject* p = o->parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+Rect DeviceBounds(const Affine2& m, Rect r) {
+    Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
+                    m.Apply({r.x + r.width, r.y})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vector2& q : p)
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Canvas::Canvas(const Def& def)
+    : _renderMode(def.renderMode),
+      _sortOrder(def.sortOrder),
+      _sortingLayer(def.sortingLayer),
+      _sortingOrder(def.sortingOrder),
+      _worldCamera(def.worldCamera) {}
+
+Canvas::~Canvas() {
+    Unregister();
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    if (mode == _renderMode) return;
+    bool wasRegistered = _registered;
+    Unregister();
+    _renderMode = mode;
+    if (wasRegistered) Register();
+}
+
+void Canvas::SetSortingLayerName(std::string name) {
+    _sortingLayer = std::move(name);
+    _sortingLayerIndex = SortingLayers::IndexOf(_sortingLayer);
+}
+
+Camera* Canvas::eventCamera() const {
+    if (_renderMode != RenderMode::WorldSpace) return nullptr;
+    return _worldCamera ? _worldCamera : Camera::main();
+}
+
+void Canvas::SetScaleFactor(float factor) {
+    _scaleFactor = factor > 0 && std::isfinite(factor) ? factor : 1;
+}
+
+float Canvas::textPixelsPerUnit() const {
+    if (_renderMode == RenderMode::ScreenSpaceOverlay) return _scaleFactor;
+    Camera* cam = eventCamera();
+    float ppu = cam ? static_cast<float>(cam->pixelHeight()) / (2 * std::max(1e-4f, cam->orthographicSize())) : 100;
+    return ppu * std::fabs(transform().lossyScale().y);
+}
+
+Vector2 Canvas::ScreenToCanvasWorld(Vector2 screenPoint) const {
+    if (_renderMode == RenderMode::ScreenSpaceOverlay) return screenPoint;
+    Camera* cam = eventCamera();
+    return cam ? cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0}).xy() : screenPoint;
+}
+
+bool Canvas::AcceptsScreenPoint(Vector2) const {
+    return _renderMode == RenderMode::ScreenSpaceOverlay || eventCamera() != nullptr;
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------------------
+
+void Canvas::Awake() {
+    _sortingLayerIndex = SortingLayers::IndexOf(_sortingLayer);
+    UpdateRootRect();
+}
+
+void Canvas::OnEnable() {
+    _isRoot = !HasCanvasAbove(sceneObject());
+    if (_isRoot) Register();
+    UpdateRootRect();
+}
+
+void Canvas::OnDisable() {
+    Unregister();
+}
+
+void Canvas::Register() {
+    if (_registered || !_isRoot) return;
+    _registered = true;
+    Registry().push_back(this);
+    if (_renderMode == RenderMode::ScreenSpaceOverlay) {
+        OverlayDrawer::Register(this);
+    } else {
+        ShowDrawable();
+    }
+}
+
+void Canvas::Unregister() {
+    if (!_registered) return;
+    _registered = false;
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    OverlayDrawer::Unregister(this);
+    HideDrawable();
+}
+
+const std::vector<Canvas*>& Canvas::activeCanvases() {
+    return Registry();
+}
+
+void Canvas::PointerOrder(std::vector<Canvas*>& out) {
+    out.assign(Registry().begin(), Registry().end());
+    // Drawn last is hit first: reverse the draw order, which keeps registration order among equals.
+    std::reverse(out.begin(), out.end());
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        bool sa = a->_renderMode == RenderMode::ScreenSpaceOverlay;
+        bool sb = b->_renderMode == RenderMode::ScreenSpaceOverlay;
+        if (sa != sb) return sa;
+        if (sa) return a->_sortOrder > b->_sortOrder;
+        if (a->_sortingLayerIndex != b->_sortingLayerIndex) return a->_sortingLayerIndex > b->_sortingLayerIndex;
+        return a->_sortingOrder > b->_sortingOrder;
+    });
+}
+
+// ---- layout --------------------------------------------------------------------------------------------
+
+void Canvas::UpdateRootRect() {
+    if (!_isRoot || _renderMode != RenderMode::ScreenSpaceOverlay) return;
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply(*this);
+    float w = static_cast<float>(std::max(1, Screen::width()));
+    float h = static_cast<float>(std::max(1, Screen::height()));
+    float s = _scaleFactor;
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({w / s, h / s});
+    // The canvas ignores whatever object it hangs under: its world place is the view.
+    Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    rt->SetRotation(Quaternion::Identity());
+    rt->SetLocalScale({div(s, parentScale.x), div(s, parentScale.y), div(1, parentScale.z)});
+    rt->SetPosition({w * 0.5f, h * 0.5f, 0});
+}
+
+void Canvas::UpdateCanvas() {
+    UpdateRootRect();
+    if (RectTransform* rt = rectTransform()) LayoutRebuilder::RebuildTree(*rt);
+}
+
+void Canvas::ForceUpdateCanvases() {
+    std::vector<Canvas*> list = Registry();
+    for (Canvas* c : list)
+        c->UpdateCanvas();
+}
+
+// ---- raycast -------------------------------------------------------------------------------------------
+
+void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
+    if (!AcceptsScreenPoint(screenPoint)) return;
+    Vector2 world = ScreenToCanvasWorld(screenPoint);
+    std::vector<RaycastResult> hits;
+    RaycastTree(sceneObject(), world, hits);
+    Camera* cam = eventCamera();
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        it->eventCamera = cam;
+        out.push_back(*it);
+    }
+}
+
+void Canvas::RaycastTree(const SceneObject* o, Vector2 worldPoint, std::vector<RaycastResult>& hits) const {
+    if (!o->activeInHierarchy() || o->isDestroyed()) return;
+    for (const auto& c : o->components()) {
+        if (auto* m = dynamic_cast<const RectMask2D*>(c.get()); m && m->isActiveAndEnabled())
+            if (!m->ContainsWorldPoint(worldPoint)) return;  // clipped away, children too
+    }
+    for (const auto& c : o->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget() || g->isDestroyed()) continue;
+        if (g->HitTest(worldPoint)) {
+            RaycastResult r;
+            r.graphic = g;
+            r.object = const_cast<SceneObject*>(o);
+            r.canvas = const_cast<Canvas*>(this);
+            r.worldPosition = {worldPoint.x, worldPoint.y, 0};
+            hits.push_back(r);
+        }
+    }
+    for (const SceneObject* child : o->children())
+        RaycastTree(child, worldPoint, hits);
+}
+
+// ---- drawing -------------------------------------------------------------------------------------------
+
+void Canvas::Draw(RenderDevice& device) {
+    if (_renderMode != RenderMode::ScreenSpaceOverlay) return;
+    UpdateCanvas();
+    CanvasDrawContext ctx;
+    ctx.device = &device;
+    ctx.textPixelsPerUnit = textPixelsPerUnit();
+    DrawTree(ctx, sceneObject());
+}
+
+void Canvas::DrawWorld(RenderDevice& device, const WorldView& view) {
+    UpdateCanvas();
+    CanvasDrawContext ctx;
+    ctx.device = &device;
+    ctx.worldSpace = true;
+    ctx.view = view;
+    ctx.textPixelsPerUnit = view.pixelsPerUnit * std::fabs(transform().lossyScale().y);
+    DrawTree(ctx, sceneObject());
+}
+
+void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {
+    if (!o->activeInHierarchy() || o->isDestroyed()) return;
+    int pushed = 0;
+    for (const auto& c : o->components()) {
+        auto* m = dynamic_cast<RectMask2D*>(c.get());
+        if (!m || !m->isActiveAndEnabled() || !o->rectTransform()) continue;
+        Rect r = DeviceBounds(ctx.LocalToDevice(*o->rectTransform()), o->rectTransform()->rect());
+        if (!ctx.clips.empty()) {
+            const Rect& outer = ctx.clips.back();
+            float x0 = std::max(outer.x, r.x), y0 = std::max(outer.y, r.y);
+            float x1 = std::min(outer.x + outer.width, r.x + r.width);
+            float y1 = std::min(outer.y + outer.height, r.y + r.height);
+            r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        ctx.clips.push_back(r);
+        ctx.device->PushClipRect(r);
+        ++pushed;
+    }
+    bool clippedAway = !ctx.clips.empty() && (ctx.clips.back().width <= 0 || ctx.clips.back().height <= 0);
+    if (!clippedAway) {
+        for (const auto& c : o->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->isActiveAndEnabled() && !g->isDestroyed()) g->Draw(ctx);
+        }
+        for (SceneObject* child : o->children())
+            DrawTree(ctx, child);
+    }
+    for (int i = 0; i < pushed; ++i) {
+        ctx.device->PopClipRect();
+        ctx.clips.pop_back();
+    }
+}
+
+}  // namespace engine

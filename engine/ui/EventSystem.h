@@ -1,0 +1,133 @@
+#pragma once
+// Routes touches and the mouse to the UI. Each frame it reads engine Input, finds the topmost raycast
+// target under every pointer (across canvases, by their pointer order) and sends the pointer events of
+// EventHandlers.h: enter and exit as a pointer moves over objects, down and up, click for a press and
+// release on the same object, and begin-drag, drag and end-drag once a pressed pointer has moved past the
+// drag threshold (a drag takes over from a press, so a button inside a scroll view is not clicked by a
+// swipe). It also keeps keyboard focus (the selected object: an input field being typed into).
+//
+// It works from unscaled time only, so menus keep working while the game is paused. Touches win over the
+// mouse: while any finger is down the mouse is not read. Place one in each scene (or one that survives
+// scene loads); the first enabled one is current.
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class EventSystem final : public Component, public EngineModule {
+public:
+    struct Def {
+        // How far a pressed pointer must move before a drag starts, in points (pixels at 96 DPI; more
+        // pixels on denser screens, so a finger's wobble stays a tap).
+        float dragThreshold = 10;
+        // Two presses on one object within this long count as a double click (seconds).
+        float doubleClickTime = 0.3f;
+    };
+    EventSystem() : EventSystem(Def{}) {}
+    explicit EventSystem(const Def& def) : _dragThreshold(def.dragThreshold), _doubleClickTime(def.doubleClickTime) {}
+    ~EventSystem() override;
+
+    static EventSystem* current();
+
+    float dragThreshold() const { return _dragThreshold; }
+    void SetDragThreshold(float points) { _dragThreshold = points; }
+    // The threshold in view pixels on this screen.
+    float pixelDragThreshold() const;
+
+    SceneObject* currentSelectedGameObject() const { return _selected; }
+    // Moves keyboard focus: deselect to the old object, select to the new (nullptr clears it).
+    void SetSelectedGameObject(SceneObject* object);
+
+    // Every raycast target under the view point, topmost first.
+    void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
+    // Whether the pointer (a touch's fingerId, or the mouse) is over a raycast target.
+    bool IsPointerOverGameObject(int pointerId = PointerEventData::kMouseId) const;
+    // The pointer's state as handlers last saw it; nullptr when the pointer is not known.
+    const PointerEventData* pointer(int pointerId) const;
+
+    // ---- sending events ----------------------------------------------------------------------------
+    // Calls `fn` on every enabled component of `target` that takes the event; true if any did.
+    template <class Handler, class Fn>
+    static bool Execute(SceneObject* target, const char* name, Fn&& fn);
+    // Execute on the object or its nearest parent that takes the event; returns that object.
+    template <class Handler, class Fn>
+    static SceneObject* ExecuteHierarchy(SceneObject* start, const char* name, Fn&& fn);
+    // The object or nearest parent with an enabled component that takes the event.
+    template <class Handler>
+    static SceneObject* GetEventHandler(SceneObject* start);
+
+    void OnObjectDestroyed(SceneObject* object) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Route();
+    PointerEventData& Pointer(int id);
+    void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool held);
+    void ProcessPress(PointerEventData& data);
+    void ProcessRelease(PointerEventData& data);
+    void ProcessDrag(PointerEventData& data);
+    void HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnter);
+    void ReleaseAll();
+    RaycastResult FirstHit(Vector2 screenPoint);
+
+    float _dragThreshold;
+    float _doubleClickTime;
+    std::map<int, PointerEventData> _pointers;
+    std::map<int, SceneObject*> _lastPress;
+    SceneObject* _selected = nullptr;
+    bool _selecting = false;
+    bool _moduleAdded = false;
+    bool _inUpdate = false;
+    bool _releaseRequested = false;
+    std::vector<RaycastResult> _hits;
+    std::vector<Canvas*> _canvases;
+};
+
+// ---- templates -------------------------------------------------------------------------------------------
+
+template <class Handler, class Fn>
+bool EventSystem::Execute(SceneObject* target, const char* name, Fn&& fn) {
+    if (!target || target->isDestroyed() || !target->activeInHierarchy()) return false;
+    // A handler may add components; send to the ones there now.
+    std::vector<Component*> list;
+    for (const auto& c : target->components())
+        if (dynamic_cast<Handler*>(c.get())) list.push_back(c.get());
+    bool any = false;
+    for (Component* c : list) {
+        if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
+        any = true;
+        Handler* h = dynamic_cast<Handler*>(c);
+        detail::GuardedCall(*c, name, [&] { fn(*h); });
+    }
+    return any;
+}
+
+template <class Handler, class Fn>
+SceneObject* EventSystem::ExecuteHierarchy(SceneObject* start, const char* name, Fn&& fn) {
+    for (SceneObject* o = start; o; o = o->parent())
+        if (Execute<Handler>(o, name, fn)) return o;
+    return nullptr;
+}
+
+template <class Handler>
+SceneObject* EventSystem::GetEventHandler(SceneObject* start) {
+    for (SceneObject* o = start; o; o = o->parent()) {
+        if (o->isDestroyed()) continue;
+        for (const auto& c : o->components())
+            if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled() && !c->isDestroyed()) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

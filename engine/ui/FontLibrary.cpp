@@ -1,0 +1,112 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+namespace {
+
+// Sizes in use come and go (a tweened font size); keep this many open before closing the oldest.
+constexpr size_t kMaxOpenFonts = 48;
+
+const char* FileName(FontWeight w) {
+    switch (w) {
+        case FontWeight::Medium: return "Quicksand-Medium.ttf";
+        case FontWeight::Bold: return "Quicksand-Bold.ttf";
+        case FontWeight::Regular: break;
+    }
+    return "Quicksand-Regular.ttf";
+}
+
+struct Entry {
+    FontPtr font;
+    uint64_t lastUse = 0;
+};
+
+struct Library {
+    bool initTried = false;
+    bool initOk = false;
+    std::map<std::pair<int, int>, Entry> fonts;
+    bool failed[3] = {false, false, false};
+    uint64_t clock = 0;
+};
+
+Library& L() {
+    static Library lib;
+    return lib;
+}
+
+bool EnsureInit() {
+    Library& l = L();
+    if (!l.initTried) {
+        l.initTried = true;
+        l.initOk = TTF_WasInit() > 0 || TTF_Init() == 0;
+        if (!l.initOk) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    }
+    return l.initOk;
+}
+
+void Trim() {
+    Library& l = L();
+    while (l.fonts.size() > kMaxOpenFonts) {
+        auto oldest = std::min_element(l.fonts.begin(), l.fonts.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        l.fonts.erase(oldest);
+    }
+}
+
+}  // namespace
+
+std::string FontLibrary::FontPath(FontWeight weight) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path shipped = fs::path(Application::assetsPath()) / "fonts" / FileName(weight);
+    if (fs::is_regular_file(shipped, ec)) return shipped.string();
+    fs::path system = fs::path("/usr/share/fonts/truetype/quicksand") / FileName(weight);
+    if (fs::is_regular_file(system, ec)) return system.string();
+    return shipped.string();
+}
+
+FontPtr FontLibrary::Get(FontWeight weight, int pixelSize) {
+    if (!EnsureInit()) return nullptr;
+    Library& l = L();
+    int w = static_cast<int>(weight);
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    auto key = std::make_pair(w, pixelSize);
+    if (auto it = l.fonts.find(key); it != l.fonts.end()) {
+        it->second.lastUse = ++l.clock;
+        return it->second.font;
+    }
+    if (l.failed[w]) return nullptr;
+    std::string path = FontPath(weight);
+    TTF_Font* raw = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!raw) {
+        l.failed[w] = true;
+        Log::Error("The font '" + path + "' could not be opened: " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(raw, TTF_HINTING_LIGHT);
+    FontPtr font(raw, [](TTF_Font* f) {
+        if (TTF_WasInit()) TTF_CloseFont(f);
+    });
+    l.fonts[key] = {font, ++l.clock};
+    Trim();
+    return font;
+}
+
+void FontLibrary::ReleaseUnused() {
+    Library& l = L();
+    std::erase_if(l.fonts, [](const auto& kv) { return kv.second.font.use_count() <= 1; });
+    for (bool& f : l.failed)
+        f = false;
+}
+
+}  // namespace engine

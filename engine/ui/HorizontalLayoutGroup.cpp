@@ -1,0 +1,7 @@
+#include "engine/ui/HorizontalLayoutGroup.h"
+
+namespace engine {
+
+HorizontalLayoutGroup::HorizontalLayoutGroup(const Def& def) : HorizontalOrVerticalLayoutGroup(def, false) {}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/RectTransform.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A rectangle exactly as wide as its text must not wrap it for a rounding error.
+constexpr float kWrapSlack = 0.5f;
+
+}  // namespace
+
+Text::Text(const Def& def)
+    : Graphic(def),
+      _text(def.text),
+      _fontSize(def.fontSize),
+      _weight(def.weight),
+      _bold(def.bold),
+      _alignment(def.alignment),
+      _horizontalOverflow(def.horizontalOverflow),
+      _verticalOverflow(def.verticalOverflow),
+      _lineSpacing(def.lineSpacing),
+      _richText(def.richText),
+      _rgb(def.color) {}
+
+void Text::SetText(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    Changed();
+}
+
+void Text::SetFontSize(float size) {
+    if (size == _fontSize) return;
+    _fontSize = size;
+    Changed();
+}
+
+void Text::SetWeight(FontWeight weight) {
+    if (weight == _weight) return;
+    _weight = weight;
+    Changed();
+}
+
+void Text::SetBold(bool bold) {
+    if (bold == _bold) return;
+    _bold = bold;
+    Changed();
+}
+
+void Text::SetAlignment(TextAnchor alignment) {
+    if (alignment == _alignment) return;
+    _alignment = alignment;
+    Changed();
+}
+
+void Text::SetHorizontalOverflow(HorizontalOverflow overflow) {
+    if (overflow == _horizontalOverflow) return;
+    _horizontalOverflow = overflow;
+    Changed();
+}
+
+void Text::SetVerticalOverflow(VerticalOverflow overflow) {
+    if (overflow == _verticalOverflow) return;
+    _verticalOverflow = overflow;
+    Changed();
+}
+
+void Text::SetLineSpacing(float spacing) {
+    if (spacing == _lineSpacing) return;
+    _lineSpacing = spacing;
+    Changed();
+}
+
+void Text::SetRichText(bool rich) {
+    if (rich == _richText) return;
+    _richText = rich;
+    Changed();
+}
+
+void Text::OnColorChanged() {
+    // The colour's alpha is applied when drawing; only a new hue needs new glyphs.
+    Color c = color();
+    if (c.r == _rgb.r && c.g == _rgb.g && c.b == _rgb.b) return;
+    _rgb = c;
+    Changed();
+}
+
+TextStyle Text::BaseStyle() const {
+    Color c = color();
+    return {Color{c.r, c.g, c.b, 1}, _fontSize, _bold};
+}
+
+const std::vector<TextRun>& Text::Runs() const {
+    if (_runsVersion != _version) {
+        if (_richText) {
+            RichText::Parse(_text, BaseStyle(), _runs);
+        } else {
+            RichText::Plain(_text, BaseStyle(), _runs);
+        }
+        _runsVersion = _version;
+    }
+    return _runs;
+}
+
+float Text::MeasureScale() const {
+    Canvas* c = canvas();
+    float ppu = c ? c->textPixelsPerUnit() : 1;
+    return ppu > 0.01f && std::isfinite(ppu) ? ppu : 1;
+}
+
+TextLayout::Settings Text::SettingsFor(float ppu, float wrap, float maxHeight) const {
+    TextLayout::Settings s;
+    s.pixelsPerUnit = ppu;
+    s.wrapWidth = wrap;
+    s.maxHeight = maxHeight;
+    s.lineSpacing = _lineSpacing;
+    s.alignX = HorizontalFraction(_alignment);
+    s.weight = _weight;
+    return s;
+}
+
+float Text::preferredWidth() const {
+    float ppu = MeasureScale();
+    LayoutKey key{_version, ppu, kInfinity, kInfinity};
+    if (!(key == _widthKey)) {
+        _measure.Build(Runs(), SettingsFor(ppu, kInfinity, kInfinity), BaseStyle());
+        _preferredWidth = std::ceil(_measure.size().x) / ppu;
+        _widthKey = key;
+    }
+    return _preferredWidth;
+}
+
+float Text::preferredHeight() const {
+    float ppu = MeasureScale();
+    const RectTransform* rt = rectTransform();
+    float wrap = _horizontalOverflow == HorizontalOverflow::Wrap && rt ? rt->rect().width * ppu + kWrapSlack
+                                                                       : kInfinity;
+    LayoutKey key{_version, ppu, wrap, kInfinity};
+    if (!(key == _heightKey)) {
+        _measure.Build(Runs(), SettingsFor(ppu, wrap, kInfinity), BaseStyle());
+        _preferredHeight = std::ceil(_measure.size().y) / ppu;
+        _heightKey = key;
+    }
+    return _preferredHeight;
+}
+
+const TextLayout& Text::DrawLayout(float ppu) const {
+    Rect r = rectTransform()->rect();
+    float wrap = _horizontalOverflow == HorizontalOverflow::Wrap ? r.width * ppu + kWrapSlack : kInfinity;
+    float maxHeight = _verticalOverflow == VerticalOverflow::Truncate ? r.height * ppu + kWrapSlack : kInfinity;
+    LayoutKey key{_version, ppu, wrap, maxHeight};
+    if (!(key == _layoutKey)) {
+        _layout.Build(Runs(), SettingsFor(ppu, wrap, maxHeight), BaseStyle());
+        _layoutKey = key;
+    }
+    return _layout;
+}
+
+// Where the block of text sits in the rectangle, local units; its size is that of the picture.
+Rect Text::BlockRect(const TextLayout& layout, float ppu) const {
+    Rect r = rectTransform()->rect();
+    Vector2 size = layout.size();
+    float w = std::ceil(size.x) / ppu, h = std::ceil(size.y) / ppu;
+    float x = r.x + (r.width - size.x / ppu) * HorizontalFraction(_alignment);
+    float top = r.y + r.height - (r.height - size.y / ppu) * VerticalFractionFromTop(_alignment);
+    return {x, top - h, w, h};
+}
+
+Rect Text::CaretRect(size_t offset) const {
+    if (!rectTransform()) return {};
+    float ppu = MeasureScale();
+    const TextLayout& layout = DrawLayout(ppu);
+    Rect block = BlockRect(layout, ppu);
+    offset = std::min(offset, _text.size());
+    Vector2 p = layout.CaretPosition(offset);
+    float h = layout.CaretHeight(offset) / ppu;
+    float x = block.x + p.x / ppu;
+    float top = block.y + block.height - p.y / ppu;
+    if (layout.lines().empty()) {
+        // Empty text: the caret stands where the first letter would.
+        Rect r = rectTransform()->rect();
+        x = r.x + r.width * HorizontalFraction(_alignment);
+        top = r.y + r.height - (r.height - h) * VerticalFractionFromTop(_alignment);
+    }
+    return {x, top - h, 0, h};
+}
+
+size_t Text::OffsetAtLocalPoint(Vector2 local) const {
+    if (!rectTransform()) return 0;
+    float ppu = MeasureScale();
+    const TextLayout& layout = DrawLayout(ppu);
+    Rect block = BlockRect(layout, ppu);
+    Vector2 inBlock{(local.x - block.x) * ppu, (block.y + block.height - local.y) * ppu};
+    return layout.OffsetAt(inBlock);
+}
+
+void Text::Draw(CanvasDrawContext& ctx) {
+    RectTransform* rt = rectTransform();
+    if (!rt || !ctx.device || _text.empty()) return;
+    Color c = drawColor();
+    if (c.a <= 0) return;
+    float ppu = ctx.textPixelsPerUnit > 0.01f ? ctx.textPixelsPerUnit : 1;
+    const TextLayout& layout = DrawLayout(ppu);
+    if (layout.segments().empty()) return;
+
+    if (!_texture || !_texture->valid() || !(_textureKey == _layoutKey) || _textureDevice != ctx.device) {
+        SDL_Surface* surface = layout.Render();
+        _texture = ctx.device->CreateTexture(surface);
+        if (surface) SDL_FreeSurface(surface);
+        _textureKey = _layoutKey;
+        _textureDevice = ctx.device;
+        ++_renderCount;
+    }
+    if (!_texture) return;
+
+    Affine2 m = ctx.LocalToDevice(*rt);
+    Rect block = BlockRect(layout, ppu);
+    Color tint = this->tint();
+    Color modulate{tint.r, tint.g, tint.b, color().a * tint.a};
+    if (m.Upright()) {
+        Vector2 p0 = m.Apply(block.min());
+        float w = block.width * m.ax.x, h = block.height * m.ay.y;
+        // Drawn at the size it was rendered at, on whole pixels, glyphs stay sharp.
+        if (std::fabs(w - static_cast<float>(_texture->width())) < 0.5f) w = static_cast<float>(_texture->width());
+        if (std::fabs(h - static_cast<float>(_texture->height())) < 0.5f) h = static_cast<float>(_texture->height());
+        Rect dest{std::round(p0.x), std::round(p0.y), w, h};
+        if (!ctx.Visible(dest)) return;
+        DrawParams params;
+        params.color = modulate;
+        ctx.device->DrawTexture(*_texture, dest, params);
+        return;
+    }
+    Vertex v[4];
+    Vector2 corners[4] = {block.min(), {block.x + block.width, block.y}, block.max(), {block.x, block.y + block.height}};
+    Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {m.Apply(corners[i]), modulate, uvs[i]};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    ctx.device->DrawGeometry(_texture.get(), v, 4, kQuad, 6);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// A list of callbacks a widget calls when something happens to it (a click, a new value). Listeners may
+// add or remove listeners, or destroy the widget's object, while the event is being sent: each call sees
+// the list as it was when sending began. A listener that throws is logged and the others still run.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+template <class... Args>
+class UIEvent {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    // Returns an id for RemoveListener.
+    int AddListener(Listener listener) {
+        int id = ++_lastId;
+        _listeners.push_back(std::make_shared<Entry>(Entry{id, std::move(listener)}));
+        return id;
+    }
+    void RemoveListener(int id) {
+        std::erase_if(_listeners, [id](const auto& e) { return e->id == id; });
+    }
+    void RemoveAllListeners() { _listeners.clear(); }
+    int listenerCount() const { return static_cast<int>(_listeners.size()); }
+
+    void Invoke(Args... args) const {
+        if (_listeners.empty()) return;
+        auto snapshot = _listeners;  // shared entries: a listener removed mid-send is still safe to call
+        for (const auto& e : snapshot) {
+            if (!e->fn) continue;
+            try {
+                e->fn(args...);
+            } catch (const std::exception& ex) {
+                Log::Exception(ex.what(), "UIEvent listener");
+            } catch (...) {
+                Log::Exception("unknown exception", "UIEvent listener");
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        int id;
+        Listener fn;
+    };
+    std::vector<std::shared_ptr<Entry>> _listeners;
+    int _lastId = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "game_flow/GameController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "diagnostics/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "game_flow/AssetController.h"
+#include "game_flow/HostSettings.h"
+#include "game_flow/SaveGameController.h"
+#include "gameplay/PoolController.h"
+#include "util/NumberFormat.h"
+
+namespace floe {
+
+GameController::GameController(Def def)
+    : _debugControllerGameObject(def.debugControllerGameObject),
+      _uiViewCoin(def.uiViewCoin),
+      _uiViewScore(def.uiViewScore),
+      _targetFrameRate(def.targetFrameRate),
+      _multiTouchEnabled(def.multiTouchEnabled),
+      _currencySprite(std::move(def.currencySprite)),
+      _currencyName(std::move(def.currencyName)),
+      _currencyColorType(def.currencyColorType),
+      _currencyColorText(def.currencyColorText),
+      _currencyColor(def.currencyColor),
+      _currencyRewardVideoAdRewardAmountType(def.currencyRewardVideoAdRewardAmountType),
+      _currencyRewardVideoAdShopItemType(def.currencyRewardVideoAdShopItemType),
+      _currencyRewardVideoAdRewardAmount(def.currencyRewardVideoAdRewardAmount),
+      _rewardColor(def.rewardColor),
+      _warningColor(def.warningColor),
+      _buildType(def.buildType),
+      _defaultIconSprite(std::move(def.defaultIconSprite)),
+      _appleID(def.appleID) {}
+
+void GameController::Awake() {
+    if (!ClaimInstance()) return;
+    // The store pages are worked out once at start-up rather than by an editor check.
+    RebuildStoreAddresses(engine::Application::dataPath());
+}
+
+void GameController::Start() {
+    switch (_targetFrameRate) {
+        case TargetFrameRateType::ThirtyFramesPerSecond:
+            engine::Time::SetTargetFrameRate(30);
+            engine::Time::SetVSyncCount(2);
+            break;
+        case TargetFrameRateType::SixtyFramesPerSecond:
+            engine::Time::SetTargetFrameRate(60);
+            engine::Time::SetVSyncCount(0);
+            break;
+        case TargetFrameRateType::Uncapped:
+            break;
+    }
+    engine::Input::SetMultiTouchEnabled(_multiTouchEnabled);
+}
+
+void GameController::ResetGameCounters() {
+    _gamePlayCounter = 0;
+    _gameOverCounter = 0;
+}
+
+void GameController::PauseGame() {
+    engine::Time::SetTimeScale(0);
+}
+
+void GameController::ResumeGame() {
+    engine::Time::SetTimeScale(1);
+}
+
+void GameController::Vibrate() {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save || !save->SaveGameData().VibrateEnabled) return;
+    engine::Input::Vibrate(0.2f);
+}
+
+void GameController::ShakeCamera(float duration, float strength, int vibrato, float randomness) {
+    if (_shakingCamera) return;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    _shakingCamera = true;
+    engine::DOShakePosition(camera->transform(), duration, strength, vibrato, randomness, true,
+                            engine::ShakeDirections::FullyRandom)
+        .OnComplete([this] { DoneShaking(); })
+        .OnKill([this] { DoneShaking(); });
+}
+
+void GameController::RateGame() {
+    switch (engine::Application::platform()) {
+        case engine::RuntimePlatform::Android:
+        case engine::RuntimePlatform::WindowsEditor:
+            engine::Application::OpenURL(_androidURL);
+            break;
+        case engine::RuntimePlatform::IPhonePlayer:
+            engine::Application::OpenURL(_iOSURL + "&action=write-review");
+            break;
+        default:
+            break;
+    }
+}
+
+bool GameController::CheckInternetAvailability() const {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+std::string GameController::NumberToStringCommaNumber(int32_t number) {
+    return FormatNumberN0(number);
+}
+
+void GameController::Save() {
+    if (SaveGameController* save = SaveGameController::Instance()) save->SaveGame();
+}
+
+void GameController::AddCoin(int32_t amount, float duration) {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save) return;
+    int64_t coins = static_cast<int64_t>(save->SaveGameData().Coin) + amount;
+    // A huge reward on a huge balance must not wrap around to a negative count.
+    save->SaveGameData().Coin = static_cast<int32_t>(std::clamp<int64_t>(coins, INT32_MIN, INT32_MAX));
+    Save();
+    RefreshCoinView(duration);
+}
+
+void GameController::RemoveCoin(int32_t amount, float duration) {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save) return;
+    int64_t coins = static_cast<int64_t>(save->SaveGameData().Coin) - amount;
+    save->SaveGameData().Coin = static_cast<int32_t>(std::clamp<int64_t>(coins, 0, INT32_MAX));
+    Save();
+    RefreshCoinView(duration);
+}
+
+void GameController::SetCoin(int32_t amount, float duration) {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save) return;
+    save->SaveGameData().Coin = std::max(amount, 0);
+    Save();
+    RefreshCoinView(duration);
+}
+
+void GameController::AddScore(int32_t amount, float duration) {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save) return;
+    int64_t score = static_cast<int64_t>(save->SaveGameData().Score) + amount;
+    save->SaveGameData().Score = static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+    RefreshScoreView(duration);
+}
+
+void GameController::SetScore(int32_t amount, float duration) {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save) return;
+    save->SaveGameData().Score = std::max(amount, 0);
+    RefreshScoreView(duration);
+}
+
+void GameController::RefreshCoinView(float /*duration*/) {}
+
+void GameController::RefreshScoreView(float /*duration*/) {}
+
+int32_t GameController::RewardedVideoRewardAmount() const {
+    if (_currencyRewardVideoAdRewardAmountType == CurrencyRewardVideoAdRewardAmountType::SetToAmount)
+        return _currencyRewardVideoAdRewardAmount;
+    if (AssetController* assets = AssetController::Instance())
+        return assets->ShopItem(_currencyRewardVideoAdShopItemType).Price;
+    return _currencyRewardVideoAdRewardAmount;
+}
+
+void GameController::RebuildStoreAddresses(const std::string& dataPath) {
+    if (_appleID <= 0) _appleID = 0;
+    // The project's folder: the second-to-last part of the data folder path.
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= dataPath.size(); ++i) {
+        if (i == dataPath.size() || dataPath[i] == '/') {
+            parts.push_back(dataPath.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    std::string project = parts.size() >= 2 ? parts[parts.size() - 2] : std::string();
+    std::string id;
+    for (char c : project) {
+        if (c == '-' || c == ' ') continue;
+        id.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    const HostSettings& hosts = HostSettings::Current();
+    _androidURL = hosts.androidStoreBaseURL + "/store/apps/details?id=com.corvane." + id;
+    _iOSURL = hosts.iosStoreBaseURL + "/ca/app/id" + std::to_string(_appleID) + "?mt=8";
+}
+
+void GameController::TestAndroidURL() {
+    if (_androidURL.empty()) {
+        Debug::LogError(
+            "Build Error - Android store page URL not setup properly.\nWill fail android publish build.");
+        return;
+    }
+    engine::Application::OpenURL(_androidURL);
+}
+
+void GameController::TestIOSURL() {
+    if (_iOSURL.empty()) {
+        Debug::LogError("Build Error - iOS store page URL not setup properly.\nWill fail iOS publish build.");
+        return;
+    }
+    engine::Application::OpenURL(_iOSURL);
+}
+
+engine::SceneObject* GameController::GetWorldUIProgressBarFromPool(
+    PoolType poolType, engine::SceneObject* parentTransformContainer, engine::SceneObject* targetTransform,
+    engine::Vector3 targetBufferPosition) {
+    PoolController* pools = PoolController::Instance();
+    if (!pools || !targetTransform) return nullptr;
+    engine::SceneObject* o = pools->GetPooledObject(poolType);
+    if (!o) return nullptr;
+    o->SetActive(true);
+    o->transform().SetPosition(targetTransform->transform().position() + targetBufferPosition);
+    o->SetParent(parentTransformContainer, true);
+    return o;
+}
+
+}  // namespace floe

@@ -1,0 +1,189 @@
+// What the player would hear: OpenAL's wave back end writes the real mix to a file, in real time.
+
+#include <AL/al.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/audio_engine/AudioTestSupport.h"
+
+namespace floe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDir = fs::temp_directory_path() / ("floe-wave-" + std::to_string(::getpid()));
+const fs::path kWave = kDir / "out.wav";
+
+// OpenAL reads ALSOFT_CONF once, on its first call, so this runs before the first device is opened.
+bool UseWaveBackEnd() {
+    static const bool ready = [] {
+        fs::create_directories(kDir);
+        std::ofstream(kDir / "alsoft.conf")
+            << "drivers = wave\n[general]\nperiod_size = 64\n[wave]\nfile = " << kWave.string() << "\n";
+        return setenv("ALSOFT_CONF", (kDir / "alsoft.conf").c_str(), 1) == 0 &&
+               setenv("ALSOFT_DRIVERS", "wave", 1) == 0;
+    }();
+    return ready;
+}
+
+class RemoveWaveFolder : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(kDir, ec);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveWaveFolder);
+
+struct Rendered {
+    std::vector<float> mono;  // the channels averaged
+    int rate = 0;
+};
+
+Rendered ReadWave() {
+    Rendered r;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(kWave.c_str(), SFM_READ, &info);
+    if (!f) return r;
+    std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
+    sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
+    sf_close(f);
+    r.rate = info.samplerate;
+    r.mono.resize(static_cast<size_t>(got));
+    for (sf_count_t i = 0; i < got; ++i) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; ++c)
+            sum += frames[static_cast<size_t>(i) * info.channels + c];
+        r.mono[static_cast<size_t>(i)] = sum / info.channels;
+    }
+    return r;
+}
+
+// The loudest 50 ms of the rendering.
+float PeakWindowRms(const Rendered& r) {
+    const size_t window = static_cast<size_t>(r.rate / 20);
+    float best = 0;
+    for (size_t start = 0; start + window <= r.mono.size(); start += window / 2) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += r.mono[i] * r.mono[i];
+        best = std::max(best, static_cast<float>(std::sqrt(sum / window)));
+    }
+    return best;
+}
+
+// Amplitude of one frequency over the whole rendering (Goertzel, Hann window so that one tone does not
+// leak into another's bin).
+float ToneAmplitude(const Rendered& r, float frequency) {
+    const double pi = 3.14159265358979;
+    const double w = 2 * pi * frequency / r.rate;
+    const double coeff = 2 * std::cos(w);
+    const size_t n = r.mono.size();
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1));
+        double s = r.mono[i] * hann + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    return static_cast<float>(4 * std::sqrt(std::max(power, 0.0)) / n);  // 4: Hann's gain of 1/2
+}
+
+class WaveOutputTest : public AudioFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(UseWaveBackEnd());
+        AudioFixture::SetUp();
+        ASSERT_TRUE(device_->isOpen());
+    }
+    // Closing the device finishes the file.
+    Rendered Finish() {
+        engine_->RemoveModule(device_.get());
+        EngineFixture::TearDown();
+        device_.reset();
+        return ReadWave();
+    }
+    void TearDown() override {
+        if (device_) AudioFixture::TearDown();
+    }
+
+    engine::AudioMixer mixer_{
+        {.groups = {{"Music"}, {"Effects"}},
+         .exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}}}};
+};
+
+constexpr float kEffectHz = 1000;
+constexpr float kMusicHz = 300;
+
+TEST_F(WaveOutputTest, PlayedEffectIsAudible) {
+    auto* effects = AddSource({.outputAudioMixerGroup = mixer_.FindGroup("Effects")});
+    effects->PlayOneShot(MakeTone("effect", 0.3f, kEffectHz));
+    PlayFor(0.5f);
+    Rendered r = Finish();
+    ASSERT_GT(r.mono.size(), static_cast<size_t>(r.rate / 4));
+    EXPECT_GT(PeakWindowRms(r), 0.1f);
+    EXPECT_GT(ToneAmplitude(r, kEffectHz), 0.05f);
+}
+
+TEST_F(WaveOutputTest, EffectsAtMinus80DecibelsAreSilentWhileMusicPlays) {
+    ASSERT_TRUE(mixer_.SetFloat("SFXControllerVolume", -80));
+    auto* effects = AddSource({.outputAudioMixerGroup = mixer_.FindGroup("Effects")});
+    auto* music = AddSource({.clip = MakeTone("music", 0.25f, kMusicHz),
+                             .outputAudioMixerGroup = mixer_.FindGroup("Music"),
+                             .loop = true});
+    music->Play();
+    effects->PlayOneShot(MakeTone("effect", 0.3f, kEffectHz));
+    PlayFor(0.5f);
+    Rendered r = Finish();
+    EXPECT_GT(PeakWindowRms(r), 0.1f) << "the music is heard";
+    EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.05f);
+    EXPECT_LT(ToneAmplitude(r, kEffectHz), 1e-4f) << "the effect is not";
+}
+
+TEST_F(WaveOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
+    auto* music = AddSource({.clip = MakeTone("music", 0.25f, kMusicHz),
+                             .outputAudioMixerGroup = mixer_.FindGroup("Music"),
+                             .loop = true});
+    music->Play();
+    PlayFor(0.1f);
+    LogCounter log;
+
+    // The wave writer disconnects its device when a write fails: cap the file size to make one fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit capped = saved;
+    capped.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &capped);
+    for (int i = 0; i < 200 && device_->isOpen(); ++i)
+        PlayFor(0.01f);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_FALSE(device_->isOpen()) << "the output was never lost";
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(music->isPlaying()) << "the music keeps time while the output is gone";
+
+    int frames = 0;
+    for (; frames < 300 && !device_->isOpen(); ++frames)
+        PlayFor(0.01f);
+    ASSERT_TRUE(device_->isOpen()) << "not reopened after 3 s";
+    EXPECT_LT(frames, 150) << "reopening waits about a second";
+    ASSERT_NE(music->nativeSource(), 0u);
+    ALint state = 0;
+    alGetSourcei(music->nativeSource(), AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+
+    PlayFor(0.3f);
+    EXPECT_EQ(log.warnings(), 1);
+    Rendered r = Finish();  // the file the reopened device wrote
+    EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.05f);
+}
+
+}  // namespace
+}  // namespace floe::test
