@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
+#include "game_flow/SessionStats.h"
 #include "gameplay/EnemyView.h"
 #include "gameplay/IceCrack.h"
 #include "gameplay/PlayerController.h"
@@ -51,6 +52,7 @@ void WorldController::Awake() {
         container->SetAsLastSibling();
         _poolWorldUIContainerRectTransform = container->rectTransform();
         _poolWorldUIContainerRectTransform->SetSizeDelta({1, 1});
+        if (GameController* game = GameController::Instance()) game->SetPoolWorldUIContainer(container);
     }
 }
 
@@ -130,11 +132,13 @@ void WorldController::SetGameState(GameStateType newGameState) {
             if (player) player->PlayerGameOver();
             break;
         case GameStateType::GameOver:
+            if (SaveGameController* save = SaveGameController::Instance())
+                SessionStats::RunEnded(save->SaveGameData().Score);
             if (UIController* ui = UIController::Instance()) ui->DisplayUIGameOver();
             if (_deathText)
                 _deathText->SetText(player && player->_diedToSnowball ? kDiedToSnowballText : kFellInText);
             break;
-        case GameStateType::GamePlaying:
+        case GameStateType::GamePlaying: SessionStats::RunStarted(); break;
         case GameStateType::GameContinuePlaying: break;
     }
 }

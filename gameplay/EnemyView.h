@@ -18,7 +18,6 @@ namespace floe {
 
 class EnemyView final : public engine::Component {
 public:
-    using EnemyType = floe::EnemyType;
 
     struct Def {
         engine::SceneObject* launchPoint = nullptr;
@@ -40,7 +39,7 @@ public:
     EnemyView() = default;
     explicit EnemyView(Def def);
 
-    EnemyType EnemyType() const { return _enemyType; }
+    floe::EnemyType EnemyType() const { return _enemyType; }
     void Setup(floe::EnemyType enemyType);
     void Movement();
     void GetHit(bool HitBySnowball);

@@ -35,4 +35,10 @@ Vector2 Letterbox::WindowToView(float x, float y) const {
     return {px, static_cast<float>(viewHeight) - py};
 }
 
+Vector2 Letterbox::ViewToWindow(Vector2 view) const {
+    float px = view.x + static_cast<float>(viewX);
+    float py = static_cast<float>(viewHeight) - view.y + static_cast<float>(viewY);
+    return {px / pixelScaleX(), py / pixelScaleY()};
+}
+
 }  // namespace engine

@@ -32,6 +32,13 @@ struct Letterbox {
     Vector2 NormalizedToView(float nx, float ny) const {
         return WindowToView(nx * windowWidth, ny * windowHeight);
     }
+    // The other way: a game-view pixel (bottom-left origin) to window points and to touch coordinates,
+    // for code that feeds input events as a player's hand would.
+    Vector2 ViewToWindow(Vector2 view) const;
+    Vector2 ViewToNormalized(Vector2 view) const {
+        Vector2 w = ViewToWindow(view);
+        return {windowWidth > 0 ? w.x / windowWidth : 0.0f, windowHeight > 0 ? w.y / windowHeight : 0.0f};
+    }
     bool ContainsView(Vector2 p) const {
         return p.x >= 0 && p.y >= 0 && p.x <= viewWidth && p.y <= viewHeight;
     }
