@@ -111,6 +111,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         mn.x += delta.x, mx.x += delta.x;
         float maxOffset = _viewBounds.max.x - mx.x;
         float minOffset = _viewBounds.min.x - mn.x;
+        // A gap at the left is closed first.
         if (minOffset < -0.001f) {
             offset.x = minOffset;
         } else if (maxOffset > 0.001f) {
@@ -121,9 +122,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         mn.y += delta.y, mx.y += delta.y;
         float maxOffset = _viewBounds.max.y - mx.y;
         float minOffset = _viewBounds.min.y - mn.y;
-        if (maxOffset < -0.001f) {
+        // A gap at the top is closed first, as a list is read from the top.
+        if (maxOffset > 0.001f) {
             offset.y = maxOffset;
-        } else if (minOffset > 0.001f) {
+        } else if (minOffset < -0.001f) {
             offset.y = minOffset;
         }
     }
