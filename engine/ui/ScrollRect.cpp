@@ -198,8 +198,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !_content) return;
     UpdateBounds();
-    _pointerStartLocal =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.position, eventData.pressEventCamera());
+    // From where the finger went down: the content stays under the finger once the drag threshold is past.
+    _pointerStartLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.pressPosition,
+                                                                                  eventData.pressEventCamera());
     _contentStartPosition = _content->anchoredPosition();
     _dragging = true;
 }
@@ -259,8 +260,13 @@ void ScrollRect::LateUpdate() {
                 float speed = At(_velocity, a);
                 float smoothTime = _elasticity * (_scrolling ? 3.0f : 1.0f);
                 float from = At(_content->anchoredPosition(), a);
-                At(position, a) = SmoothDamp(from, from + At(offset, a), speed, smoothTime, dt);
-                if (std::fabs(speed) < 1) speed = 0;
+                float target = from + At(offset, a);
+                At(position, a) = SmoothDamp(from, target, speed, smoothTime, dt);
+                if (std::fabs(speed) < 1) {
+                    speed = 0;
+                    // The spring's tail would creep for seconds; half a unit away it is home.
+                    if (std::fabs(target - At(position, a)) < 0.5f) At(position, a) = target;
+                }
                 At(_velocity, a) = speed;
             } else if (_inertia) {
                 At(_velocity, a) *= std::pow(_decelerationRate, dt);
