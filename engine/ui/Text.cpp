@@ -203,6 +203,11 @@ size_t Text::OffsetAtLocalPoint(Vector2 local) const {
     return layout.OffsetAt(inBlock);
 }
 
+Vector2 Text::renderedSize() const {
+    if (!_texture || !_texture->valid()) return {};
+    return {static_cast<float>(_texture->width()), static_cast<float>(_texture->height())};
+}
+
 void Text::Draw(CanvasDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || !ctx.device || _text.empty()) return;

@@ -65,8 +65,9 @@ public:
     // The byte offset nearest a point of the label's local space.
     size_t OffsetAtLocalPoint(Vector2 local) const;
 
-    // How many times the label's picture has been made (tests of the cache).
+    // How many times the label's picture has been made, and its size in pixels (tests of the cache).
     int renderCount() const { return _renderCount; }
+    Vector2 renderedSize() const;
 
     void Draw(CanvasDrawContext& context) override;
 
