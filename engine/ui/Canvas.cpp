@@ -28,8 +28,8 @@ bool HasCanvasAbove(const SceneObject* o) {
 }
 
 Rect DeviceBounds(const Affine2& m, Rect r) {
-    Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
-                    m.Apply({r.x + r.width, r.y})};
+    Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
+                    m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vector2& q : p)
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
@@ -74,7 +74,8 @@ void Canvas::SetScaleFactor(float factor) {
 float Canvas::textPixelsPerUnit() const {
     if (_renderMode == RenderMode::ScreenSpaceOverlay) return _scaleFactor;
     Camera* cam = eventCamera();
-    float ppu = cam ? static_cast<float>(cam->pixelHeight()) / (2 * std::max(1e-4f, cam->orthographicSize())) : 100;
+    float ppu =
+        cam ? static_cast<float>(cam->pixelHeight()) / (2 * std::max(1e-4f, cam->orthographicSize())) : 100;
     return ppu * std::fabs(transform().lossyScale().y);
 }
 
@@ -138,7 +139,8 @@ void Canvas::PointerOrder(std::vector<Canvas*>& out) {
         bool sb = b->_renderMode == RenderMode::ScreenSpaceOverlay;
         if (sa != sb) return sa;
         if (sa) return a->_sortOrder > b->_sortOrder;
-        if (a->_sortingLayerIndex != b->_sortingLayerIndex) return a->_sortingLayerIndex > b->_sortingLayerIndex;
+        if (a->_sortingLayerIndex != b->_sortingLayerIndex)
+            return a->_sortingLayerIndex > b->_sortingLayerIndex;
         return a->_sortingOrder > b->_sortingOrder;
     });
 }
@@ -149,7 +151,8 @@ void Canvas::UpdateRootRect() {
     if (!_isRoot || _renderMode != RenderMode::ScreenSpaceOverlay) return;
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply(*this);
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scaler->Apply(*this);
     float w = static_cast<float>(std::max(1, Screen::width()));
     float h = static_cast<float>(std::max(1, Screen::height()));
     float s = _scaleFactor;

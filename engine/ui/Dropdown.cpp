@@ -66,7 +66,8 @@ void Dropdown::Set(int value, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[_value] : nullptr;
+    const OptionData* o =
+        _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[_value] : nullptr;
     if (_captionText) _captionText->SetText(o ? o->text : "");
     if (_captionImage) {
         _captionImage->SetSprite(o ? o->image : nullptr);
@@ -132,7 +133,8 @@ void Dropdown::Show() {
     Rect canvasBox = canvasRect->rect();
     // Below the dropdown when it fits, else above it.
     bool below = bottomLeft.y - height >= canvasBox.y || topRight.y + height > canvasBox.y + canvasBox.height;
-    Vector2 listTopLeft = below ? Vector2{bottomLeft.x, bottomLeft.y} : Vector2{bottomLeft.x, topRight.y + height};
+    Vector2 listTopLeft =
+        below ? Vector2{bottomLeft.x, bottomLeft.y} : Vector2{bottomLeft.x, topRight.y + height};
 
     _listObject = SceneObject::CreateWithRect("Dropdown List", top);
     RectTransform* listRect = _listObject->rectTransform();
@@ -144,8 +146,9 @@ void Dropdown::Show() {
     bg.sprite = _list.background;
     bg.color = _list.backgroundColor;
     bg.border = _list.backgroundBorder;
-    bg.type = _list.background && (_list.backgroundBorder.left > 0 || _list.backgroundBorder.top > 0) ? Image::Type::Sliced
-                                                                                                      : Image::Type::Simple;
+    bg.type = _list.background && (_list.backgroundBorder.left > 0 || _list.backgroundBorder.top > 0)
+                  ? Image::Type::Sliced
+                  : Image::Type::Simple;
     _listObject->AddComponent<Image>(bg);
 
     SceneObject* viewport = SceneObject::CreateWithRect("Viewport", _listObject);
@@ -198,7 +201,8 @@ void Dropdown::Show() {
             SceneObject* mark = SceneObject::CreateWithRect("Item Checkmark", item);
             mark->rectTransform()->SetAnchors({1, 0.5f}, {1, 0.5f});
             mark->rectTransform()->SetSizeDelta({_list.checkmarkSize, _list.checkmarkSize});
-            mark->rectTransform()->SetAnchoredPosition({-_list.textInset * 0.5f - _list.checkmarkSize * 0.5f, 0});
+            mark->rectTransform()->SetAnchoredPosition(
+                {-_list.textInset * 0.5f - _list.checkmarkSize * 0.5f, 0});
             Image::Def m;
             m.sprite = _list.checkmark;
             m.raycastTarget = false;
@@ -208,7 +212,8 @@ void Dropdown::Show() {
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*contentRect);
     // Open with the chosen option in view.
-    if (count > visible) scrollRect->SetVerticalNormalizedPosition(1 - static_cast<float>(_value) / (count - 1));
+    if (count > visible)
+        scrollRect->SetVerticalNormalizedPosition(1 - static_cast<float>(_value) / (count - 1));
 }
 
 }  // namespace engine

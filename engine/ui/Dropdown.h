@@ -16,7 +16,7 @@
 namespace engine {
 
 class Dropdown final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     struct OptionData {
         std::string text;
         SpritePtr image;
@@ -74,11 +74,11 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void Start() override;
     void OnDisable() override;
 
-private:
+  private:
     void Set(int value, bool notify);
     void Choose(int index);
 

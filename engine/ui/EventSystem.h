@@ -21,7 +21,7 @@
 namespace engine {
 
 class EventSystem final : public Component, public EngineModule {
-public:
+  public:
     struct Def {
         // How far a pressed pointer must move before a drag starts, in points (pixels at 96 DPI; more
         // pixels on denser screens, so a finger's wobble stays a tap).
@@ -30,7 +30,8 @@ public:
         float doubleClickTime = 0.3f;
     };
     EventSystem() : EventSystem(Def{}) {}
-    explicit EventSystem(const Def& def) : _dragThreshold(def.dragThreshold), _doubleClickTime(def.doubleClickTime) {}
+    explicit EventSystem(const Def& def)
+        : _dragThreshold(def.dragThreshold), _doubleClickTime(def.doubleClickTime) {}
     ~EventSystem() override;
 
     static EventSystem* current();
@@ -64,13 +65,13 @@ public:
 
     void OnObjectDestroyed(SceneObject* object) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void Route();
     PointerEventData& Pointer(int id);
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool held);

@@ -13,8 +13,8 @@ Vector3 ToWorld(Vector2 screen, const Camera* camera) {
 }
 }  // namespace
 
-Vector2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                                 const Camera* camera) {
+Vector2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                                 Vector2 screenPoint, const Camera* camera) {
     Vector3 world = ToWorld(screenPoint, camera);
     world.z = rect.position().z;
     return rect.InverseTransformPoint(world).xy();

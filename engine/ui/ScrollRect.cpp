@@ -199,16 +199,16 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !_content) return;
     UpdateBounds();
     // From where the finger went down: the content stays under the finger once the drag threshold is past.
-    _pointerStartLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.pressPosition,
-                                                                                  eventData.pressEventCamera());
+    _pointerStartLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *viewport(), eventData.pressPosition, eventData.pressEventCamera());
     _contentStartPosition = _content->anchoredPosition();
     _dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!_dragging || !isActiveAndEnabled() || !_content) return;
-    Vector2 local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.position, eventData.pressEventCamera());
+    Vector2 local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.position,
+                                                                             eventData.pressEventCamera());
     UpdateBounds();
     Vector2 position = _contentStartPosition + (local - _pointerStartLocal);
     Vector2 offset = CalculateOffset(position - _content->anchoredPosition());
@@ -240,7 +240,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         delta.y = 0;
     }
     Vector2 position = _content->anchoredPosition() + delta * _scrollSensitivity;
-    if (_movementType == MovementType::Clamped) position += CalculateOffset(position - _content->anchoredPosition());
+    if (_movementType == MovementType::Clamped)
+        position += CalculateOffset(position - _content->anchoredPosition());
     SetContentAnchoredPosition(position);
     UpdateBounds();
     _scrolling = true;
@@ -276,7 +277,8 @@ void ScrollRect::LateUpdate() {
                 At(_velocity, a) = 0;
             }
         }
-        if (_movementType == MovementType::Clamped) position += CalculateOffset(position - _content->anchoredPosition());
+        if (_movementType == MovementType::Clamped)
+            position += CalculateOffset(position - _content->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (_dragging && _inertia && dt > 0 && _hasPrev) {

@@ -156,7 +156,8 @@ float Text::preferredHeight() const {
 const TextLayout& Text::DrawLayout(float ppu) const {
     Rect r = rectTransform()->rect();
     float wrap = _horizontalOverflow == HorizontalOverflow::Wrap ? r.width * ppu + kWrapSlack : kInfinity;
-    float maxHeight = _verticalOverflow == VerticalOverflow::Truncate ? r.height * ppu + kWrapSlack : kInfinity;
+    float maxHeight =
+        _verticalOverflow == VerticalOverflow::Truncate ? r.height * ppu + kWrapSlack : kInfinity;
     LayoutKey key{_version, ppu, wrap, maxHeight};
     if (!(key == _layoutKey)) {
         _layout.Build(Runs(), SettingsFor(ppu, wrap, maxHeight), BaseStyle());
@@ -235,8 +236,10 @@ void Text::Draw(CanvasDrawContext& ctx) {
         Vector2 p0 = m.Apply(block.min());
         float w = block.width * m.ax.x, h = block.height * m.ay.y;
         // Drawn at the size it was rendered at, on whole pixels, glyphs stay sharp.
-        if (std::fabs(w - static_cast<float>(_texture->width())) < 0.5f) w = static_cast<float>(_texture->width());
-        if (std::fabs(h - static_cast<float>(_texture->height())) < 0.5f) h = static_cast<float>(_texture->height());
+        if (std::fabs(w - static_cast<float>(_texture->width())) < 0.5f)
+            w = static_cast<float>(_texture->width());
+        if (std::fabs(h - static_cast<float>(_texture->height())) < 0.5f)
+            h = static_cast<float>(_texture->height());
         Rect dest{std::round(p0.x), std::round(p0.y), w, h};
         if (!ctx.Visible(dest)) return;
         DrawParams params;
@@ -245,7 +248,8 @@ void Text::Draw(CanvasDrawContext& ctx) {
         return;
     }
     Vertex v[4];
-    Vector2 corners[4] = {block.min(), {block.x + block.width, block.y}, block.max(), {block.x, block.y + block.height}};
+    Vector2 corners[4] = {
+        block.min(), {block.x + block.width, block.y}, block.max(), {block.x, block.y + block.height}};
     Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (int i = 0; i < 4; ++i)
         v[i] = {m.Apply(corners[i]), modulate, uvs[i]};

@@ -19,7 +19,7 @@
 namespace engine {
 
 class Text final : public Graphic, public ILayoutElement {
-public:
+  public:
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
     struct Def : Graphic::Def {
@@ -71,10 +71,10 @@ public:
 
     void Draw(CanvasDrawContext& context) override;
 
-protected:
+  protected:
     void OnColorChanged() override;
 
-private:
+  private:
     struct LayoutKey {
         int version = -1;
         float ppu = 0, wrap = 0, maxHeight = 0;

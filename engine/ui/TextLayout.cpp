@@ -103,8 +103,8 @@ struct Builder {
         float total = 0;
         for (const Piece& p : group) {
             fonts.push_back(FontFor(p.run->style));
-            total += Measure(fonts.back().get(),
-                             std::string_view(p.run->text).substr(p.begin, p.end - p.begin));
+            total +=
+                Measure(fonts.back().get(), std::string_view(p.run->text).substr(p.begin, p.end - p.begin));
         }
         if (wraps() && x > 0 && x + total > settings.wrapWidth) EndLine(true);
         for (size_t i = 0; i < group.size(); ++i) {
@@ -122,8 +122,8 @@ struct Builder {
                 // Longer than a line: break between letters, at least one letter per line.
                 size_t cut = begin;
                 size_t next = NextCodepoint(text, cut);
-                while (next <= p.end && x + Measure(font.get(), text.substr(begin, next - begin)) <=
-                                            settings.wrapWidth) {
+                while (next <= p.end &&
+                       x + Measure(font.get(), text.substr(begin, next - begin)) <= settings.wrapWidth) {
                     cut = next;
                     if (next == p.end) break;
                     next = NextCodepoint(text, next);
@@ -241,8 +241,8 @@ SDL_Surface* TextLayout::Render() const {
         for (int y = 0; y < glyphs->h; ++y) {
             int dy = oy + y;
             if (dy < 0 || dy >= h) continue;
-            const uint32_t* src =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
             uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + dy * out->pitch);
             for (int x = 0; x < glyphs->w; ++x) {
                 int dx = ox + x;

@@ -16,7 +16,7 @@ struct SDL_Surface;
 namespace engine {
 
 class TextLayout {
-public:
+  public:
     struct Settings {
         float pixelsPerUnit = 1;  // font sizes are canvas units; this many pixels each
         float wrapWidth = std::numeric_limits<float>::infinity();  // pixels; infinity: no wrapping
@@ -59,7 +59,7 @@ public:
     // The byte offset nearest a point (block pixels, y down from the top).
     size_t OffsetAt(Vector2 point) const;
 
-private:
+  private:
     std::vector<Line> _lines;
     std::vector<Segment> _segments;
     Vector2 _size;

@@ -27,7 +27,7 @@ using engine::Vector2;
 using floe::test::SurfaceGuard;
 
 class CanvasRenderTest : public floe::test::UiRenderFixture {
-protected:
+  protected:
     Image* Picture(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 pos,
                    Image::Def def) {
         RectTransform* rt = MakeRect(name, parent, anchor, size, pos);
@@ -152,29 +152,80 @@ TEST_P(ImageFillTest, FillsFromItsOrigin) {
     Picture("Fill", canvas->sceneObject(), {0.5f, 0.5f}, {200, 200}, {0, 0}, def);
     Tick();
     SurfaceGuard shot{Draw()};
-    auto at = [&](Vector2 f) { return Pixel(shot.s, 35 + static_cast<int>(f.x * 200), 140 + static_cast<int>(f.y * 200)); };
+    auto at = [&](Vector2 f) {
+        return Pixel(shot.s, 35 + static_cast<int>(f.x * 200), 140 + static_cast<int>(f.y * 200));
+    };
     EXPECT_EQ(at(c.inside), 0xFFFFFFu);
     EXPECT_EQ(at(c.outside), 0x000000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImageFillTest,
-    ::testing::Values(
-        FillCase{"FromLeft", Image::FillMethod::Horizontal, Image::kOriginLeft, true, 0.3f, {0.2f, 0.5f}, {0.4f, 0.5f}},
-        FillCase{"FromRight", Image::FillMethod::Horizontal, Image::kOriginRight, true, 0.3f, {0.8f, 0.5f}, {0.6f, 0.5f}},
-        FillCase{"FromBottom", Image::FillMethod::Vertical, Image::kOriginBottom, true, 0.5f, {0.5f, 0.3f}, {0.5f, 0.7f}},
-        FillCase{"FromTop", Image::FillMethod::Vertical, Image::kOriginTop, true, 0.25f, {0.5f, 0.9f}, {0.5f, 0.6f}},
-        FillCase{"ClockFromTop", Image::FillMethod::Radial360, Image::kOrigin360Top, true, 0.25f, {0.7f, 0.7f},
-                 {0.3f, 0.7f}},
-        FillCase{"ClockFromTopNotBelow", Image::FillMethod::Radial360, Image::kOrigin360Top, true, 0.25f, {0.7f, 0.7f},
-                 {0.7f, 0.3f}},
-        FillCase{"AnticlockFromBottom", Image::FillMethod::Radial360, Image::kOrigin360Bottom, false, 0.25f,
-                 {0.7f, 0.3f}, {0.3f, 0.3f}},
-        FillCase{"HalfFromLeft", Image::FillMethod::Radial360, Image::kOrigin360Left, true, 0.5f, {0.5f, 0.8f},
-                 {0.5f, 0.2f}},
-        FillCase{"AlmostFullClock", Image::FillMethod::Radial360, Image::kOrigin360Right, true, 0.95f, {0.2f, 0.8f},
-                 {0.95f, 0.55f}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ImageFillTest,
+                         ::testing::Values(FillCase{"FromLeft",
+                                                    Image::FillMethod::Horizontal,
+                                                    Image::kOriginLeft,
+                                                    true,
+                                                    0.3f,
+                                                    {0.2f, 0.5f},
+                                                    {0.4f, 0.5f}},
+                                           FillCase{"FromRight",
+                                                    Image::FillMethod::Horizontal,
+                                                    Image::kOriginRight,
+                                                    true,
+                                                    0.3f,
+                                                    {0.8f, 0.5f},
+                                                    {0.6f, 0.5f}},
+                                           FillCase{"FromBottom",
+                                                    Image::FillMethod::Vertical,
+                                                    Image::kOriginBottom,
+                                                    true,
+                                                    0.5f,
+                                                    {0.5f, 0.3f},
+                                                    {0.5f, 0.7f}},
+                                           FillCase{"FromTop",
+                                                    Image::FillMethod::Vertical,
+                                                    Image::kOriginTop,
+                                                    true,
+                                                    0.25f,
+                                                    {0.5f, 0.9f},
+                                                    {0.5f, 0.6f}},
+                                           FillCase{"ClockFromTop",
+                                                    Image::FillMethod::Radial360,
+                                                    Image::kOrigin360Top,
+                                                    true,
+                                                    0.25f,
+                                                    {0.7f, 0.7f},
+                                                    {0.3f, 0.7f}},
+                                           FillCase{"ClockFromTopNotBelow",
+                                                    Image::FillMethod::Radial360,
+                                                    Image::kOrigin360Top,
+                                                    true,
+                                                    0.25f,
+                                                    {0.7f, 0.7f},
+                                                    {0.7f, 0.3f}},
+                                           FillCase{"AnticlockFromBottom",
+                                                    Image::FillMethod::Radial360,
+                                                    Image::kOrigin360Bottom,
+                                                    false,
+                                                    0.25f,
+                                                    {0.7f, 0.3f},
+                                                    {0.3f, 0.3f}},
+                                           FillCase{"HalfFromLeft",
+                                                    Image::FillMethod::Radial360,
+                                                    Image::kOrigin360Left,
+                                                    true,
+                                                    0.5f,
+                                                    {0.5f, 0.8f},
+                                                    {0.5f, 0.2f}},
+                                           FillCase{"AlmostFullClock",
+                                                    Image::FillMethod::Radial360,
+                                                    Image::kOrigin360Right,
+                                                    true,
+                                                    0.95f,
+                                                    {0.2f, 0.8f},
+                                                    {0.95f, 0.55f}}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Nine-slicing keeps the outline as thick on a big panel as on a small one; a simple stretch would not.
 TEST_F(CanvasRenderTest, SlicedBordersKeepTheirSize) {
@@ -210,8 +261,9 @@ TEST_F(CanvasRenderTest, LabelsRenderAtScreenScaleAndCacheTheirPicture) {
     Text::Def def;
     def.text = "Fish 12";
     def.fontSize = 30;
-    Text* text = Label("Label", MakeRect("Box", canvas->sceneObject(), {0.5f, 0.5f}, {300, 80})->sceneObject(),
-                       {300, 80}, def);
+    Text* text =
+        Label("Label", MakeRect("Box", canvas->sceneObject(), {0.5f, 0.5f}, {300, 80})->sceneObject(),
+              {300, 80}, def);
     Tick();
     SurfaceGuard first{Draw()};
     Vector2 atOne = text->renderedSize();
@@ -243,8 +295,9 @@ TEST_F(CanvasRenderTest, OverflowSettings) {
     Text::Def def;
     def.text = "one two three four five six seven eight nine ten";
     def.fontSize = 30;
-    Text* text = Label("Label", MakeRect("Box", canvas->sceneObject(), {0.5f, 0.5f}, {160, 80})->sceneObject(),
-                       {160, 80}, def);
+    Text* text =
+        Label("Label", MakeRect("Box", canvas->sceneObject(), {0.5f, 0.5f}, {160, 80})->sceneObject(),
+              {160, 80}, def);
     float wrapped = text->preferredHeight();
     EXPECT_GT(wrapped, 80) << "several lines at 160 units";
     text->SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);

@@ -21,7 +21,7 @@ using engine::Vector3;
 using engine::VerticalLayoutGroup;
 
 class LayoutTest : public floe::test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         _canvas = MakeCanvas("Canvas");

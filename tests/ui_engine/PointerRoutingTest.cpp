@@ -24,7 +24,7 @@ class PointerLog : public Component,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler,
                    public engine::IPointerClickHandler {
-public:
+  public:
     PointerLog(std::vector<std::string>* log, std::string name) : _log(log), _name(std::move(name)) {}
     void OnPointerEnter(PointerEventData&) override { Add("enter"); }
     void OnPointerExit(PointerEventData&) override { Add("exit"); }
@@ -32,7 +32,7 @@ public:
     void OnPointerUp(PointerEventData&) override { Add("up"); }
     void OnPointerClick(PointerEventData&) override { Add("click"); }
 
-private:
+  private:
     void Add(const char* e) { _log->push_back(_name + ":" + e); }
     std::vector<std::string>* _log;
     std::string _name;
@@ -42,18 +42,18 @@ class DragLog : public Component,
                 public engine::IBeginDragHandler,
                 public engine::IDragHandler,
                 public engine::IEndDragHandler {
-public:
+  public:
     explicit DragLog(std::vector<std::string>* log) : _log(log) {}
     void OnBeginDrag(PointerEventData&) override { _log->push_back("drag:begin"); }
     void OnDrag(PointerEventData&) override { _log->push_back("drag:move"); }
     void OnEndDrag(PointerEventData&) override { _log->push_back("drag:end"); }
 
-private:
+  private:
     std::vector<std::string>* _log;
 };
 
 class PointerRoutingTest : public floe::test::UiFixture {
-protected:
+  protected:
     std::string TopAt(float x, float y) {
         std::vector<engine::RaycastResult> hits;
         engine::Canvas::ForceUpdateCanvases();
@@ -105,7 +105,8 @@ TEST_F(PointerRoutingTest, EventsBubbleToTheNearestHandler) {
     Tick();
 
     Click(270, 480);  // on the label, which handles nothing
-    EXPECT_EQ(_log, (std::vector<std::string>{"inner:enter", "outer:enter", "inner:down", "inner:up", "inner:click"}));
+    EXPECT_EQ(_log, (std::vector<std::string>{"inner:enter", "outer:enter", "inner:down", "inner:up",
+                                              "inner:click"}));
 
     _log.clear();
     innerLog->SetEnabled(false);
@@ -165,7 +166,8 @@ TEST_P(DragThresholdTest, DecidesBetweenClickAndDrag) {
 INSTANTIATE_TEST_SUITE_P(
     Moves, DragThresholdTest,
     ::testing::Values(DragCase{"Wobble", 6, {"button:down", "button:up", "button:click"}},
-                      DragCase{"Swipe", 60, {"button:down", "drag:begin", "button:up", "drag:move", "drag:end"}}),
+                      DragCase{
+                          "Swipe", 60, {"button:down", "drag:begin", "button:up", "drag:move", "drag:end"}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 // Two fingers on two buttons each click their own; a tap that goes down and up between two frames

@@ -22,7 +22,7 @@ class DragEcho : public engine::Component,
                  public engine::IBeginDragHandler,
                  public engine::IDragHandler,
                  public engine::IEndDragHandler {
-public:
+  public:
     void OnBeginDrag(PointerEventData&) override { ++begins; }
     void OnDrag(PointerEventData&) override { ++drags; }
     void OnEndDrag(PointerEventData&) override { ++ends; }
@@ -31,7 +31,7 @@ public:
 
 // A 200 x 300 view (400 x 600 pixels at scale 2) over a 1000-unit-tall list, read from the top.
 class ScrollRectTest : public floe::test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         StartEvents();
@@ -137,7 +137,9 @@ TEST_P(ScrollEdgeTest, PastTheEdge) {
 INSTANTIATE_TEST_SUITE_P(Types, ScrollEdgeTest,
                          ::testing::Values(EdgeCase{"Elastic", ScrollRect::MovementType::Elastic},
                                            EdgeCase{"Clamped", ScrollRect::MovementType::Clamped}),
-                         [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // 1 at the top of the list, 0 at its bottom; setting it places the content.
 TEST_F(ScrollRectTest, NormalizedPosition) {

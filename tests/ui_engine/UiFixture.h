@@ -20,7 +20,7 @@
 namespace floe::test {
 
 class UiFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         _savedScreen = engine::Screen::state();
@@ -57,7 +57,8 @@ protected:
     // A rectangle with its anchors at one point, `size` big and `pos` from the anchor.
     static engine::RectTransform* MakeRect(const std::string& name, engine::SceneObject* parent,
                                            engine::Vector2 anchor, engine::Vector2 size,
-                                           engine::Vector2 pos = {0, 0}, engine::Vector2 pivot = {0.5f, 0.5f}) {
+                                           engine::Vector2 pos = {0, 0},
+                                           engine::Vector2 pivot = {0.5f, 0.5f}) {
         engine::SceneObject* o = engine::SceneObject::CreateWithRect(name, parent);
         engine::RectTransform* rt = o->rectTransform();
         rt->SetAnchors(anchor, anchor);
@@ -68,8 +69,9 @@ protected:
     }
 
     // A flat rectangle that pointers hit.
-    static engine::Image* MakeImage(const std::string& name, engine::SceneObject* parent, engine::Vector2 anchor,
-                                    engine::Vector2 size, engine::Vector2 pos = {0, 0}, bool raycastTarget = true) {
+    static engine::Image* MakeImage(const std::string& name, engine::SceneObject* parent,
+                                    engine::Vector2 anchor, engine::Vector2 size,
+                                    engine::Vector2 pos = {0, 0}, bool raycastTarget = true) {
         engine::RectTransform* rt = MakeRect(name, parent, anchor, size, pos);
         engine::Image::Def def;
         def.raycastTarget = raycastTarget;
@@ -155,7 +157,7 @@ protected:
 
     engine::EventPump _pump;
 
-private:
+  private:
     engine::ScreenState _savedScreen;
     bool _sdlStarted = false;
 };

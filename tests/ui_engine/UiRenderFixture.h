@@ -14,7 +14,7 @@
 namespace floe::test {
 
 class UiRenderFixture : public UiFixture {
-protected:
+  protected:
     void TearDown() override {
         if (engine_ && _renderer) engine_->RemoveModule(_renderer.get());
         UiFixture::TearDown();
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<engine::GameWindow> _window;
     std::unique_ptr<engine::Renderer> _renderer;
 
-private:
+  private:
     bool _videoStarted = false;
 };
 

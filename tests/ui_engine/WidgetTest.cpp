@@ -29,7 +29,7 @@ using engine::ToggleGroup;
 using engine::Vector2;
 
 class WidgetTest : public floe::test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         StartEvents();
@@ -123,7 +123,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
     auto* group = root()->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        Image* img = MakeImage("T" + std::to_string(i), root(), {0.5f, 0.5f}, {80, 80}, {-150.0f + 150 * i, 0});
+        Image* img =
+            MakeImage("T" + std::to_string(i), root(), {0.5f, 0.5f}, {80, 80}, {-150.0f + 150 * i, 0});
         Toggle::Def def;
         def.isOn = i == 0;
         def.group = group;
@@ -212,12 +213,14 @@ TEST_F(WidgetTest, SliderValueIsKeptInRange) {
 // ---- dropdowns -------------------------------------------------------------------------------------------
 
 class DropdownTest : public WidgetTest {
-protected:
+  protected:
     Dropdown* MakeMonths(int count) {
         Image* box = MakeImage("Month", root(), {0.5f, 0.5f}, {300, 60}, {0, 200});
         Text::Def caption;
         caption.text = "Month";
-        Text* label = MakeRect("Caption", box->sceneObject(), {0.5f, 0.5f}, {280, 50})->sceneObject()->AddComponent<Text>(caption);
+        Text* label = MakeRect("Caption", box->sceneObject(), {0.5f, 0.5f}, {280, 50})
+                          ->sceneObject()
+                          ->AddComponent<Text>(caption);
         Dropdown::Def def;
         def.captionText = label;
         def.showValueOnStart = false;
@@ -291,11 +294,14 @@ TEST_F(DropdownTest, LongListsScrollAndClip) {
 // ---- input fields ----------------------------------------------------------------------------------------
 
 class InputFieldTest : public WidgetTest {
-protected:
+  protected:
     InputField* MakeField(InputField::ContentType type, int limit) {
         Image* box = MakeImage("Day", root(), {0.5f, 0.5f}, {300, 60});
-        Text* text = MakeRect("Text", box->sceneObject(), {0.5f, 0.5f}, {280, 50})->sceneObject()->AddComponent<Text>();
-        Image* placeholder = MakeImage("Placeholder", box->sceneObject(), {0.5f, 0.5f}, {280, 50}, {0, 0}, false);
+        Text* text = MakeRect("Text", box->sceneObject(), {0.5f, 0.5f}, {280, 50})
+                         ->sceneObject()
+                         ->AddComponent<Text>();
+        Image* placeholder =
+            MakeImage("Placeholder", box->sceneObject(), {0.5f, 0.5f}, {280, 50}, {0, 0}, false);
         InputField::Def def;
         def.textComponent = text;
         def.placeholder = placeholder;
@@ -373,11 +379,12 @@ TEST_P(InputFilterTest, KeepsToContentTypeAndLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputFilterTest,
-    ::testing::Values(FilterCase{"DigitsOnly", InputField::ContentType::IntegerNumber, 0, {"1a9", "x", "0"}, "190"},
-                      FilterCase{"LeadingMinus", InputField::ContentType::IntegerNumber, 0, {"-", "1-2", "-"}, "-12"},
-                      FilterCase{"LimitCountsLetters", InputField::ContentType::Standard, 4, {"éé", "ééé"}, "éééé"},
-                      FilterCase{"YearLimit", InputField::ContentType::IntegerNumber, 4, {"19", "905"}, "1990"},
-                      FilterCase{"ControlCharactersDropped", InputField::ContentType::Standard, 0, {"a\tb\x7f"}, "ab"}),
+    ::testing::Values(
+        FilterCase{"DigitsOnly", InputField::ContentType::IntegerNumber, 0, {"1a9", "x", "0"}, "190"},
+        FilterCase{"LeadingMinus", InputField::ContentType::IntegerNumber, 0, {"-", "1-2", "-"}, "-12"},
+        FilterCase{"LimitCountsLetters", InputField::ContentType::Standard, 4, {"éé", "ééé"}, "éééé"},
+        FilterCase{"YearLimit", InputField::ContentType::IntegerNumber, 4, {"19", "905"}, "1990"},
+        FilterCase{"ControlCharactersDropped", InputField::ContentType::Standard, 0, {"a\tb\x7f"}, "ab"}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 // A listener that rewrites the text (a day field adding its leading zero) gets no second call for its
