@@ -139,6 +139,7 @@ void Image::Draw(CanvasDrawContext& ctx) {
     Color color = drawColor();
     if (color.a <= 0) return;
     Affine2 m = ctx.LocalToDevice(*rt);
+    if (!m.Invertible()) return;
     Rect r = DrawRect();
     if (!ctx.Visible(Bounds(m, r))) return;
     if (_sprite && !_sprite->loaded())

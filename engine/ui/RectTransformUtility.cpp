@@ -22,7 +22,7 @@ Vector2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTrans
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
-    return rect.rect().Contains(ScreenPointToLocalPointInRectangle(rect, screenPoint, camera));
+    return rect.ContainsWorldPoint(ToWorld(screenPoint, camera).xy());
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {

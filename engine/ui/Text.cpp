@@ -215,6 +215,8 @@ void Text::Draw(CanvasDrawContext& ctx) {
     Color c = drawColor();
     if (c.a <= 0) return;
     float ppu = ctx.textPixelsPerUnit > 0.01f ? ctx.textPixelsPerUnit : 1;
+    Affine2 m = ctx.LocalToDevice(*rt);
+    if (!m.Invertible()) return;
     const TextLayout& layout = DrawLayout(ppu);
     if (layout.segments().empty()) return;
 
@@ -228,7 +230,6 @@ void Text::Draw(CanvasDrawContext& ctx) {
     }
     if (!_texture) return;
 
-    Affine2 m = ctx.LocalToDevice(*rt);
     Rect block = BlockRect(layout, ppu);
     Color tint = this->tint();
     Color modulate{tint.r, tint.g, tint.b, color().a * tint.a};

@@ -94,6 +94,22 @@ TEST_F(PointerRoutingTest, TheTopmostRaycastTargetIsHit) {
     EXPECT_EQ(TopAt(270, 480), "LowPanel");
 }
 
+// A screen shrunk to nothing by its hide animation stays active, yet takes no taps: what is under it does.
+TEST_F(PointerRoutingTest, APanelScaledToNothingTakesNoTaps) {
+    Canvas* canvas = MakeCanvas("Canvas", 2);
+    MakeImage("Game", canvas->sceneObject(), {0.5f, 0.5f}, {270, 480});
+    Image* pause = MakeImage("PausePanel", canvas->sceneObject(), {0.5f, 0.5f}, {200, 300});
+    MakeImage("ResumeButton", pause->sceneObject(), {0.5f, 0.5f}, {100, 50});
+    EXPECT_EQ(TopAt(270, 480), "ResumeButton");
+    for (engine::Vector3 s : {engine::Vector3{0, 0, 0}, engine::Vector3{1, 0, 1}}) {
+        pause->transform().SetLocalScale(s);
+        EXPECT_EQ(TopAt(270, 480), "Game");
+        EXPECT_EQ(TopAt(10, 10), "Game");
+    }
+    pause->transform().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(TopAt(270, 480), "ResumeButton");
+}
+
 // Events go to the hit object or its nearest parent that takes them; a disabled handler is skipped.
 TEST_F(PointerRoutingTest, EventsBubbleToTheNearestHandler) {
     Canvas* canvas = MakeCanvas("Canvas", 2);
