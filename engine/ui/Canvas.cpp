@@ -173,7 +173,9 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    std::vector<Canvas*> list = Registry();
+    // A layout pass never adds or removes canvases, but be safe against it without allocating per frame.
+    static std::vector<Canvas*> list;
+    list.assign(Registry().begin(), Registry().end());
     for (Canvas* c : list)
         c->UpdateCanvas();
 }
@@ -183,13 +185,13 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
     if (!AcceptsScreenPoint(screenPoint)) return;
     Vector2 world = ScreenToCanvasWorld(screenPoint);
-    std::vector<RaycastResult> hits;
-    RaycastTree(sceneObject(), world, hits);
+    // Hits come in draw order and are handed out topmost first; the buffer is kept between frames.
+    size_t first = out.size();
+    RaycastTree(sceneObject(), world, out);
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     Camera* cam = eventCamera();
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        it->eventCamera = cam;
-        out.push_back(*it);
-    }
+    for (size_t i = first; i < out.size(); ++i)
+        out[i].eventCamera = cam;
 }
 
 void Canvas::RaycastTree(const SceneObject* o, Vector2 worldPoint, std::vector<RaycastResult>& hits) const {
@@ -222,7 +224,9 @@ void Canvas::Draw(RenderDevice& device) {
     CanvasDrawContext ctx;
     ctx.device = &device;
     ctx.textPixelsPerUnit = textPixelsPerUnit();
+    ctx.clips.swap(_clips);
     DrawTree(ctx, sceneObject());
+    ctx.clips.swap(_clips);
 }
 
 void Canvas::DrawWorld(RenderDevice& device, const WorldView& view) {
@@ -232,7 +236,9 @@ void Canvas::DrawWorld(RenderDevice& device, const WorldView& view) {
     ctx.worldSpace = true;
     ctx.view = view;
     ctx.textPixelsPerUnit = view.pixelsPerUnit * std::fabs(transform().lossyScale().y);
+    ctx.clips.swap(_clips);
     DrawTree(ctx, sceneObject());
+    ctx.clips.swap(_clips);
 }
 
 void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {

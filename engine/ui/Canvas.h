@@ -111,6 +111,7 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
     float _scaleFactor = 1;
     bool _isRoot = true;
     bool _registered = false;
+    std::vector<Rect> _clips;  // kept between frames
 };
 
 }  // namespace engine

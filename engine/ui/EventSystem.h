@@ -100,12 +100,23 @@ class EventSystem final : public Component, public EngineModule {
 template <class Handler, class Fn>
 bool EventSystem::Execute(SceneObject* target, const char* name, Fn&& fn) {
     if (!target || target->isDestroyed() || !target->activeInHierarchy()) return false;
-    // A handler may add components; send to the ones there now.
-    std::vector<Component*> list;
-    for (const auto& c : target->components())
-        if (dynamic_cast<Handler*>(c.get())) list.push_back(c.get());
+    // A handler may add components; send to the ones there now (without allocating for the usual few).
+    Component* few[8];
+    std::vector<Component*> many;
+    size_t count = 0;
+    for (const auto& c : target->components()) {
+        if (!dynamic_cast<Handler*>(c.get())) continue;
+        if (count < 8) {
+            few[count] = c.get();
+        } else {
+            if (many.empty()) many.assign(few, few + 8);
+            many.push_back(c.get());
+        }
+        ++count;
+    }
     bool any = false;
-    for (Component* c : list) {
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = many.empty() ? few[i] : many[i];
         if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
         any = true;
         Handler* h = dynamic_cast<Handler*>(c);
