@@ -156,7 +156,10 @@ void EventSystem::Route() {
                 ++it;
             }
         }
-        // The mouse that SDL makes up from touches must not hover or press as well.
+        // The mouse that SDL makes up from touches must not hover or press as well, nor hover where the
+        // last finger lifted once the touches are over.
+        _mouseFromTouch = true;
+        _mouseFromTouchAt = Input::mousePosition().xy();
         if (auto m = _pointers.find(PointerEventData::kMouseId); m != _pointers.end()) {
             if (m->second.pointerPress || m->second.pointerDrag)
                 ProcessPointer(m->second, m->second.position, false, true, false);
@@ -187,6 +190,12 @@ void EventSystem::Route() {
         }
     }
     if (!Input::mousePresent()) return;
+    if (_mouseFromTouch) {
+        if (Input::mousePosition().xy() == _mouseFromTouchAt && !Input::GetMouseButtonDown(0) &&
+            Input::mouseScrollDelta().SqrMagnitude() == 0)
+            return;
+        _mouseFromTouch = false;  // a real mouse moved
+    }
     PointerEventData& mouse = Pointer(PointerEventData::kMouseId);
     ProcessPointer(mouse, Input::mousePosition().xy(), Input::GetMouseButtonDown(0),
                    Input::GetMouseButtonUp(0), Input::GetMouseButton(0));

@@ -91,6 +91,8 @@ class EventSystem final : public Component, public EngineModule {
     bool _moduleAdded = false;
     bool _inUpdate = false;
     bool _releaseRequested = false;
+    bool _mouseFromTouch = false;
+    Vector2 _mouseFromTouchAt;
     std::vector<RaycastResult> _hits;
     std::vector<Canvas*> _canvases;
 };

@@ -218,6 +218,30 @@ TEST_F(PointerRoutingTest, TouchesClickTheirOwnTargets) {
     EXPECT_EQ(left, 2);
 }
 
+// On a touch screen SDL also reports a mouse at the finger. Once the finger lifts, that mouse must not
+// leave the tapped button hovered.
+TEST_F(PointerRoutingTest, TheMouseMadeUpFromTouchesDoesNotHover) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    MakeImage("Shop", canvas->sceneObject(), {0.5f, 0.5f}, {100, 100})
+        ->sceneObject()
+        ->AddComponent<PointerLog>(&_log, "shop");
+    Tick();
+    Finger(SDL_FINGERDOWN, 1, 270, 480);
+    MouseMove(270, 480);
+    MouseButton(true, 270, 480);
+    Tick();
+    Finger(SDL_FINGERUP, 1, 270, 480);
+    MouseButton(false, 270, 480);
+    Tick();
+    Tick(3);
+    EXPECT_EQ(_log,
+              (std::vector<std::string>{"shop:enter", "shop:down", "shop:up", "shop:click", "shop:exit"}));
+    // A real mouse moving afterwards hovers again.
+    MouseMove(275, 480);
+    Tick();
+    EXPECT_EQ(_log.back(), "shop:enter");
+}
+
 // Menus work while the game is paused.
 TEST_F(PointerRoutingTest, ButtonsWorkAtTimeScaleZero) {
     Canvas* canvas = MakeCanvas("Canvas");
