@@ -93,6 +93,7 @@ bool Canvas::AcceptsScreenPoint(Vector2) const {
 
 void Canvas::Awake() {
     _sortingLayerIndex = SortingLayers::IndexOf(_sortingLayer);
+    _isRoot = !HasCanvasAbove(sceneObject());
     UpdateRootRect();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ImageCompare.h"
@@ -251,6 +252,62 @@ TEST_F(CanvasRenderTest, SlicedBordersKeepTheirSize) {
     EXPECT_GE(small, 3);
     EXPECT_NEAR(big, small, 1);
     EXPECT_GE(outlineAt(Image::Type::Simple, 480), 2 * small);
+}
+
+// A picture kept to its own shape inside a square: a 2:1 arrow fills the middle band only.
+TEST_F(CanvasRenderTest, PreserveAspectFitsThePictureInside) {
+    OpenView(270, 480);
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image::Def def;
+    def.sprite = Sprite::Load(std::string(FLOE_TEST_DATA_DIR) + "/render/arrow.svg");
+    def.preserveAspect = true;
+    Picture("Arrow", canvas->sceneObject(), {0.5f, 0.5f}, {200, 200}, {0, 0}, def);
+    Tick();
+    SurfaceGuard shot{Draw()};
+    // The arrow's shaft runs along the middle; a quarter of the square above it stays empty.
+    EXPECT_EQ(Pixel(shot.s, 135 - 60, 240), 0xFFC857u);
+    EXPECT_EQ(Pixel(shot.s, 135 - 60, 240 + 70), 0x000000u);
+    EXPECT_EQ(Pixel(shot.s, 135 + 70, 240), 0xF2A541u) << "the head";
+}
+
+// A focused field blinks its caret just after the text it holds.
+TEST_F(CanvasRenderTest, FocusedFieldShowsABlinkingCaret) {
+    OpenView(270, 480);
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* box = MakeRect("Field", canvas->sceneObject(), {0.5f, 0.5f}, {200, 50});
+    Text::Def look;
+    look.fontSize = 30;
+    look.color = Color::White();
+    Text* text = Label("Text", box->sceneObject(), {200, 50}, look);
+    engine::InputField::Def def;
+    def.textComponent = text;
+    def.text = "12";
+    def.caretColor = Color::FromRgb(0xE5484D);
+    def.caretWidth = 3;
+    auto* field = box->sceneObject()->AddComponent<engine::InputField>(def);
+    Tick();
+    auto caretColumns = [&](SDL_Surface* s) {
+        int n = 0;
+        for (int x = 0; x < s->w; ++x)
+            for (int y = 200; y < 280; ++y)
+                if (Pixel(s, x, y) == 0xE5484Du) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    SurfaceGuard unfocused{Draw()};
+    EXPECT_EQ(caretColumns(unfocused.s), 0);
+    field->ActivateInputField();
+    SurfaceGuard on{Draw()};
+    EXPECT_GE(caretColumns(on.s), 2);
+    // Where the caret stands: right of the text's last ink, inside the field.
+    float caretX = text->CaretRect(2).x;
+    EXPECT_GT(caretX, -100 + 20);
+    EXPECT_LT(caretX, 0);
+    RunFor(0.7f);  // the second half of a blink
+    SurfaceGuard off{Draw()};
+    EXPECT_EQ(caretColumns(off.s), 0);
 }
 
 // Labels render at the screen's own scale (sharp on high-DPI screens) into a cached picture that is made
