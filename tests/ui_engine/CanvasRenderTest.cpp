@@ -264,9 +264,10 @@ TEST_F(CanvasRenderTest, PreserveAspectFitsThePictureInside) {
     Picture("Arrow", canvas->sceneObject(), {0.5f, 0.5f}, {200, 200}, {0, 0}, def);
     Tick();
     SurfaceGuard shot{Draw()};
-    // The arrow's shaft runs along the middle; a quarter of the square above it stays empty.
+    // Kept 2:1, the arrow fills the band from 190 to 290; its shaft (the middle 40 % of its height) from
+    // 220 to 260. Stretched to the square it would reach from 200 to 280.
     EXPECT_EQ(Pixel(shot.s, 135 - 60, 240), 0xFFC857u);
-    EXPECT_EQ(Pixel(shot.s, 135 - 60, 240 + 70), 0x000000u);
+    EXPECT_EQ(Pixel(shot.s, 135 - 60, 270), 0x000000u);
     EXPECT_EQ(Pixel(shot.s, 135 + 70, 240), 0xF2A541u) << "the head";
 }
 
