@@ -77,7 +77,9 @@ Image::Image(const Def& def)
       _fillMethod(def.fillMethod),
       _fillOrigin(def.fillOrigin),
       _fillClockwise(def.fillClockwise),
-      _fillAmount(std::clamp(def.fillAmount, 0.0f, 1.0f)) {}
+      _fillAmount(1) {
+    SetFillAmount(def.fillAmount);
+}
 
 void Image::SetFillAmount(float amount) {
     _fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;

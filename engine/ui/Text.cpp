@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
@@ -220,13 +221,18 @@ void Text::Draw(CanvasDrawContext& ctx) {
     const TextLayout& layout = DrawLayout(ppu);
     if (layout.segments().empty()) return;
 
-    if (!_texture || !_texture->valid() || !(_textureKey == _layoutKey) || _textureDevice != ctx.device) {
+    bool stale = !(_textureKey == _layoutKey) || _textureDevice != ctx.device;
+    // A picture that could not be made is not tried again every frame, only once the text changes.
+    if (stale || (_texture && !_texture->valid())) {
         SDL_Surface* surface = layout.Render();
         _texture = ctx.device->CreateTexture(surface);
         if (surface) SDL_FreeSurface(surface);
         _textureKey = _layoutKey;
         _textureDevice = ctx.device;
         ++_renderCount;
+        Vector2 size = layout.size();
+        if (size.x > TextLayout::kMaxPictureSide || size.y > TextLayout::kMaxPictureSide)
+            Log::Warning("Label '" + sceneObject()->name() + "' is too big to draw whole; it is cut off");
     }
     if (!_texture) return;
 

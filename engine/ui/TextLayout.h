@@ -50,7 +50,9 @@ class TextLayout {
     const std::vector<Segment>& segments() const { return _segments; }
     // Whether lines were dropped to keep within maxHeight.
     bool truncated() const { return _truncated; }
-    // A new ARGB surface with the text (nullptr when there is nothing to draw); the caller frees it.
+    static constexpr int kMaxPictureSide = 4096;
+    // A new ARGB surface with the text (nullptr when there is nothing to draw), at most kMaxPictureSide
+    // on a side; the caller frees it.
     SDL_Surface* Render() const;
 
     // Caret place for a byte offset of the joined text: x from the block's left, y of the line's top.
