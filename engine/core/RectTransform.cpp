@@ -1,5 +1,7 @@
 #include "engine/core/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -65,6 +67,10 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector2 p) const {
+    // A rectangle scaled to nothing (a screen shrunk away by its hide animation) covers no point; the
+    // inverse transform would otherwise map every point onto its pivot, inside it.
+    Vector3 s = lossyScale();
+    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;
     Vector3 local = InverseTransformPoint({p.x, p.y, position().z});
     return rect().Contains({local.x, local.y});
 }

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Button final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     struct Def : Selectable::Def {};
     Button() : Button(Def{}) {}
     explicit Button(const Def& def) : Selectable(def) {}
@@ -19,7 +19,7 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
 
-private:
+  private:
     UIEvent<> _onClick;
 };
 

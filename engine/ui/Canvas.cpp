@@ -28,8 +28,8 @@ bool HasCanvasAbove(const SceneObject* o) {
 }
 
 Rect DeviceBounds(const Affine2& m, Rect r) {
-    Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
-                    m.Apply({r.x + r.width, r.y})};
+    Vector2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
+                    m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vector2& q : p)
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
@@ -74,7 +74,8 @@ void Canvas::SetScaleFactor(float factor) {
 float Canvas::textPixelsPerUnit() const {
     if (_renderMode == RenderMode::ScreenSpaceOverlay) return _scaleFactor;
     Camera* cam = eventCamera();
-    float ppu = cam ? static_cast<float>(cam->pixelHeight()) / (2 * std::max(1e-4f, cam->orthographicSize())) : 100;
+    float ppu =
+        cam ? static_cast<float>(cam->pixelHeight()) / (2 * std::max(1e-4f, cam->orthographicSize())) : 100;
     return ppu * std::fabs(transform().lossyScale().y);
 }
 
@@ -92,6 +93,7 @@ bool Canvas::AcceptsScreenPoint(Vector2) const {
 
 void Canvas::Awake() {
     _sortingLayerIndex = SortingLayers::IndexOf(_sortingLayer);
+    _isRoot = !HasCanvasAbove(sceneObject());
     UpdateRootRect();
 }
 
@@ -133,14 +135,18 @@ void Canvas::PointerOrder(std::vector<Canvas*>& out) {
     out.assign(Registry().begin(), Registry().end());
     // Drawn last is hit first: reverse the draw order, which keeps registration order among equals.
     std::reverse(out.begin(), out.end());
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         bool sa = a->_renderMode == RenderMode::ScreenSpaceOverlay;
         bool sb = b->_renderMode == RenderMode::ScreenSpaceOverlay;
         if (sa != sb) return sa;
         if (sa) return a->_sortOrder > b->_sortOrder;
         if (a->_sortingLayerIndex != b->_sortingLayerIndex) return a->_sortingLayerIndex > b->_sortingLayerIndex;
         return a->_sortingOrder > b->_sortingOrder;
-    });
+    };
+    // A stable insertion sort: a handful of canvases, sorted every frame without allocating.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 // ---- layout --------------------------------------------------------------------------------------------
@@ -149,7 +155,8 @@ void Canvas::UpdateRootRect() {
     if (!_isRoot || _renderMode != RenderMode::ScreenSpaceOverlay) return;
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply(*this);
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        scaler->Apply(*this);
     float w = static_cast<float>(std::max(1, Screen::width()));
     float h = static_cast<float>(std::max(1, Screen::height()));
     float s = _scaleFactor;
@@ -170,7 +177,9 @@ void Canvas::UpdateCanvas() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    std::vector<Canvas*> list = Registry();
+    // A layout pass never adds or removes canvases, but be safe against it without allocating per frame.
+    static std::vector<Canvas*> list;
+    list.assign(Registry().begin(), Registry().end());
     for (Canvas* c : list)
         c->UpdateCanvas();
 }
@@ -180,13 +189,13 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
     if (!AcceptsScreenPoint(screenPoint)) return;
     Vector2 world = ScreenToCanvasWorld(screenPoint);
-    std::vector<RaycastResult> hits;
-    RaycastTree(sceneObject(), world, hits);
+    // Hits come in draw order and are handed out topmost first; the buffer is kept between frames.
+    size_t first = out.size();
+    RaycastTree(sceneObject(), world, out);
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     Camera* cam = eventCamera();
-    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        it->eventCamera = cam;
-        out.push_back(*it);
-    }
+    for (size_t i = first; i < out.size(); ++i)
+        out[i].eventCamera = cam;
 }
 
 void Canvas::RaycastTree(const SceneObject* o, Vector2 worldPoint, std::vector<RaycastResult>& hits) const {
@@ -219,7 +228,9 @@ void Canvas::Draw(RenderDevice& device) {
     CanvasDrawContext ctx;
     ctx.device = &device;
     ctx.textPixelsPerUnit = textPixelsPerUnit();
+    ctx.clips.swap(_clips);
     DrawTree(ctx, sceneObject());
+    ctx.clips.swap(_clips);
 }
 
 void Canvas::DrawWorld(RenderDevice& device, const WorldView& view) {
@@ -229,7 +240,9 @@ void Canvas::DrawWorld(RenderDevice& device, const WorldView& view) {
     ctx.worldSpace = true;
     ctx.view = view;
     ctx.textPixelsPerUnit = view.pixelsPerUnit * std::fabs(transform().lossyScale().y);
+    ctx.clips.swap(_clips);
     DrawTree(ctx, sceneObject());
+    ctx.clips.swap(_clips);
 }
 
 void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {

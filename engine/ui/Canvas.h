@@ -27,7 +27,7 @@ class Camera;
 class CanvasScaler;
 
 class Canvas final : public Component, public OverlayDrawer, public WorldDrawable {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     struct Def {
         RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -90,12 +90,12 @@ public:
     void DrawOverlay(RenderDevice& device) override { Draw(device); }
     void DrawWorld(RenderDevice& device, const WorldView& view) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Register();
     void Unregister();
     void UpdateRootRect();
@@ -111,6 +111,7 @@ private:
     float _scaleFactor = 1;
     bool _isRoot = true;
     bool _registered = false;
+    std::vector<Rect> _clips;  // kept between frames
 };
 
 }  // namespace engine

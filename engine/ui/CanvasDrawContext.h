@@ -19,6 +19,8 @@ struct Affine2 {
     Vector2 ax{1, 0};
     Vector2 ay{0, 1};
     Vector2 Apply(Vector2 p) const { return origin + ax * p.x + ay * p.y; }
+    // False when the map squashes everything onto a line or a point (a rectangle scaled to nothing).
+    bool Invertible() const { return std::fabs(ax.x * ay.y - ax.y * ay.x) > 1e-6f; }
     // True when the map only scales and moves (no turn, no mirror), so rectangles stay upright.
     bool Upright() const {
         return std::fabs(ax.y) < 1e-4f && std::fabs(ay.x) < 1e-4f && ax.x > 0 && ay.y > 0;

@@ -21,9 +21,12 @@ float CanvasScaler::ComputeScaleFactor(Vector2 view) const {
     if (ref.x <= 0 || ref.y <= 0 || view.x <= 0 || view.y <= 0) return 1;
     float rx = view.x / ref.x, ry = view.y / ref.y;
     switch (_screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(rx, ry);
-        case ScreenMatchMode::Shrink: return std::max(rx, ry);
-        case ScreenMatchMode::MatchWidthOrHeight: break;
+        case ScreenMatchMode::Expand:
+            return std::min(rx, ry);
+        case ScreenMatchMode::Shrink:
+            return std::max(rx, ry);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     // Averaging in log space: a screen twice as wide and half as high keeps the factor at 1 with 0.5.
     float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
@@ -32,8 +35,8 @@ float CanvasScaler::ComputeScaleFactor(Vector2 view) const {
 }
 
 void CanvasScaler::Apply(Canvas& canvas) const {
-    canvas.SetScaleFactor(ComputeScaleFactor(
-        {static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))}));
+    canvas.SetScaleFactor(ComputeScaleFactor({static_cast<float>(std::max(1, Screen::width())),
+                                              static_cast<float>(std::max(1, Screen::height()))}));
 }
 
 void CanvasScaler::OnEnable() {

@@ -12,7 +12,7 @@ namespace engine {
 class Canvas;
 
 class CanvasScaler final : public Component {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
     struct Def {
@@ -41,11 +41,11 @@ public:
     // Gives the canvas the factor for the current game view.
     void Apply(Canvas& canvas) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     ScaleMode _uiScaleMode;
     float _scaleFactor;
     Vector2 _referenceResolution;

@@ -8,14 +8,15 @@
 namespace engine {
 
 class ContentSizeFitter final : public Component, public ILayoutSelfController {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     struct Def {
         FitMode horizontalFit = FitMode::Unconstrained;
         FitMode verticalFit = FitMode::Unconstrained;
     };
     ContentSizeFitter() : ContentSizeFitter(Def{}) {}
-    explicit ContentSizeFitter(const Def& def) : _horizontalFit(def.horizontalFit), _verticalFit(def.verticalFit) {}
+    explicit ContentSizeFitter(const Def& def)
+        : _horizontalFit(def.horizontalFit), _verticalFit(def.verticalFit) {}
 
     FitMode horizontalFit() const { return _horizontalFit; }
     void SetHorizontalFit(FitMode mode) { _horizontalFit = mode; }
@@ -25,7 +26,7 @@ public:
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
 
-private:
+  private:
     void Fit(int axis);
 
     FitMode _horizontalFit;

@@ -35,18 +35,26 @@ void Dropdown::OnDisable() {
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {
     _options = std::move(options);
-    Set(_value, true);
+    OptionsChanged();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     for (const std::string& t : texts)
         _options.push_back({t, nullptr});
-    Set(_value, true);
+    OptionsChanged();
 }
 
 void Dropdown::ClearOptions() {
     _options.clear();
-    _value = 0;
+    OptionsChanged();
+}
+
+void Dropdown::OptionsChanged() {
+    int before = _value;
+    _value = _options.empty() ? 0 : std::clamp(_value, 0, static_cast<int>(_options.size()) - 1);
+    // A caption still showing its prompt keeps it; one showing a value shows the new text of it.
+    if (_showingValue) RefreshShownValue();
+    if (_value != before) _onValueChanged.Invoke(_value);
 }
 
 void Dropdown::SetValue(int value) {
@@ -66,7 +74,9 @@ void Dropdown::Set(int value, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o = _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[_value] : nullptr;
+    _showingValue = true;
+    const OptionData* o =
+        _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[_value] : nullptr;
     if (_captionText) _captionText->SetText(o ? o->text : "");
     if (_captionImage) {
         _captionImage->SetSprite(o ? o->image : nullptr);
@@ -132,7 +142,8 @@ void Dropdown::Show() {
     Rect canvasBox = canvasRect->rect();
     // Below the dropdown when it fits, else above it.
     bool below = bottomLeft.y - height >= canvasBox.y || topRight.y + height > canvasBox.y + canvasBox.height;
-    Vector2 listTopLeft = below ? Vector2{bottomLeft.x, bottomLeft.y} : Vector2{bottomLeft.x, topRight.y + height};
+    Vector2 listTopLeft =
+        below ? Vector2{bottomLeft.x, bottomLeft.y} : Vector2{bottomLeft.x, topRight.y + height};
 
     _listObject = SceneObject::CreateWithRect("Dropdown List", top);
     RectTransform* listRect = _listObject->rectTransform();
@@ -144,8 +155,9 @@ void Dropdown::Show() {
     bg.sprite = _list.background;
     bg.color = _list.backgroundColor;
     bg.border = _list.backgroundBorder;
-    bg.type = _list.background && (_list.backgroundBorder.left > 0 || _list.backgroundBorder.top > 0) ? Image::Type::Sliced
-                                                                                                      : Image::Type::Simple;
+    bg.type = _list.background && (_list.backgroundBorder.left > 0 || _list.backgroundBorder.top > 0)
+                  ? Image::Type::Sliced
+                  : Image::Type::Simple;
     _listObject->AddComponent<Image>(bg);
 
     SceneObject* viewport = SceneObject::CreateWithRect("Viewport", _listObject);
@@ -198,7 +210,8 @@ void Dropdown::Show() {
             SceneObject* mark = SceneObject::CreateWithRect("Item Checkmark", item);
             mark->rectTransform()->SetAnchors({1, 0.5f}, {1, 0.5f});
             mark->rectTransform()->SetSizeDelta({_list.checkmarkSize, _list.checkmarkSize});
-            mark->rectTransform()->SetAnchoredPosition({-_list.textInset * 0.5f - _list.checkmarkSize * 0.5f, 0});
+            mark->rectTransform()->SetAnchoredPosition(
+                {-_list.textInset * 0.5f - _list.checkmarkSize * 0.5f, 0});
             Image::Def m;
             m.sprite = _list.checkmark;
             m.raycastTarget = false;
@@ -208,7 +221,8 @@ void Dropdown::Show() {
     }
     LayoutRebuilder::ForceRebuildLayoutImmediate(*contentRect);
     // Open with the chosen option in view.
-    if (count > visible) scrollRect->SetVerticalNormalizedPosition(1 - static_cast<float>(_value) / (count - 1));
+    if (count > visible)
+        scrollRect->SetVerticalNormalizedPosition(1 - static_cast<float>(_value) / (count - 1));
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Dropdown final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     struct OptionData {
         std::string text;
         SpritePtr image;
@@ -74,12 +74,13 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void Start() override;
     void OnDisable() override;
 
-private:
+  private:
     void Set(int value, bool notify);
+    void OptionsChanged();
     void Choose(int index);
 
     Text* _captionText;
@@ -88,6 +89,7 @@ private:
     int _value;
     bool _showValueOnStart;
     ListStyle _list;
+    bool _showingValue = false;
     SceneObject* _listObject = nullptr;
     SceneObject* _blocker = nullptr;
     UIEvent<int> _onValueChanged;

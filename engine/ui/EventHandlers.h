@@ -8,64 +8,64 @@ namespace engine {
 struct PointerEventData;
 
 class IEventSystemHandler {
-public:
+  public:
     virtual ~IEventSystemHandler() = default;
 };
 
 class IPointerEnterHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnPointerEnter(PointerEventData& eventData) = 0;
 };
 class IPointerExitHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 class IPointerDownHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnPointerDown(PointerEventData& eventData) = 0;
 };
 class IPointerUpHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnPointerUp(PointerEventData& eventData) = 0;
 };
 // A press and release on the same object, without a drag in between.
 class IPointerClickHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnPointerClick(PointerEventData& eventData) = 0;
 };
 // Sent at the press to the object that will get drag events, before any drag starts.
 class IInitializePotentialDragHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
 };
 class IBeginDragHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnBeginDrag(PointerEventData& eventData) = 0;
 };
 class IDragHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnDrag(PointerEventData& eventData) = 0;
 };
 class IEndDragHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
 // A drag released over this object.
 class IDropHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnDrop(PointerEventData& eventData) = 0;
 };
 class IScrollHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 // Keyboard focus (input fields).
 class ISelectHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnSelect() = 0;
 };
 class IDeselectHandler : public virtual IEventSystemHandler {
-public:
+  public:
     virtual void OnDeselect() = 0;
 };
 

@@ -156,7 +156,10 @@ void EventSystem::Route() {
                 ++it;
             }
         }
-        // The mouse that SDL makes up from touches must not hover or press as well.
+        // The mouse that SDL makes up from touches must not hover or press as well, nor hover where the
+        // last finger lifted once the touches are over.
+        _mouseFromTouch = true;
+        _mouseFromTouchAt = Input::mousePosition().xy();
         if (auto m = _pointers.find(PointerEventData::kMouseId); m != _pointers.end()) {
             if (m->second.pointerPress || m->second.pointerDrag)
                 ProcessPointer(m->second, m->second.position, false, true, false);
@@ -187,9 +190,15 @@ void EventSystem::Route() {
         }
     }
     if (!Input::mousePresent()) return;
+    if (_mouseFromTouch) {
+        if (Input::mousePosition().xy() == _mouseFromTouchAt && !Input::GetMouseButtonDown(0) &&
+            Input::mouseScrollDelta().SqrMagnitude() == 0)
+            return;
+        _mouseFromTouch = false;  // a real mouse moved
+    }
     PointerEventData& mouse = Pointer(PointerEventData::kMouseId);
-    ProcessPointer(mouse, Input::mousePosition().xy(), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0),
-                   Input::GetMouseButton(0));
+    ProcessPointer(mouse, Input::mousePosition().xy(), Input::GetMouseButtonDown(0),
+                   Input::GetMouseButtonUp(0), Input::GetMouseButton(0));
     Vector2 scroll = Input::mouseScrollDelta();
     if (scroll.SqrMagnitude() > 0 && mouse.pointerEnter) {
         mouse.scrollDelta = scroll;
@@ -224,8 +233,8 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     // A press anywhere else takes keyboard focus away from the field being typed into.
     if (GetEventHandler<ISelectHandler>(hit) != _selected) SetSelectedGameObject(nullptr);
 
-    SceneObject* pressed =
-        ExecuteHierarchy<IPointerDownHandler>(hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
+        hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
 
     float now = Time::unscaledTime();
@@ -242,8 +251,9 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     data.rawPointerPress = hit;
     data.pointerDrag = GetEventHandler<IDragHandler>(hit);
     if (data.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(data.pointerDrag, "OnInitializePotentialDrag",
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+        Execute<IInitializePotentialDragHandler>(
+            data.pointerDrag, "OnInitializePotentialDrag",
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::ProcessDrag(PointerEventData& data) {
@@ -251,14 +261,16 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
     if (!data.dragging) {
         float t = pixelDragThreshold();
         if (!data.useDragThreshold || (data.pressPosition - data.position).SqrMagnitude() >= t * t) {
-            Execute<IBeginDragHandler>(data.pointerDrag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+            Execute<IBeginDragHandler>(data.pointerDrag, "OnBeginDrag",
+                                       [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             data.dragging = true;
         }
     }
     if (!data.dragging || !data.IsPointerMoving() || !data.pointerDrag) return;
     // The drag takes over from the press: the pressed button lets go without a click.
     if (data.pointerPress != data.pointerDrag) {
-        Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp",
+                                   [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
@@ -268,7 +280,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 
 void EventSystem::ProcessRelease(PointerEventData& data) {
     SceneObject* over = data.pointerCurrentRaycast.object;
-    Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp",
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     SceneObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
     if (data.pointerPress && data.pointerPress == clickHandler && data.eligibleForClick) {
         Execute<IPointerClickHandler>(data.pointerPress, "OnPointerClick",
@@ -280,7 +293,8 @@ void EventSystem::ProcessRelease(PointerEventData& data) {
     data.pointerPress = nullptr;
     data.rawPointerPress = nullptr;
     if (data.pointerDrag && data.dragging)
-        Execute<IEndDragHandler>(data.pointerDrag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        Execute<IEndDragHandler>(data.pointerDrag, "OnEndDrag",
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     data.dragging = false;
     data.pointerDrag = nullptr;
 }
@@ -291,19 +305,22 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject*
         std::vector<SceneObject*> hovered;
         hovered.swap(data.hovered);
         for (SceneObject* o : hovered)
-            Execute<IPointerExitHandler>(o, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            Execute<IPointerExitHandler>(o, "OnPointerExit",
+                                         [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
         data.pointerEnter = nullptr;
         if (!newEnter) return;
     }
     if (data.pointerEnter == newEnter) return;
     SceneObject* root = CommonRoot(data.pointerEnter, newEnter);
     for (SceneObject* t = data.pointerEnter; t && t != root; t = t->parent()) {
-        Execute<IPointerExitHandler>(t, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        Execute<IPointerExitHandler>(t, "OnPointerExit",
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
         std::erase(data.hovered, t);
     }
     data.pointerEnter = newEnter;
     for (SceneObject* t = newEnter; t && t != root; t = t->parent()) {
-        Execute<IPointerEnterHandler>(t, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        Execute<IPointerEnterHandler>(t, "OnPointerEnter",
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
         data.hovered.push_back(t);
     }
 }
@@ -311,9 +328,11 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject*
 void EventSystem::ReleaseAll() {
     for (auto& [id, data] : _pointers) {
         if (data.pointerPress || data.pointerDrag) {
-            Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp",
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
             if (data.pointerDrag && data.dragging)
-                Execute<IEndDragHandler>(data.pointerDrag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+                Execute<IEndDragHandler>(data.pointerDrag, "OnEndDrag",
+                                         [&](IEndDragHandler& h) { h.OnEndDrag(data); });
         }
         HandlePointerExitAndEnter(data, nullptr);
     }

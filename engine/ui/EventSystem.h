@@ -21,7 +21,7 @@
 namespace engine {
 
 class EventSystem final : public Component, public EngineModule {
-public:
+  public:
     struct Def {
         // How far a pressed pointer must move before a drag starts, in points (pixels at 96 DPI; more
         // pixels on denser screens, so a finger's wobble stays a tap).
@@ -30,7 +30,8 @@ public:
         float doubleClickTime = 0.3f;
     };
     EventSystem() : EventSystem(Def{}) {}
-    explicit EventSystem(const Def& def) : _dragThreshold(def.dragThreshold), _doubleClickTime(def.doubleClickTime) {}
+    explicit EventSystem(const Def& def)
+        : _dragThreshold(def.dragThreshold), _doubleClickTime(def.doubleClickTime) {}
     ~EventSystem() override;
 
     static EventSystem* current();
@@ -64,13 +65,13 @@ public:
 
     void OnObjectDestroyed(SceneObject* object) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void Route();
     PointerEventData& Pointer(int id);
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool held);
@@ -90,6 +91,8 @@ private:
     bool _moduleAdded = false;
     bool _inUpdate = false;
     bool _releaseRequested = false;
+    bool _mouseFromTouch = false;
+    Vector2 _mouseFromTouchAt;
     std::vector<RaycastResult> _hits;
     std::vector<Canvas*> _canvases;
 };
@@ -99,12 +102,23 @@ private:
 template <class Handler, class Fn>
 bool EventSystem::Execute(SceneObject* target, const char* name, Fn&& fn) {
     if (!target || target->isDestroyed() || !target->activeInHierarchy()) return false;
-    // A handler may add components; send to the ones there now.
-    std::vector<Component*> list;
-    for (const auto& c : target->components())
-        if (dynamic_cast<Handler*>(c.get())) list.push_back(c.get());
+    // A handler may add components; send to the ones there now (without allocating for the usual few).
+    Component* few[8];
+    std::vector<Component*> many;
+    size_t count = 0;
+    for (const auto& c : target->components()) {
+        if (!dynamic_cast<Handler*>(c.get())) continue;
+        if (count < 8) {
+            few[count] = c.get();
+        } else {
+            if (many.empty()) many.assign(few, few + 8);
+            many.push_back(c.get());
+        }
+        ++count;
+    }
     bool any = false;
-    for (Component* c : list) {
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = many.empty() ? few[i] : many[i];
         if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
         any = true;
         Handler* h = dynamic_cast<Handler*>(c);

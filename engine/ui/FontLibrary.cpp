@@ -18,9 +18,12 @@ constexpr size_t kMaxOpenFonts = 48;
 
 const char* FileName(FontWeight w) {
     switch (w) {
-        case FontWeight::Medium: return "Quicksand-Medium.ttf";
-        case FontWeight::Bold: return "Quicksand-Bold.ttf";
-        case FontWeight::Regular: break;
+        case FontWeight::Medium:
+            return "Quicksand-Medium.ttf";
+        case FontWeight::Bold:
+            return "Quicksand-Bold.ttf";
+        case FontWeight::Regular:
+            break;
     }
     return "Quicksand-Regular.ttf";
 }

@@ -16,7 +16,7 @@ enum class FontWeight { Regular, Medium, Bold };
 using FontPtr = std::shared_ptr<TTF_Font>;
 
 class FontLibrary {
-public:
+  public:
     // The face at `pixelSize` pixels per em (clamped to 1..kMaxPixelSize). Kept open while it is held or
     // recently used.
     static FontPtr Get(FontWeight weight, int pixelSize);

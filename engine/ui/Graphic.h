@@ -11,7 +11,7 @@ namespace engine {
 class Canvas;
 
 class Graphic : public Component {
-public:
+  public:
     struct Def {
         Color color = Color::White();
         // Whether pointers hit it. An invisible image with this set still catches taps.
@@ -37,11 +37,11 @@ public:
     // Whether a point of the canvas's world space lies on the graphic (its rectangle).
     virtual bool HitTest(Vector2 worldPoint) const;
 
-protected:
+  protected:
     explicit Graphic(const Def& def) : _color(def.color), _raycastTarget(def.raycastTarget) {}
     virtual void OnColorChanged() {}
 
-private:
+  private:
     Color _color;
     bool _raycastTarget;
     Color _tint = Color::White();

@@ -6,7 +6,7 @@
 namespace engine {
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalLayoutGroup(Def{}) {}
     explicit HorizontalLayoutGroup(const Def& def);
 };

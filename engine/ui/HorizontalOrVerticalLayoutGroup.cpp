@@ -80,14 +80,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     bool control = axis == 0 ? _childControlWidth : _childControlHeight;
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOtherAxis = _vertical ^ (axis == 1);
-    auto childSizeDelta = [axis](const RectTransform& r) { return axis == 0 ? r.sizeDelta().x : r.sizeDelta().y; };
+    auto childSizeDelta = [axis](const RectTransform& r) {
+        return axis == 0 ? r.sizeDelta().x : r.sizeDelta().y;
+    };
 
     if (alongOtherAxis) {
         float inner = size - (axis == 0 ? padding().horizontal() : padding().vertical());
         for (RectTransform* child : rectChildren()) {
             float min, preferred, flexible;
             GetChildSizes(*child, axis, min, preferred, flexible);
-            float required = std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
+            float required =
+                std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
             float start = GetStartOffset(axis, required);
             if (control) {
                 SetChildAlongAxis(*child, axis, start, required);
@@ -112,8 +115,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-        minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
-                                0.0f, 1.0f);
+        minMaxLerp =
+            std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)),
+                       0.0f, 1.0f);
     for (RectTransform* child : rectChildren()) {
         float min, preferred, flexible;
         GetChildSizes(*child, axis, min, preferred, flexible);

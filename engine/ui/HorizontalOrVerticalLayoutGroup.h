@@ -9,7 +9,7 @@
 namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     struct Def : LayoutGroup::Def {
         float spacing = 0;
         bool childControlWidth = true;
@@ -30,15 +30,16 @@ public:
     bool childForceExpandHeight() const { return _childForceExpandHeight; }
     void SetChildForceExpandHeight(bool v) { _childForceExpandHeight = v; }
 
-protected:
+  protected:
     HorizontalOrVerticalLayoutGroup(const Def& def, bool vertical);
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 
-private:
-    void GetChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+  private:
+    void GetChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
+                       float& flexible) const;
     void CalcAlongAxis(int axis);
     void SetChildrenAlongAxis(int axis);
 

@@ -18,7 +18,8 @@ Vector2 Snap(Vector2 p) {
 
 // One rectangle of the picture: `local` in the rectangle's own space, `uv` the part of the sprite's region
 // ((0,0) bottom-left). Without a texture it is a flat rectangle of the colour.
-void DrawPiece(CanvasDrawContext& ctx, const Affine2& m, const Texture* tex, Rect local, Rect uv, Color color) {
+void DrawPiece(CanvasDrawContext& ctx, const Affine2& m, const Texture* tex, Rect local, Rect uv,
+               Color color) {
     if (local.width <= 0 || local.height <= 0 || color.a <= 0) return;
     RenderDevice& d = *ctx.device;
     if (m.Upright()) {
@@ -38,7 +39,8 @@ void DrawPiece(CanvasDrawContext& ctx, const Affine2& m, const Texture* tex, Rec
         return;
     }
     Vertex v[4];
-    Vector2 corners[4] = {local.min(), {local.x + local.width, local.y}, local.max(), {local.x, local.y + local.height}};
+    Vector2 corners[4] = {
+        local.min(), {local.x + local.width, local.y}, local.max(), {local.x, local.y + local.height}};
     Vector2 uvs[4] = {uv.min(), {uv.x + uv.width, uv.y}, uv.max(), {uv.x, uv.y + uv.height}};
     for (int i = 0; i < 4; ++i)
         v[i] = {m.Apply(corners[i]), color, {uvs[i].x, 1 - uvs[i].y}};
@@ -47,7 +49,8 @@ void DrawPiece(CanvasDrawContext& ctx, const Affine2& m, const Texture* tex, Rec
 }
 
 Rect Bounds(const Affine2& m, Rect r) {
-    Vector2 p[4] = {m.Apply(r.min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.max()), m.Apply({r.x, r.y + r.height})};
+    Vector2 p[4] = {m.Apply(r.min()), m.Apply({r.x + r.width, r.y}), m.Apply(r.max()),
+                    m.Apply({r.x, r.y + r.height})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vector2& q : p)
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
@@ -74,7 +77,9 @@ Image::Image(const Def& def)
       _fillMethod(def.fillMethod),
       _fillOrigin(def.fillOrigin),
       _fillClockwise(def.fillClockwise),
-      _fillAmount(std::clamp(def.fillAmount, 0.0f, 1.0f)) {}
+      _fillAmount(1) {
+    SetFillAmount(def.fillAmount);
+}
 
 void Image::SetFillAmount(float amount) {
     _fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
@@ -136,13 +141,21 @@ void Image::Draw(CanvasDrawContext& ctx) {
     Color color = drawColor();
     if (color.a <= 0) return;
     Affine2 m = ctx.LocalToDevice(*rt);
+    if (!m.Invertible()) return;
     Rect r = DrawRect();
     if (!ctx.Visible(Bounds(m, r))) return;
-    if (_sprite && !_sprite->loaded()) color = Color{kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, color.a};
+    if (_sprite && !_sprite->loaded())
+        color = Color{kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, color.a};
     switch (_type) {
-        case Type::Simple: DrawSimple(ctx, m, r, color); break;
-        case Type::Sliced: DrawSliced(ctx, m, r, color); break;
-        case Type::Filled: DrawFilled(ctx, m, r, color); break;
+        case Type::Simple:
+            DrawSimple(ctx, m, r, color);
+            break;
+        case Type::Sliced:
+            DrawSliced(ctx, m, r, color);
+            break;
+        case Type::Filled:
+            DrawFilled(ctx, m, r, color);
+            break;
     }
 }
 
@@ -211,7 +224,8 @@ void Image::DrawFilled(CanvasDrawContext& ctx, const Affine2& m, Rect r, Color c
             DrawPiece(ctx, m, tex.get(), local, {0, fromTop ? 1 - f : 0, 1, f}, color);
             return;
         }
-        case FillMethod::Radial360: break;
+        case FillMethod::Radial360:
+            break;
     }
     // A fan round the centre in the unit square, through every corner the sweep passes.
     static const float kStart[4] = {270, 0, 90, 180};  // bottom, right, top, left
@@ -222,9 +236,14 @@ void Image::DrawFilled(CanvasDrawContext& ctx, const Affine2& m, Rect r, Color c
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         // The corner's angle measured along the sweep from the start, in (0, |sweep|).
         float along = _fillClockwise ? mathf::Repeat360(start - corner) : mathf::Repeat360(corner - start);
-        if (along > 0 && along < std::fabs(sweep)) angles[count++] = start + (_fillClockwise ? -along : along);
+        if (along > 0 && along < std::fabs(sweep))
+            angles[count++] = start + (_fillClockwise ? -along : along);
     }
-    std::sort(angles + 1, angles + count, [this](float a, float b) { return _fillClockwise ? a > b : a < b; });
+    // At most four corners: put them in sweep order by hand.
+    for (int i = 2; i < count; ++i)
+        for (int j = i; j > 1 && (_fillClockwise ? angles[j] > angles[j - 1] : angles[j] < angles[j - 1]);
+             --j)
+            std::swap(angles[j], angles[j - 1]);
     angles[count++] = start + sweep;
 
     static std::vector<Vertex> verts;  // drawing happens on the main thread only

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Image final : public Graphic, public ILayoutElement {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360 0 bottom, 1 right,
@@ -75,7 +75,7 @@ public:
 
     void Draw(CanvasDrawContext& context) override;
 
-private:
+  private:
     Rect DrawRect() const;
     Vector2 BorderScale() const;  // canvas units per sprite pixel for the borders
     void DrawSimple(CanvasDrawContext& ctx, const Affine2& m, Rect r, Color color);

@@ -16,17 +16,20 @@ class Graphic;
 class Text;
 class InputFieldCaret;
 
-class InputField final : public Selectable, public IPointerClickHandler, public ISelectHandler, public IDeselectHandler {
-public:
+class InputField final : public Selectable,
+                         public IPointerClickHandler,
+                         public ISelectHandler,
+                         public IDeselectHandler {
+  public:
     enum class ContentType { Standard, IntegerNumber };
     struct Def : Selectable::Def {
-        Text* textComponent = nullptr;  // shows the text (rich text is switched off on it)
+        Text* textComponent = nullptr;   // shows the text (rich text is switched off on it)
         Graphic* placeholder = nullptr;  // shown while the field is empty
         ContentType contentType = ContentType::Standard;
         int characterLimit = 0;  // 0: no limit
         std::string text;
         Color caretColor = Color::FromRgb(0x1F2428);
-        float caretWidth = 2;  // canvas units
+        float caretWidth = 2;          // canvas units
         float caretBlinkRate = 0.85f;  // blinks per second
     };
     InputField() : InputField(Def{}) {}
@@ -60,12 +63,12 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     std::string Filter(const std::string& text, size_t insertAt, const std::string& existing) const;
     void Insert(const std::string& typed);
     void Replace(std::string text, bool notify);

@@ -22,8 +22,8 @@ void InputFieldCaret::Draw(CanvasDrawContext& ctx) {
     float w = _field->caretWidth();
     Rect local{r.x - w * 0.5f, r.y, w, r.height};
     Affine2 m = ctx.LocalToDevice(*rectTransform());
-    Vector2 corners[4] = {m.Apply(local.min()), m.Apply({local.x + local.width, local.y}), m.Apply(local.max()),
-                          m.Apply({local.x, local.y + local.height})};
+    Vector2 corners[4] = {m.Apply(local.min()), m.Apply({local.x + local.width, local.y}),
+                          m.Apply(local.max()), m.Apply({local.x, local.y + local.height})};
     Color c = _field->caretColor() * tint();
     ctx.device->FillQuad(corners, c);
 }

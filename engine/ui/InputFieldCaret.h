@@ -9,11 +9,11 @@ namespace engine {
 class InputField;
 
 class InputFieldCaret final : public Graphic {
-public:
+  public:
     explicit InputFieldCaret(InputField* field);
     void Draw(CanvasDrawContext& context) override;
 
-private:
+  private:
     InputField* _field;
 };
 

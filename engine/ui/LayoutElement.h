@@ -8,7 +8,7 @@
 namespace engine {
 
 class LayoutElement final : public Component, public ILayoutElement, public ILayoutIgnorer {
-public:
+  public:
     struct Def {
         bool ignoreLayout = false;
         float minWidth = -1, minHeight = -1;
@@ -28,11 +28,15 @@ public:
     float flexibleWidth() const override { return _def.flexibleWidth; }
     float flexibleHeight() const override { return _def.flexibleHeight; }
     int layoutPriority() const override { return _def.layoutPriority; }
-    void SetPreferredSize(float width, float height) { _def.preferredWidth = width, _def.preferredHeight = height; }
+    void SetPreferredSize(float width, float height) {
+        _def.preferredWidth = width, _def.preferredHeight = height;
+    }
     void SetMinSize(float width, float height) { _def.minWidth = width, _def.minHeight = height; }
-    void SetFlexibleSize(float width, float height) { _def.flexibleWidth = width, _def.flexibleHeight = height; }
+    void SetFlexibleSize(float width, float height) {
+        _def.flexibleWidth = width, _def.flexibleHeight = height;
+    }
 
-private:
+  private:
     Def _def;
 };
 

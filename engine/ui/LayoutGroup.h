@@ -18,7 +18,7 @@ struct RectOffset {
 };
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
-public:
+  public:
     struct Def {
         RectOffset padding;
         TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -37,7 +37,7 @@ public:
     float preferredHeight() const override { return _totalPreferred[1]; }
     float flexibleHeight() const override { return _totalFlexible[1]; }
 
-protected:
+  protected:
     explicit LayoutGroup(const Def& def) : _padding(def.padding), _childAlignment(def.childAlignment) {}
 
     // Active children with a rectangle that do not ignore layout, in sibling order.
@@ -53,7 +53,7 @@ protected:
     void SetChildAlongAxis(RectTransform& rect, int axis, float pos) const;
     void SetChildAlongAxis(RectTransform& rect, int axis, float pos, float size) const;
 
-private:
+  private:
     RectOffset _padding;
     TextAnchor _childAlignment;
     std::vector<RectTransform*> _rectChildren;

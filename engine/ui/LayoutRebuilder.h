@@ -8,7 +8,7 @@ namespace engine {
 class RectTransform;
 
 class LayoutRebuilder {
-public:
+  public:
     static void RebuildTree(RectTransform& root);
     static void ForceRebuildLayoutImmediate(RectTransform& root) { RebuildTree(root); }
 };

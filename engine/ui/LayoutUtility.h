@@ -6,7 +6,7 @@ namespace engine {
 class RectTransform;
 
 class LayoutUtility {
-public:
+  public:
     static float GetMinSize(const RectTransform& rect, int axis);
     // At least the minimum size.
     static float GetPreferredSize(const RectTransform& rect, int axis);

@@ -35,11 +35,11 @@ struct PointerEventData {
     float clickTime = 0;  // unscaled time of the last click
     int clickCount = 0;
 
-    SceneObject* pointerEnter = nullptr;  // the object under the pointer
-    SceneObject* pointerPress = nullptr;  // the object that took the press
+    SceneObject* pointerEnter = nullptr;     // the object under the pointer
+    SceneObject* pointerPress = nullptr;     // the object that took the press
     SceneObject* rawPointerPress = nullptr;  // the object hit by the press, whether it handled it or not
-    SceneObject* pointerDrag = nullptr;  // the object that receives drag events
-    std::vector<SceneObject*> hovered;  // pointerEnter and its parents that were told of the enter
+    SceneObject* pointerDrag = nullptr;      // the object that receives drag events
+    std::vector<SceneObject*> hovered;       // pointerEnter and its parents that were told of the enter
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class RectMask2D final : public Component {
-public:
+  public:
     // Whether a point of the canvas's world space is inside the mask.
     bool ContainsWorldPoint(Vector2 worldPoint) const;
 };

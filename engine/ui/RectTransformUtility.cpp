@@ -13,8 +13,8 @@ Vector3 ToWorld(Vector2 screen, const Camera* camera) {
 }
 }  // namespace
 
-Vector2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                                 const Camera* camera) {
+Vector2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                                 Vector2 screenPoint, const Camera* camera) {
     Vector3 world = ToWorld(screenPoint, camera);
     world.z = rect.position().z;
     return rect.InverseTransformPoint(world).xy();
@@ -22,7 +22,7 @@ Vector2 RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTrans
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
-    return rect.rect().Contains(ScreenPointToLocalPointInRectangle(rect, screenPoint, camera));
+    return rect.ContainsWorldPoint(ToWorld(screenPoint, camera).xy());
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {

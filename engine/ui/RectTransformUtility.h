@@ -10,7 +10,7 @@ class Camera;
 class RectTransform;
 
 class RectTransformUtility {
-public:
+  public:
     // The view point in the rectangle's own space (pivot at the origin, canvas units).
     static Vector2 ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                       const Camera* camera = nullptr);

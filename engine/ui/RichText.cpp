@@ -107,13 +107,26 @@ struct Parser {
 
     void Apply(const Action& a) {
         switch (a.op) {
-            case Op::PushColor: colors.push_back(a.color); break;
-            case Op::PopColor: if (!colors.empty()) colors.pop_back(); break;
-            case Op::Bold: ++boldDepth; break;
-            case Op::PopBold: if (boldDepth > 0) --boldDepth; break;
-            case Op::PushSize: sizes.push_back(a.size); break;
-            case Op::PopSize: if (!sizes.empty()) sizes.pop_back(); break;
-            case Op::None: break;
+            case Op::PushColor:
+                colors.push_back(a.color);
+                break;
+            case Op::PopColor:
+                if (!colors.empty()) colors.pop_back();
+                break;
+            case Op::Bold:
+                ++boldDepth;
+                break;
+            case Op::PopBold:
+                if (boldDepth > 0) --boldDepth;
+                break;
+            case Op::PushSize:
+                sizes.push_back(a.size);
+                break;
+            case Op::PopSize:
+                if (!sizes.empty()) sizes.pop_back();
+                break;
+            case Op::None:
+                break;
         }
     }
 

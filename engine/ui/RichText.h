@@ -28,7 +28,7 @@ struct TextRun {
 };
 
 class RichText {
-public:
+  public:
     // Runs in reading order; neighbouring runs always differ in style, and none is empty.
     static std::vector<TextRun> Parse(std::string_view text, const TextStyle& base);
     static void Parse(std::string_view text, const TextStyle& base, std::vector<TextRun>& out);

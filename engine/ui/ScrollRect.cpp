@@ -111,6 +111,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         mn.x += delta.x, mx.x += delta.x;
         float maxOffset = _viewBounds.max.x - mx.x;
         float minOffset = _viewBounds.min.x - mn.x;
+        // A gap at the left is closed first.
         if (minOffset < -0.001f) {
             offset.x = minOffset;
         } else if (maxOffset > 0.001f) {
@@ -121,9 +122,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
         mn.y += delta.y, mx.y += delta.y;
         float maxOffset = _viewBounds.max.y - mx.y;
         float minOffset = _viewBounds.min.y - mn.y;
-        if (maxOffset < -0.001f) {
+        // A gap at the top is closed first, as a list is read from the top.
+        if (maxOffset > 0.001f) {
             offset.y = maxOffset;
-        } else if (minOffset > 0.001f) {
+        } else if (minOffset < -0.001f) {
             offset.y = minOffset;
         }
     }
@@ -196,16 +198,17 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !_content) return;
     UpdateBounds();
-    _pointerStartLocal =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.position, eventData.pressEventCamera());
+    // From where the finger went down: the content stays under the finger once the drag threshold is past.
+    _pointerStartLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *viewport(), eventData.pressPosition, eventData.pressEventCamera());
     _contentStartPosition = _content->anchoredPosition();
     _dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!_dragging || !isActiveAndEnabled() || !_content) return;
-    Vector2 local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.position, eventData.pressEventCamera());
+    Vector2 local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport(), eventData.position,
+                                                                             eventData.pressEventCamera());
     UpdateBounds();
     Vector2 position = _contentStartPosition + (local - _pointerStartLocal);
     Vector2 offset = CalculateOffset(position - _content->anchoredPosition());
@@ -237,7 +240,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         delta.y = 0;
     }
     Vector2 position = _content->anchoredPosition() + delta * _scrollSensitivity;
-    if (_movementType == MovementType::Clamped) position += CalculateOffset(position - _content->anchoredPosition());
+    if (_movementType == MovementType::Clamped)
+        position += CalculateOffset(position - _content->anchoredPosition());
     SetContentAnchoredPosition(position);
     UpdateBounds();
     _scrolling = true;
@@ -257,8 +261,13 @@ void ScrollRect::LateUpdate() {
                 float speed = At(_velocity, a);
                 float smoothTime = _elasticity * (_scrolling ? 3.0f : 1.0f);
                 float from = At(_content->anchoredPosition(), a);
-                At(position, a) = SmoothDamp(from, from + At(offset, a), speed, smoothTime, dt);
-                if (std::fabs(speed) < 1) speed = 0;
+                float target = from + At(offset, a);
+                At(position, a) = SmoothDamp(from, target, speed, smoothTime, dt);
+                if (std::fabs(speed) < 1) {
+                    speed = 0;
+                    // The spring's tail would creep for seconds; half a unit away it is home.
+                    if (std::fabs(target - At(position, a)) < 0.5f) At(position, a) = target;
+                }
                 At(_velocity, a) = speed;
             } else if (_inertia) {
                 At(_velocity, a) *= std::pow(_decelerationRate, dt);
@@ -268,7 +277,8 @@ void ScrollRect::LateUpdate() {
                 At(_velocity, a) = 0;
             }
         }
-        if (_movementType == MovementType::Clamped) position += CalculateOffset(position - _content->anchoredPosition());
+        if (_movementType == MovementType::Clamped)
+            position += CalculateOffset(position - _content->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (_dragging && _inertia && dt > 0 && _hasPrev) {

@@ -8,9 +8,9 @@
 // Drag events reach every component on the scroll view's object that takes them, so a pager placed next
 // to the scroll view hears the same begin, drag and end; it can read and zero the velocity.
 
+#include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UIEvent.h"
-#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ class ScrollRect final : public Component,
                          public IDragHandler,
                          public IEndDragHandler,
                          public IScrollHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     struct Def {
         RectTransform* content = nullptr;
@@ -33,7 +33,7 @@ public:
         float elasticity = 0.1f;  // seconds the spring-back takes, roughly
         bool inertia = true;
         float decelerationRate = 0.135f;  // share of the velocity left after one second
-        float scrollSensitivity = 40;  // canvas units per wheel notch
+        float scrollSensitivity = 40;     // canvas units per wheel notch
     };
     ScrollRect() : ScrollRect(Def{}) {}
     explicit ScrollRect(const Def& def);
@@ -77,12 +77,12 @@ public:
     void OnEndDrag(PointerEventData& eventData) override;
     void OnScroll(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     struct Bounds {
         Vector2 min, max;
         Vector2 size() const { return max - min; }

@@ -71,10 +71,18 @@ void Selectable::ApplyState(bool instant) {
     if (!_targetGraphic || _transition != Transition::ColorTint) return;
     Color target;
     switch (currentState()) {
-        case State::Normal: target = _colors.normalColor; break;
-        case State::Highlighted: target = _colors.highlightedColor; break;
-        case State::Pressed: target = _colors.pressedColor; break;
-        case State::Disabled: target = _colors.disabledColor; break;
+        case State::Normal:
+            target = _colors.normalColor;
+            break;
+        case State::Highlighted:
+            target = _colors.highlightedColor;
+            break;
+        case State::Pressed:
+            target = _colors.pressedColor;
+            break;
+        case State::Disabled:
+            target = _colors.disabledColor;
+            break;
     }
     float k = _colors.colorMultiplier;
     target = {std::min(1.0f, target.r * k), std::min(1.0f, target.g * k), std::min(1.0f, target.b * k),

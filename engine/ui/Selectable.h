@@ -24,7 +24,7 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-public:
+  public:
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Disabled };
     struct Def {
@@ -54,7 +54,7 @@ public:
     void OnPointerEnter(PointerEventData& eventData) override;
     void OnPointerExit(PointerEventData& eventData) override;
 
-protected:
+  protected:
     explicit Selectable(const Def& def);
     void Awake() override;
     void OnEnable() override;
@@ -63,7 +63,7 @@ protected:
     // Moves the tint to the colour of the current state, at once or by fading.
     void ApplyState(bool instant);
 
-private:
+  private:
     bool _interactable;
     Transition _transition;
     ColorBlock _colors;

@@ -110,8 +110,10 @@ void Slider::UpdateVisuals() {
 }
 
 RectTransform* Slider::DragArea() const {
-    if (_handleRect && _handleRect->sceneObject()->parent()) return _handleRect->sceneObject()->parent()->rectTransform();
-    if (_fillRect && _fillRect->sceneObject()->parent()) return _fillRect->sceneObject()->parent()->rectTransform();
+    if (_handleRect && _handleRect->sceneObject()->parent())
+        return _handleRect->sceneObject()->parent()->rectTransform();
+    if (_fillRect && _fillRect->sceneObject()->parent())
+        return _fillRect->sceneObject()->parent()->rectTransform();
     return rectTransform();
 }
 
@@ -119,10 +121,10 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     if (!IsInteractable()) return;
     Selectable::OnPointerDown(eventData);
     _grabOffset = {};
-    if (_handleRect &&
-        RectTransformUtility::RectangleContainsScreenPoint(*_handleRect, eventData.position, eventData.pressEventCamera())) {
-        _grabOffset = RectTransformUtility::ScreenPointToLocalPointInRectangle(*_handleRect, eventData.position,
-                                                                               eventData.pressEventCamera());
+    if (_handleRect && RectTransformUtility::RectangleContainsScreenPoint(*_handleRect, eventData.position,
+                                                                          eventData.pressEventCamera())) {
+        _grabOffset = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *_handleRect, eventData.position, eventData.pressEventCamera());
         _grabOffset -= _handleRect->rect().center();
     } else {
         UpdateDrag(eventData);

@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 
 class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     struct Def : Selectable::Def {
         RectTransform* fillRect = nullptr;
@@ -47,17 +47,21 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     float ClampValue(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& eventData);
     RectTransform* DragArea() const;
-    int axis() const { return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom; }
+    int axis() const {
+        return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
+    }
 
     RectTransform* _fillRect;
     RectTransform* _handleRect;

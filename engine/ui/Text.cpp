@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
@@ -156,7 +157,8 @@ float Text::preferredHeight() const {
 const TextLayout& Text::DrawLayout(float ppu) const {
     Rect r = rectTransform()->rect();
     float wrap = _horizontalOverflow == HorizontalOverflow::Wrap ? r.width * ppu + kWrapSlack : kInfinity;
-    float maxHeight = _verticalOverflow == VerticalOverflow::Truncate ? r.height * ppu + kWrapSlack : kInfinity;
+    float maxHeight =
+        _verticalOverflow == VerticalOverflow::Truncate ? r.height * ppu + kWrapSlack : kInfinity;
     LayoutKey key{_version, ppu, wrap, maxHeight};
     if (!(key == _layoutKey)) {
         _layout.Build(Runs(), SettingsFor(ppu, wrap, maxHeight), BaseStyle());
@@ -203,26 +205,37 @@ size_t Text::OffsetAtLocalPoint(Vector2 local) const {
     return layout.OffsetAt(inBlock);
 }
 
+Vector2 Text::renderedSize() const {
+    if (!_texture || !_texture->valid()) return {};
+    return {static_cast<float>(_texture->width()), static_cast<float>(_texture->height())};
+}
+
 void Text::Draw(CanvasDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || !ctx.device || _text.empty()) return;
     Color c = drawColor();
     if (c.a <= 0) return;
     float ppu = ctx.textPixelsPerUnit > 0.01f ? ctx.textPixelsPerUnit : 1;
+    Affine2 m = ctx.LocalToDevice(*rt);
+    if (!m.Invertible()) return;
     const TextLayout& layout = DrawLayout(ppu);
     if (layout.segments().empty()) return;
 
-    if (!_texture || !_texture->valid() || !(_textureKey == _layoutKey) || _textureDevice != ctx.device) {
+    bool stale = !(_textureKey == _layoutKey) || _textureDevice != ctx.device;
+    // A picture that could not be made is not tried again every frame, only once the text changes.
+    if (stale || (_texture && !_texture->valid())) {
         SDL_Surface* surface = layout.Render();
         _texture = ctx.device->CreateTexture(surface);
         if (surface) SDL_FreeSurface(surface);
         _textureKey = _layoutKey;
         _textureDevice = ctx.device;
         ++_renderCount;
+        Vector2 size = layout.size();
+        if (size.x > TextLayout::kMaxPictureSide || size.y > TextLayout::kMaxPictureSide)
+            Log::Warning("Label '" + sceneObject()->name() + "' is too big to draw whole; it is cut off");
     }
     if (!_texture) return;
 
-    Affine2 m = ctx.LocalToDevice(*rt);
     Rect block = BlockRect(layout, ppu);
     Color tint = this->tint();
     Color modulate{tint.r, tint.g, tint.b, color().a * tint.a};
@@ -230,8 +243,10 @@ void Text::Draw(CanvasDrawContext& ctx) {
         Vector2 p0 = m.Apply(block.min());
         float w = block.width * m.ax.x, h = block.height * m.ay.y;
         // Drawn at the size it was rendered at, on whole pixels, glyphs stay sharp.
-        if (std::fabs(w - static_cast<float>(_texture->width())) < 0.5f) w = static_cast<float>(_texture->width());
-        if (std::fabs(h - static_cast<float>(_texture->height())) < 0.5f) h = static_cast<float>(_texture->height());
+        if (std::fabs(w - static_cast<float>(_texture->width())) < 0.5f)
+            w = static_cast<float>(_texture->width());
+        if (std::fabs(h - static_cast<float>(_texture->height())) < 0.5f)
+            h = static_cast<float>(_texture->height());
         Rect dest{std::round(p0.x), std::round(p0.y), w, h};
         if (!ctx.Visible(dest)) return;
         DrawParams params;
@@ -240,7 +255,8 @@ void Text::Draw(CanvasDrawContext& ctx) {
         return;
     }
     Vertex v[4];
-    Vector2 corners[4] = {block.min(), {block.x + block.width, block.y}, block.max(), {block.x, block.y + block.height}};
+    Vector2 corners[4] = {
+        block.min(), {block.x + block.width, block.y}, block.max(), {block.x, block.y + block.height}};
     Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (int i = 0; i < 4; ++i)
         v[i] = {m.Apply(corners[i]), modulate, uvs[i]};

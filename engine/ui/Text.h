@@ -19,7 +19,7 @@
 namespace engine {
 
 class Text final : public Graphic, public ILayoutElement {
-public:
+  public:
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
     struct Def : Graphic::Def {
@@ -65,15 +65,16 @@ public:
     // The byte offset nearest a point of the label's local space.
     size_t OffsetAtLocalPoint(Vector2 local) const;
 
-    // How many times the label's picture has been made (tests of the cache).
+    // How many times the label's picture has been made, and its size in pixels (tests of the cache).
     int renderCount() const { return _renderCount; }
+    Vector2 renderedSize() const;
 
     void Draw(CanvasDrawContext& context) override;
 
-protected:
+  protected:
     void OnColorChanged() override;
 
-private:
+  private:
     struct LayoutKey {
         int version = -1;
         float ppu = 0, wrap = 0, maxHeight = 0;

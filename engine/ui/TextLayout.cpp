@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 int PixelSize(float size, float ppu) {
-    return std::max(1, static_cast<int>(std::lround(size * ppu)));
+    float px = size * ppu;
+    if (!std::isfinite(px)) return 1;
+    return std::clamp(static_cast<int>(std::lround(px)), 1, FontLibrary::kMaxPixelSize);
 }
 
 float Measure(TTF_Font* f, std::string_view s) {
@@ -103,8 +105,8 @@ struct Builder {
         float total = 0;
         for (const Piece& p : group) {
             fonts.push_back(FontFor(p.run->style));
-            total += Measure(fonts.back().get(),
-                             std::string_view(p.run->text).substr(p.begin, p.end - p.begin));
+            total +=
+                Measure(fonts.back().get(), std::string_view(p.run->text).substr(p.begin, p.end - p.begin));
         }
         if (wraps() && x > 0 && x + total > settings.wrapWidth) EndLine(true);
         for (size_t i = 0; i < group.size(); ++i) {
@@ -120,14 +122,13 @@ struct Builder {
                     break;
                 }
                 // Longer than a line: break between letters, at least one letter per line.
+                int extent = 0, fit = 0;
+                std::string piece(rest);
+                TTF_MeasureUTF8(font.get(), piece.c_str(),
+                                std::max(0, static_cast<int>(settings.wrapWidth - x)), &extent, &fit);
                 size_t cut = begin;
-                size_t next = NextCodepoint(text, cut);
-                while (next <= p.end && x + Measure(font.get(), text.substr(begin, next - begin)) <=
-                                            settings.wrapWidth) {
-                    cut = next;
-                    if (next == p.end) break;
-                    next = NextCodepoint(text, next);
-                }
+                for (int k = 0; k < fit && cut < p.end; ++k)
+                    cut = NextCodepoint(text, cut);
                 if (cut == begin) {
                     if (x > 0) {
                         EndLine(true);
@@ -216,7 +217,9 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
 }
 
 SDL_Surface* TextLayout::Render() const {
-    int w = static_cast<int>(std::ceil(_size.x)), h = static_cast<int>(std::ceil(_size.y));
+    // Larger pictures than this cannot be textures everywhere; a label that big is cut off.
+    int w = std::min(kMaxPictureSide, static_cast<int>(std::ceil(_size.x)));
+    int h = std::min(kMaxPictureSide, static_cast<int>(std::ceil(_size.y)));
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
@@ -241,8 +244,8 @@ SDL_Surface* TextLayout::Render() const {
         for (int y = 0; y < glyphs->h; ++y) {
             int dy = oy + y;
             if (dy < 0 || dy >= h) continue;
-            const uint32_t* src =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
+            const uint32_t* src = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
             uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + dy * out->pitch);
             for (int x = 0; x < glyphs->w; ++x) {
                 int dx = ox + x;

@@ -16,7 +16,7 @@ struct SDL_Surface;
 namespace engine {
 
 class TextLayout {
-public:
+  public:
     struct Settings {
         float pixelsPerUnit = 1;  // font sizes are canvas units; this many pixels each
         float wrapWidth = std::numeric_limits<float>::infinity();  // pixels; infinity: no wrapping
@@ -50,7 +50,9 @@ public:
     const std::vector<Segment>& segments() const { return _segments; }
     // Whether lines were dropped to keep within maxHeight.
     bool truncated() const { return _truncated; }
-    // A new ARGB surface with the text (nullptr when there is nothing to draw); the caller frees it.
+    static constexpr int kMaxPictureSide = 4096;
+    // A new ARGB surface with the text (nullptr when there is nothing to draw), at most kMaxPictureSide
+    // on a side; the caller frees it.
     SDL_Surface* Render() const;
 
     // Caret place for a byte offset of the joined text: x from the block's left, y of the line's top.
@@ -59,7 +61,7 @@ public:
     // The byte offset nearest a point (block pixels, y down from the top).
     size_t OffsetAt(Vector2 point) const;
 
-private:
+  private:
     std::vector<Line> _lines;
     std::vector<Segment> _segments;
     Vector2 _size;

@@ -11,7 +11,7 @@ class Graphic;
 class ToggleGroup;
 
 class Toggle final : public Selectable, public IPointerClickHandler {
-public:
+  public:
     struct Def : Selectable::Def {
         bool isOn = true;
         Graphic* graphic = nullptr;  // shown while on
@@ -33,10 +33,10 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowGraphic();
 

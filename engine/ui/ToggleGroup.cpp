@@ -13,7 +13,8 @@ ToggleGroup::~ToggleGroup() {
 }
 
 int ToggleGroup::ActiveCount() const {
-    return static_cast<int>(std::count_if(_toggles.begin(), _toggles.end(), [](Toggle* t) { return t->isOn(); }));
+    return static_cast<int>(
+        std::count_if(_toggles.begin(), _toggles.end(), [](Toggle* t) { return t->isOn(); }));
 }
 
 Toggle* ToggleGroup::FirstActiveToggle() const {

@@ -11,7 +11,7 @@ namespace engine {
 class Toggle;
 
 class ToggleGroup final : public Component {
-public:
+  public:
     struct Def {
         bool allowSwitchOff = false;
     };
@@ -31,7 +31,7 @@ public:
     void UnregisterToggle(Toggle* toggle);
     void NotifyToggleOn(Toggle* toggle, bool notify);
 
-private:
+  private:
     bool _allowSwitchOff;
     std::vector<Toggle*> _toggles;
 };

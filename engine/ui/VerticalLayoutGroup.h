@@ -6,7 +6,7 @@
 namespace engine {
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : VerticalLayoutGroup(Def{}) {}
     explicit VerticalLayoutGroup(const Def& def);
 };

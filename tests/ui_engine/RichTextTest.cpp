@@ -40,8 +40,7 @@ const Color kWhite = Color::White();
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextParse,
     ::testing::Values(
-        Case{"Plain", "Hello", {{"Hello", kBase}}},
-        Case{"Empty", "", {}},
+        Case{"Plain", "Hello", {{"Hello", kBase}}}, Case{"Empty", "", {}},
         Case{"ColourEightDigits", "<#FF0000FF>red</color> plain", {{"red", With(kRed)}, {" plain", kBase}}},
         Case{"ColourKeepsTagAlpha", "<#0000FF80>x", {{"x", With(kHalfBlue)}}},
         Case{"ColourSixDigitsIsOpaque", "<#00ff00>g", {{"g", With(kGreen)}}},
@@ -60,12 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
              "<#FF0000FF>FPS\n<#00FF00FF>AVG",
              {{"FPS\n", With(kRed)}, {"AVG", With(kGreen)}}},
         Case{"StrayClosersAreDropped", "</color></b></size>x", {{"x", kBase}}},
-        Case{"TagsAreCaseInsensitive", "<B>x</B><SIZE=5>y", {{"x", With(kWhite, 10, true)}, {"y", With(kWhite, 5)}}},
+        Case{"TagsAreCaseInsensitive",
+             "<B>x</B><SIZE=5>y",
+             {{"x", With(kWhite, 10, true)}, {"y", With(kWhite, 5)}}},
         Case{"EmptyTagPairLeavesNoRun", "<b></b>x", {{"x", kBase}}},
         Case{"BadHexIsText", "<#GG0000FF>x", {{"<#GG0000FF>x", kBase}}},
         Case{"ShortHexIsText", "<#FFF>x", {{"<#FFF>x", kBase}}},
         Case{"SizeWithoutNumberIsText", "<size=>x<size=abc>", {{"<size=>x<size=abc>", kBase}}},
-        Case{"SizeOutOfRangeIsText", "<size=0>a<size=5000>b<size=1.>c", {{"<size=0>a<size=5000>b<size=1.>c", kBase}}},
+        Case{"SizeOutOfRangeIsText",
+             "<size=0>a<size=5000>b<size=1.>c",
+             {{"<size=0>a<size=5000>b<size=1.>c", kBase}}},
         Case{"UnknownTagIsText", "<i>x</i>", {{"<i>x</i>", kBase}}},
         Case{"ComparisonIsText", "a < b > c", {{"a < b > c", kBase}}},
         Case{"UnfinishedTagIsText", "tail <b", {{"tail <b", kBase}}},
@@ -80,9 +83,9 @@ TEST(RichTextStrip, RemovesOnlyRealTags) {
 // Random mixes of tag pieces: whatever a player or a log line writes, the parser ends, keeps every
 // character that is not part of a tag, and never gives empty or mergeable runs.
 TEST(RichTextFuzz, AnyInputGivesWellFormedRuns) {
-    const std::vector<std::string> pieces = {"<",    ">",       "<b>",     "</b>",    "<#FF00AA>", "<#12345678>",
-                                             "</color>", "<size=", "12",   ".5",      "</size>",   "<size=3>",
-                                             "x",    " ",       "\n",      "é",       "<#",        "#"};
+    const std::vector<std::string> pieces = {"<",        ">",      "<b>", "</b>", "<#FF00AA>", "<#12345678>",
+                                             "</color>", "<size=", "12",  ".5",   "</size>",   "<size=3>",
+                                             "x",        " ",      "\n",  "é",    "<#",        "#"};
     std::mt19937 rng(7);
     for (int round = 0; round < 2000; ++round) {
         std::string input;

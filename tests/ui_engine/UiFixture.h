@@ -13,12 +13,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "tests/support/TestSupport.h"
 
 namespace floe::test {
 
 class UiFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         _savedScreen = engine::Screen::state();
@@ -55,7 +57,8 @@ protected:
     // A rectangle with its anchors at one point, `size` big and `pos` from the anchor.
     static engine::RectTransform* MakeRect(const std::string& name, engine::SceneObject* parent,
                                            engine::Vector2 anchor, engine::Vector2 size,
-                                           engine::Vector2 pos = {0, 0}, engine::Vector2 pivot = {0.5f, 0.5f}) {
+                                           engine::Vector2 pos = {0, 0},
+                                           engine::Vector2 pivot = {0.5f, 0.5f}) {
         engine::SceneObject* o = engine::SceneObject::CreateWithRect(name, parent);
         engine::RectTransform* rt = o->rectTransform();
         rt->SetAnchors(anchor, anchor);
@@ -65,8 +68,24 @@ protected:
         return rt;
     }
 
+    // A flat rectangle that pointers hit.
+    static engine::Image* MakeImage(const std::string& name, engine::SceneObject* parent,
+                                    engine::Vector2 anchor, engine::Vector2 size,
+                                    engine::Vector2 pos = {0, 0}, bool raycastTarget = true) {
+        engine::RectTransform* rt = MakeRect(name, parent, anchor, size, pos);
+        engine::Image::Def def;
+        def.raycastTarget = raycastTarget;
+        return rt->sceneObject()->AddComponent<engine::Image>(def);
+    }
+
+    // Real SDL events through the event pump, routed by an event system.
+    engine::EventSystem* StartEvents() {
+        StartSdlEvents();
+        return engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    }
+
     // ---- real SDL input, in game-view pixels (origin bottom-left) ------------------------------------
-    void StartEvents() {
+    void StartSdlEvents() {
         if (!_sdlStarted) {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
             _sdlStarted = true;
@@ -98,6 +117,33 @@ protected:
         MouseButton(false, x, y);
         Tick();
     }
+    void TextInput(const std::string& text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, text.c_str(), sizeof(e.text.text));
+        SDL_PushEvent(&e);
+    }
+    void Key(SDL_Scancode key, bool down = true) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = key;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    // A press at `from`, moved to `to` over `steps` frames, held still `holdFrames` frames, released there.
+    void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 5, int holdFrames = 0) {
+        MouseMove(from.x, from.y);
+        MouseButton(true, from.x, from.y);
+        Tick();
+        for (int i = 1; i <= steps; ++i) {
+            engine::Vector2 p = engine::Vector2::Lerp(from, to, static_cast<float>(i) / steps);
+            MouseMove(p.x, p.y);
+            Tick();
+        }
+        Tick(holdFrames);
+        MouseButton(false, to.x, to.y);
+        Tick();
+    }
     void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -111,7 +157,7 @@ protected:
 
     engine::EventPump _pump;
 
-private:
+  private:
     engine::ScreenState _savedScreen;
     bool _sdlStarted = false;
 };
