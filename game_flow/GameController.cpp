@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "animation/PoolWorldUIGameObjectAnimator.h"
+#include "animation/PoolWorldUIImageAndTextAnimator.h"
 #include "diagnostics/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/Text.h"
 #include "game_flow/AssetController.h"
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
@@ -219,6 +222,83 @@ engine::SceneObject* GameController::GetWorldUIProgressBarFromPool(
     o->transform().SetPosition(targetTransform->transform().position() + targetBufferPosition);
     o->SetParent(parentTransformContainer, true);
     return o;
+}
+
+// ---- world popups: take from the pool, place over the target, let the popup animate and hand itself back
+
+namespace {
+
+// Takes an object of the pool, active, under `parent`, at the target's world position plus the offset.
+engine::SceneObject* PlacePooled(PoolType poolType, engine::SceneObject* parent, engine::SceneObject* target,
+                                 engine::Vector3 targetBufferPosition) {
+    PoolController* pools = PoolController::Instance();
+    if (!pools || !target) return nullptr;
+    engine::SceneObject* o = pools->GetPooledObject(poolType);
+    if (!o) return nullptr;
+    o->SetActive(true);
+    o->SetParent(parent, true);
+    o->transform().SetPosition(target->transform().position() + targetBufferPosition);
+    return o;
+}
+
+void DisplayGameObjectPopup(PoolType poolType, engine::SceneObject* parent, engine::SceneObject* target,
+                            engine::Vector3 targetBufferPosition, const std::string* textContent) {
+    engine::SceneObject* o = PlacePooled(poolType, parent, target, targetBufferPosition);
+    if (!o) return;
+    if (textContent)
+        if (auto* label = o->GetComponentInChildren<engine::Text>(true)) label->SetText(*textContent);
+    auto* popup = o->GetComponent<PoolWorldUIGameObjectAnimator>();
+    if (!popup) {
+        Debug::LogWarning("GameController - the " + std::string(ToString(poolType)) +
+                          " pool's object has no PoolWorldUIGameObjectAnimator; it goes straight back");
+        PoolController::Instance()->ReturnPooledObject(poolType, o);
+        return;
+    }
+    popup->SetReturnPoolType(poolType);
+    popup->StartAnimation();
+}
+
+}  // namespace
+
+engine::SceneObject* GameController::PoolWorldUIContainer() const {
+    if (_poolWorldUIContainer && !_poolWorldUIContainer->isDestroyed()) return _poolWorldUIContainer;
+    return engine::SceneObject::Find("Pool World UI Container");
+}
+
+void GameController::DisplayWorldUIImageAndTextAndPool(engine::SceneObject* targetTransform,
+                                                       engine::Vector3 targetBufferPosition,
+                                                       const std::string& textContent) {
+    engine::SceneObject* container = PoolWorldUIContainer();
+    if (!container) Debug::LogWarning("GameController - no \"Pool World UI Container\" for the popup");
+    engine::SceneObject* o =
+        PlacePooled(PoolType::WorldUIImageAndText, container, targetTransform, targetBufferPosition);
+    if (!o) return;
+    auto* popup = o->GetComponent<PoolWorldUIImageAndTextAnimator>();
+    if (!popup) {
+        Debug::LogWarning(
+            "GameController - the WorldUIImageAndText pool's object has no PoolWorldUIImageAndTextAnimator; "
+            "it goes straight back");
+        PoolController::Instance()->ReturnPooledObject(PoolType::WorldUIImageAndText, o);
+        return;
+    }
+    popup->StartAnimation(textContent);
+}
+
+void GameController::DisplayWorldUIGameObjectAndPool(PoolType poolType,
+                                                     engine::SceneObject* parentTransformContainer,
+                                                     engine::SceneObject* targetTransform,
+                                                     engine::Vector3 targetBufferPosition,
+                                                     const std::string& textContent) {
+    DisplayGameObjectPopup(poolType, parentTransformContainer, targetTransform, targetBufferPosition,
+                           &textContent);
+}
+
+void GameController::DisplayWorldUIGameObjectAndPool(PoolType poolType,
+                                                     engine::SceneObject* parentTransformContainer,
+                                                     engine::SceneObject* targetTransform,
+                                                     engine::Vector3 targetBufferPosition) {
+    DisplayGameObjectPopup(poolType, parentTransformContainer, targetTransform, targetBufferPosition,
+                           nullptr);
 }
 
 }  // namespace floe

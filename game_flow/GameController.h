@@ -102,6 +102,10 @@ class GameController final : public engine::Singleton<GameController> {
     void DisplayWorldUIGameObjectAndPool(PoolType poolType, engine::SceneObject* parentTransformContainer,
                                          engine::SceneObject* targetTransform,
                                          engine::Vector3 targetBufferPosition);
+    // Where image-and-text popups go: the world controller's "Pool World UI Container", handed over by
+    // the world controller; until then the object of that name is looked up.
+    void SetPoolWorldUIContainer(engine::SceneObject* container) { _poolWorldUIContainer = container; }
+    engine::SceneObject* PoolWorldUIContainer() const;
 
     // ---- store pages (rebuilt from the host settings and the project's folder name on creation)
     void RebuildStoreAddresses(const std::string& dataPath);
@@ -174,6 +178,7 @@ class GameController final : public engine::Singleton<GameController> {
     std::string _androidURL;
     std::string _iOSURL;
     bool _shakingCamera = false;
+    engine::SceneObject* _poolWorldUIContainer = nullptr;
 };
 
 }  // namespace floe

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "animation/PoolWorldUIGameObjectAnimator.h"
+#include "animation/PoolWorldUIImageAndTextAnimator.h"
 #include "diagnostics/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
@@ -120,7 +122,13 @@ void PoolController::ReturnAllPooledObjects(PoolType poolType) {
     if (!pool) return;
     for (engine::SceneObject* o : pool->PooledGameObjectList) {
         if (!o->activeInHierarchy()) continue;
-        // The popups' own hand-back (stopping their tracks) is added with the popup animators.
+        // Popups stop their tracks and put scale, rotation and colours back on the way.
+        if (poolType == PoolType::WorldUIGameObject) {
+            if (auto* popup = o->GetComponent<PoolWorldUIGameObjectAnimator>()) popup->StopAnimationAndPool();
+        } else if (poolType == PoolType::WorldUIImageAndText) {
+            if (auto* popup = o->GetComponent<PoolWorldUIImageAndTextAnimator>())
+                popup->StopAnimationAndPool();
+        }
         ReturnPooledObject(poolType, o);
     }
 }

@@ -1,0 +1,9 @@
+#include "animation/TransformScaleAnimator.h"
+
+namespace floe {
+
+engine::Transform* TransformScaleAnimator::LookUpTarget() {
+    return &transform();
+}
+
+}  // namespace floe
