@@ -261,7 +261,7 @@ void DisplayGameObjectPopup(PoolType poolType, engine::SceneObject* parent, engi
 }  // namespace
 
 engine::SceneObject* GameController::PoolWorldUIContainer() const {
-    if (_poolWorldUIContainer && !_poolWorldUIContainer->isDestroyed()) return _poolWorldUIContainer;
+    if (_poolWorldUIContainer) return _poolWorldUIContainer;
     return engine::SceneObject::Find("Pool World UI Container");
 }
 
