@@ -110,9 +110,15 @@ std::vector<int> AudioDevice::Attributes() const {
     if (rate <= 0 && _device) alcGetIntegerv(_device, ALC_FREQUENCY, 1, &rate);
     if (rate <= 0) rate = 44100;
     std::vector<int> attributes;
-    if (_config.sampleRate > 0) attributes.insert(attributes.end(), {ALC_FREQUENCY, _config.sampleRate});
-    if (_config.dspBufferSize > 0)
-        attributes.insert(attributes.end(), {ALC_REFRESH, std::max(1, rate / _config.dspBufferSize)});
+    attributes.reserve(5);
+    if (_config.sampleRate > 0) {
+        attributes.push_back(ALC_FREQUENCY);
+        attributes.push_back(_config.sampleRate);
+    }
+    if (_config.dspBufferSize > 0) {
+        attributes.push_back(ALC_REFRESH);
+        attributes.push_back(std::max(1, rate / _config.dspBufferSize));
+    }
     attributes.push_back(0);
     return attributes;
 }
