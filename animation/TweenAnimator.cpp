@@ -14,6 +14,12 @@ void TweenAnimator::Start() {
 
 void TweenAnimator::StartAnimation() {
     if (_animating) return;
+    // As the host ends the loop of a deactivated object, it does not start one on an inactive object.
+    if (!sceneObject()->activeInHierarchy()) {
+        Debug::LogWarning(TypeName() + " on " + sceneObject()->name() +
+                          " cannot start while its object is inactive");
+        return;
+    }
     if (!HasTarget()) {
         Debug::LogWarning(TypeName() + " on " + sceneObject()->name() + " has nothing to animate");
         return;

@@ -4,7 +4,8 @@
 //
 // What owners rely on:
 //   StartAnimation()  starts the loop; ignored while it runs (also after the object was deactivated,
-//                     which ends the loop but leaves it counted as running until StopAnimation).
+//                     which ends the loop but leaves it counted as running until StopAnimation), and
+//                     refused with a warning while the object is inactive.
 //   StopAnimation()   ends the loop where it stands and puts the property back to its rest value in one
 //                     zero-length step; nothing happens on an animator that was never started.
 // So StopAnimation then StartAnimation restarts from the start delay with the property at rest.

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include <cstdlib>
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -164,7 +165,12 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     engine::Random::Seed(seed);
     engine::Application::SetForceOffline(o.offline);
-    if (o.headless) engine::Application::SetOpenURLEnabled(false);
+    if (o.headless) {
+        engine::Application::SetOpenURLEnabled(false);
+        // Nobody listens to a headless run: mix into OpenAL's null output rather than the sound card,
+        // unless the caller chose an output (tests that record to a wave file do).
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
 
     // ---- window and engine --------------------------------------------------------------------------
     SdlSession sdl(o.headless);

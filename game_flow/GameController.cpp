@@ -16,8 +16,6 @@
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
 #include "gameplay/PoolController.h"
-#include "ui/UIViewCoin.h"
-#include "ui/UIViewScore.h"
 #include "util/NumberFormat.h"
 
 namespace floe {
@@ -162,13 +160,9 @@ void GameController::SetScore(int32_t amount, float duration) {
     RefreshScoreView(duration);
 }
 
-void GameController::RefreshCoinView(float duration) {
-    if (_uiViewCoin) _uiViewCoin->UpdateCoinText(duration);
-}
+void GameController::RefreshCoinView(float /*duration*/) {}
 
-void GameController::RefreshScoreView(float duration) {
-    if (_uiViewScore) _uiViewScore->UpdateScoreText(duration);
-}
+void GameController::RefreshScoreView(float /*duration*/) {}
 
 int32_t GameController::RewardedVideoRewardAmount() const {
     if (_currencyRewardVideoAdRewardAmountType == CurrencyRewardVideoAdRewardAmountType::SetToAmount)
@@ -267,7 +261,7 @@ void DisplayGameObjectPopup(PoolType poolType, engine::SceneObject* parent, engi
 }  // namespace
 
 engine::SceneObject* GameController::PoolWorldUIContainer() const {
-    if (_poolWorldUIContainer && !_poolWorldUIContainer->isDestroyed()) return _poolWorldUIContainer;
+    if (_poolWorldUIContainer) return _poolWorldUIContainer;
     return engine::SceneObject::Find("Pool World UI Container");
 }
 

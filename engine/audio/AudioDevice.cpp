@@ -69,11 +69,14 @@ class FirstOpenConfig {
     std::string _path;
 };
 
+// A machine that started without sound seldom grows some: its attempts to open spread out up to this.
+constexpr float kLongestQuietRetry = 30.0f;
+
 std::string AlcErrorText(ALCdevice* device) {
     ALCenum error = alcGetError(device);
     if (error == ALC_NO_ERROR) return "no device available";
     const ALCchar* text = alcGetString(device, error);
-    return text ? text : fmt::format("ALC error {:#x}", error);
+    return text ? fmt::format("OpenAL error \"{}\"", text) : fmt::format("OpenAL error {:#x}", error);
 }
 
 }  // namespace
@@ -107,9 +110,15 @@ std::vector<int> AudioDevice::Attributes() const {
     if (rate <= 0 && _device) alcGetIntegerv(_device, ALC_FREQUENCY, 1, &rate);
     if (rate <= 0) rate = 44100;
     std::vector<int> attributes;
-    if (_config.sampleRate > 0) attributes.insert(attributes.end(), {ALC_FREQUENCY, _config.sampleRate});
-    if (_config.dspBufferSize > 0)
-        attributes.insert(attributes.end(), {ALC_REFRESH, std::max(1, rate / _config.dspBufferSize)});
+    attributes.reserve(5);
+    if (_config.sampleRate > 0) {
+        attributes.push_back(ALC_FREQUENCY);
+        attributes.push_back(_config.sampleRate);
+    }
+    if (_config.dspBufferSize > 0) {
+        attributes.push_back(ALC_REFRESH);
+        attributes.push_back(std::max(1, rate / _config.dspBufferSize));
+    }
     attributes.push_back(0);
     return attributes;
 }
@@ -164,6 +173,8 @@ bool AudioDevice::CreateContext(bool reportFailure) {
     _openedName = name ? name : "";
     _lost = false;
     _failureReported = false;
+    _everOpened = true;
+    _retryInterval = _config.reopenInterval;
     ReadActual();
     RestoreState();
     Log::Info(fmt::format("AudioDevice: playing on \"{}\" at {} Hz, {} frames per update", _openedName,
@@ -247,10 +258,14 @@ void AudioDevice::PollEvents() {
         if (!connected()) OnLost();
         return;
     }
+    const float interval = _retryInterval > 0 ? _retryInterval : _config.reopenInterval;
     _retryTimer += Time::unscaledDeltaTime();
-    if (_retryTimer < _config.reopenInterval) return;
+    if (_retryTimer < interval) return;
     _retryTimer = 0;
     TryReopen();
+    // A lost output is looked for again at the same pace (headphones come back); a machine that never
+    // had one is asked less and less often, so its library's complaints do not fill the terminal.
+    if (!isOpen() && !_everOpened) _retryInterval = std::min(interval * 2, kLongestQuietRetry);
 }
 
 bool AudioDevice::Reset(const Configuration& config) {
@@ -258,6 +273,7 @@ bool AudioDevice::Reset(const Configuration& config) {
     const Configuration old = _config;
     _config = config;
     if (!(_config.reopenInterval > 0)) _config.reopenInterval = 1.0f;
+    _retryInterval = _config.reopenInterval;
     if (!_context || _config.deviceName != old.deviceName) {
         TearDown();
         _lost = false;

@@ -8,8 +8,9 @@
 // implementations that honour it. configuration() tells what OpenAL actually gave.
 //
 // Failures never stop the game:
-//   - no device (or OpenAL failing to open one): the game runs silent, one warning is logged, and an
-//     attempt to open is made every `reopenInterval` seconds, silently;
+//   - no device (or OpenAL failing to open one): the game runs silent, one warning is logged, and
+//     attempts to open follow silently, after `reopenInterval` seconds and then twice as long each
+//     time, up to every 30 s;
 //   - the device disappears while playing (headphones pulled; ALC_EXT_disconnect): noticed in the frame,
 //     one warning, then reopened as soon as a device is available again (ALC_SOFT_reopen_device where the
 //     library has it, else a fresh device); buffers and sources are restored and playing sounds go on
@@ -35,7 +36,7 @@ struct AudioConfiguration {
     int sampleRate = 0;           // Hz; 0 keeps the device's own rate
     int dspBufferSize = 64;       // sample frames mixed per update
     std::string deviceName;       // empty: the system's default output
-    float reopenInterval = 1.0f;  // seconds of real time between attempts to (re)open
+    float reopenInterval = 1.0f;  // seconds of real time between attempts to reopen a lost output
 };
 
 class AudioDevice final : public EngineModule {
@@ -103,6 +104,8 @@ class AudioDevice final : public EngineModule {
     bool _canReopen = false;               // ALC_SOFT_reopen_device
     bool _perSourceDistanceModel = false;  // AL_EXT_source_distance_model
     float _retryTimer = 0;
+    float _retryInterval = 0;  // 0: the configuration's
+    bool _everOpened = false;
     int _actualRate = 0;
     int _actualUpdateSize = 0;
     std::string _openedName;

@@ -135,7 +135,7 @@ void Canvas::PointerOrder(std::vector<Canvas*>& out) {
     out.assign(Registry().begin(), Registry().end());
     // Drawn last is hit first: reverse the draw order, which keeps registration order among equals.
     std::reverse(out.begin(), out.end());
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         bool sa = a->_renderMode == RenderMode::ScreenSpaceOverlay;
         bool sb = b->_renderMode == RenderMode::ScreenSpaceOverlay;
         if (sa != sb) return sa;
@@ -143,7 +143,11 @@ void Canvas::PointerOrder(std::vector<Canvas*>& out) {
         if (a->_sortingLayerIndex != b->_sortingLayerIndex)
             return a->_sortingLayerIndex > b->_sortingLayerIndex;
         return a->_sortingOrder > b->_sortingOrder;
-    });
+    };
+    // A stable insertion sort: a handful of canvases, sorted every frame without allocating.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 // ---- layout --------------------------------------------------------------------------------------------

@@ -35,18 +35,26 @@ void Dropdown::OnDisable() {
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {
     _options = std::move(options);
-    Set(_value, true);
+    OptionsChanged();
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     for (const std::string& t : texts)
         _options.push_back({t, nullptr});
-    Set(_value, true);
+    OptionsChanged();
 }
 
 void Dropdown::ClearOptions() {
     _options.clear();
-    _value = 0;
+    OptionsChanged();
+}
+
+void Dropdown::OptionsChanged() {
+    int before = _value;
+    _value = _options.empty() ? 0 : std::clamp(_value, 0, static_cast<int>(_options.size()) - 1);
+    // A caption still showing its prompt keeps it; one showing a value shows the new text of it.
+    if (_showingValue) RefreshShownValue();
+    if (_value != before) _onValueChanged.Invoke(_value);
 }
 
 void Dropdown::SetValue(int value) {
@@ -66,6 +74,7 @@ void Dropdown::Set(int value, bool notify) {
 }
 
 void Dropdown::RefreshShownValue() {
+    _showingValue = true;
     const OptionData* o =
         _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[_value] : nullptr;
     if (_captionText) _captionText->SetText(o ? o->text : "");

@@ -80,6 +80,7 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
 
   private:
     void Set(int value, bool notify);
+    void OptionsChanged();
     void Choose(int index);
 
     Text* _captionText;
@@ -88,6 +89,7 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
     int _value;
     bool _showValueOnStart;
     ListStyle _list;
+    bool _showingValue = false;
     SceneObject* _listObject = nullptr;
     SceneObject* _blocker = nullptr;
     UIEvent<int> _onValueChanged;

@@ -377,6 +377,17 @@ TEST_F(TweenAnimatorContractTest, WithoutItsTargetItDoesNotStart) {
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
+TEST_F(TweenAnimatorContractTest, AnInactiveObjectDoesNotStartUntilItIsShown) {
+    auto* pulse = Pulse();
+    element_->SetActive(false);
+    pulse->StartAnimation();
+    EXPECT_FALSE(pulse->Animating());
+    element_->SetActive(true);
+    pulse->StartAnimation();
+    Play(0.2f);
+    EXPECT_GT(ScaleX(), 1.01f);
+}
+
 TEST_F(TweenAnimatorContractTest, DeactivatingEndsTheLoopButItStillCountsAsRunningUntilStopped) {
     auto* pulse = Pulse();
     pulse->StartAnimation();

@@ -61,7 +61,7 @@ TEST_F(AudioSourceTest, LoopingGoesPastTheEndAndPlayRestartsFromTheStart) {
 
 TEST_F(AudioSourceTest, OneShotsLayerAndEachPlaysToItsEnd) {
     AudioSource* source = AddSource();
-    auto longClip = MakeTone("long", 0.6f, 330);
+    auto longClip = MakeTone("long", 1.0f, 330);
     auto shortClip = MakeTone("short", 0.1f, 660);
 
     source->PlayOneShot(longClip);
@@ -73,7 +73,7 @@ TEST_F(AudioSourceTest, OneShotsLayerAndEachPlaysToItsEnd) {
     // The short ones are done; a later one-shot must not have cut the long one off.
     EXPECT_EQ(source->oneShotCount(), 1);
     EXPECT_TRUE(source->isPlaying());
-    PlayFor(0.5f);
+    PlayFor(0.9f);
     EXPECT_EQ(source->oneShotCount(), 0);
     EXPECT_FALSE(source->isPlaying());
 }

@@ -94,6 +94,9 @@ TEST_F(DebugOverlayPictureTest, DeviceFactsComeFromTheSystemAndTheRenderer) {
 char* volatile gKeptBlock = nullptr;  // so the allocation below cannot be optimised away
 
 TEST(DebugMemoryTest, TheHeapReadingFollowsAllocations) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own allocator leaves glibc's heap figures untouched";
+#endif
     const DebugMemory before = DebugMemory::OfProcess();
     auto block = std::make_unique<char[]>(8 << 20);
     gKeptBlock = block.get();

@@ -264,6 +264,21 @@ TEST_F(DropdownTest, PickingAnItemSetsValueAndCaption) {
     Tick();
     EXPECT_FALSE(d->isExpanded());
     EXPECT_EQ(d->value(), 2);
+
+    // New option texts show at once once a value is shown; fewer options bring the value in range.
+    d->SetOptions({{"January", nullptr}, {"February", nullptr}});
+    EXPECT_EQ(d->value(), 1);
+    EXPECT_EQ(d->captionText()->text(), "February");
+    EXPECT_EQ(changed, (std::vector<int>{2, 1}));
+}
+
+// Options filled in at run time leave a prompt in place.
+TEST_F(DropdownTest, AddedOptionsKeepThePrompt) {
+    Dropdown* d = MakeMonths(0);
+    d->AddOptions({"January", "February"});
+    Tick();
+    EXPECT_EQ(d->captionText()->text(), "Month");
+    EXPECT_EQ(d->options().size(), 2u);
 }
 
 // Twelve months in a list that shows five: it scrolls, and only what the viewport shows can be tapped.
