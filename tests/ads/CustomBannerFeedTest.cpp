@@ -143,6 +143,42 @@ TEST_F(CustomBannerFeedTest, TheFeedServerReadsTheQueryTheGameSends) {
     EXPECT_EQ(ads_->FeedURL(), ads_->GetFeedURL()) << "the placeholder is replaced once";
 }
 
+// The designers' server with a page of their own: DisplayBanner puts it over the banner's rectangle.
+TEST_F(CustomBannerFeedTest, TheFeedsPageIsDrawnWhereTheBannerGoes) {
+    if (!Online()) GTEST_SKIP() << "the custom banner shows only with internet";
+    TempDir pages;
+    WriteFile(pages.path() / "banner.html",
+              "<body style=\"margin:0;background:#FFC857\"><a href=\"https://floefight.invalid/\">Play</a></body>");
+    auto parsed = tools::FeedServerSettings::Parse(
+        {"--key", kFeedKey, "--iv-base64", kFeedIv, "--page", (pages.path() / "banner.html").string()});
+    ASSERT_EQ(parsed.outcome, tools::FeedServerSettings::Outcome::Run) << parsed.message;
+    tools::FeedServer feed(parsed.settings);
+    feed.SetReportSink([](const tools::FeedRequestReport&) {});
+    LoopbackServer server;
+    feed.Install(server.server());
+    server.Start();
+    AdvertisingDef def = Def();
+    def.controller.feedBaseURL = server.Url("/adb?d={dataobject}&p=u&size=320x50&type=1");
+    Build(def);
+    WaitForFeed();
+    ASSERT_TRUE(ads_->CustomAdInitialized());
+
+    ads_->DisplayBanner();
+    Tick(2);
+    SDL_Surface* picture = Draw();
+    // The bottom banner: 240 x 37.5 px at 0.75 px per dp, centred.
+    EXPECT_TRUE(Near(At(picture, {200, 30}), 0xFFC857));
+    EXPECT_TRUE(Near(At(picture, {250, 5}), 0xFFC857));
+    EXPECT_FALSE(Near(At(picture, {135, 60}), 0xFFC857)) << "above the banner";
+    SDL_FreeSurface(picture);
+
+    ads_->HideBanner();
+    Tick();
+    picture = Draw();
+    EXPECT_FALSE(Near(At(picture, {200, 30}), 0xFFC857));
+    SDL_FreeSurface(picture);
+}
+
 TEST(FeedQueryTest, QueryStringCipherAndEscapes) {
     EXPECT_EQ(AdController::QueryString(17, "Floe Fight", "10.0.0.5", "ModelX", "abc"),
               "17|floe fight|10.0.0.5|ModelX|abc");
