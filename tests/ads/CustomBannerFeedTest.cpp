@@ -147,8 +147,9 @@ TEST_F(CustomBannerFeedTest, TheFeedServerReadsTheQueryTheGameSends) {
 TEST_F(CustomBannerFeedTest, TheFeedsPageIsDrawnWhereTheBannerGoes) {
     if (!Online()) GTEST_SKIP() << "the custom banner shows only with internet";
     TempDir pages;
-    WriteFile(pages.path() / "banner.html",
-              "<body style=\"margin:0;background:#FFC857\"><a href=\"https://floefight.invalid/\">Play</a></body>");
+    WriteFile(
+        pages.path() / "banner.html",
+        "<body style=\"margin:0;background:#FFC857\"><a href=\"https://floefight.invalid/\">Play</a></body>");
     auto parsed = tools::FeedServerSettings::Parse(
         {"--key", kFeedKey, "--iv-base64", kFeedIv, "--page", (pages.path() / "banner.html").string()});
     ASSERT_EQ(parsed.outcome, tools::FeedServerSettings::Outcome::Run) << parsed.message;

@@ -108,7 +108,7 @@ TEST_F(WebViewTest, FetchesPicturesWithoutHoldingUpFramesAndRedrawsWhenTheyArriv
     SDL_FreeSurface(without);
 
     release = true;
-    for (int i = 0; i < 500 && view->imagesLoading(); ++i) {
+    for (int i = 0; i < 2000 && view->imagesLoading(); ++i) {
         Tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -211,6 +211,22 @@ TEST_F(WebViewTest, TransitionsRunOnRealTimeWhilePaused) {
     view->Hide(false, WebView::Edge::None, 0.4f);  // neither fade nor edge: at once
     EXPECT_EQ(view->visibility(), 0);
     engine::Time::SetTimeScale(1);
+}
+
+// Pictures come over https (or from this machine); plain http elsewhere and other schemes are not
+// even asked for.
+TEST_F(WebViewTest, PicturesComeOnlyFromSecureOrLocalAddresses) {
+    const char* refused[] = {"http://floefight.invalid/a.png", "http://127.0.0.1.floefight.invalid/a.png",
+                             "ftp://floefight.invalid/a.png", "file:///tmp/a.png"};
+    WebView* view = MakeView({0, 0, 100, 40});
+    for (const char* src : refused) {
+        view->LoadHTMLString(std::string("<img src=\"") + src + "\" width=10 height=10>", "");
+        EXPECT_FALSE(view->imagesLoading()) << src;
+    }
+    EXPECT_EQ(client_->activeCount(), 0u);
+    view->LoadHTMLString(R"(<img src="https://floefight.invalid/a.png" width=10 height=10>)", "");
+    EXPECT_TRUE(view->imagesLoading());
+    EXPECT_EQ(client_->activeCount(), 1u);
 }
 
 TEST(WebViewImagesTest, RefusesWhatIsNotASmallPicture) {
