@@ -1,0 +1,67 @@
+#include "engine/platform/WebViewFonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+namespace {
+const char* FileName(WebViewFonts::Weight w) {
+    switch (w) {
+        case WebViewFonts::Weight::Bold:
+            return "Quicksand-Bold.ttf";
+        case WebViewFonts::Weight::Medium:
+            return "Quicksand-Medium.ttf";
+        default:
+            return "Quicksand-Regular.ttf";
+    }
+}
+}  // namespace
+
+WebViewFonts::WebViewFonts() {
+    // SDL_ttf counts its starts, so each owner pairs its own start and stop.
+    _ttfStarted = TTF_Init() == 0;
+    if (!_ttfStarted) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+}
+
+WebViewFonts::~WebViewFonts() {
+    for (auto& [key, font] : _fonts)
+        if (font) TTF_CloseFont(font);
+    if (_ttfStarted) TTF_Quit();
+}
+
+WebViewFonts::Weight WebViewFonts::ForCssWeight(int cssWeight) {
+    if (cssWeight >= 600) return Weight::Bold;
+    if (cssWeight >= 500) return Weight::Medium;
+    return Weight::Regular;
+}
+
+std::string WebViewFonts::PathOf(Weight weight) {
+    std::string shipped = Application::assetsPath() + "/fonts/" + FileName(weight);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
+    return std::string("/usr/share/fonts/truetype/quicksand/") + FileName(weight);
+}
+
+TTF_Font* WebViewFonts::Get(Weight weight, int pixelSize) {
+    if (!_ttfStarted) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto key = std::make_pair(weight, pixelSize);
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+    std::string path = PathOf(weight);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        static std::set<std::string> reported;
+        if (reported.insert(path).second) Log::Error("Cannot open the font " + path + ": " + TTF_GetError());
+    }
+    _fonts[key] = font;
+    return font;
+}
+
+}  // namespace engine
