@@ -14,6 +14,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Rijndael256.h"
 #include "engine/platform/WebView.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
@@ -401,6 +402,9 @@ void AdController::ApplyWebViewSettings() {
 
 void AdController::SetWebViewFrame() {
     if (!_customBannerAdvertisementWebView || !_customBannerAdvertisementRectTransform) return;
+    // The canvas places its rectangles when it draws; bring them up to date for this frame's input.
+    if (_advertismentCanvasScaler)
+        if (auto* canvas = _advertismentCanvasScaler->GetComponent<engine::Canvas>()) canvas->UpdateCanvas();
     _customBannerAdvertisementWebView->SetFrame(ScreenRectOf(*_customBannerAdvertisementRectTransform));
     // The page's CSS pixels are the canvas's units, so a 320 x 50 page fills the 320 x 50 rectangle.
     if (_advertismentCanvasScaler)

@@ -144,7 +144,7 @@ void DesktopAds::ShowFullScreen(const std::shared_ptr<AdsSdkFullScreenAd>& ad, D
     listener.clicked = [ad] {
         if (ad->events.clicked) ad->events.clicked();
     };
-    listener.finished = [this, ad, onReward = std::move(onReward)] {
+    listener.finished = [this, onReward = std::move(onReward)] {
         if (onReward) onReward(_def.reward);
     };
     listener.closed = [ad] {

@@ -113,7 +113,6 @@ void WebView::Build() {
     _builtScale = _pageScale;
     _document = litehtml::document::createFromUTF8(_html.c_str(), _container.get(), &Context());
     if (!_document) Log::Warning("Web view: the page could not be read");
-    _laidOutWidth = -1;
     _layoutDirty = true;
     Layout();
 }
@@ -126,7 +125,6 @@ void WebView::Layout() {
     int cssHeight = std::max(1, static_cast<int>(std::lround(_frame.height / _pageScale)));
     _container->SetViewport(cssWidth, cssHeight);
     _document->render(cssWidth);
-    _laidOutWidth = cssWidth;
     _paintDirty = true;
 }
 

@@ -110,7 +110,6 @@ class WebView final : public Component, public OverlayDrawer {
     bool _openLinksExternally;
     Color _background;
     float _builtScale = 0;
-    int _laidOutWidth = -1;
     bool _layoutDirty = false;
     bool _paintDirty = false;
 

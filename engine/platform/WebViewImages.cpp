@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <arpa/inet.h>
 
 #include <cctype>
 #include <cstdint>
@@ -68,6 +69,25 @@ bool HeaderSize(const std::string& b, long& w, long& h, std::string& kind) {
         return false;
     }
     return false;
+}
+
+// Plain http only reaches this machine (a designer's local feed server), as phones allow cleartext
+// traffic to nowhere else by default.
+bool IsLoopbackHttp(const std::string& url) {
+    if (!StartsWithNoCase(url, "http://")) return false;
+    std::string authority = url.substr(7, url.find_first_of("/?#", 7) - 7);
+    std::string host =
+        authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+    if (!host.empty() && host[0] == '[') {
+        host = host.substr(0, host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    in_addr v4{};
+    bool loopbackV4 = inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
+    return host == "localhost" || host == "[::1]" || loopbackV4;
 }
 
 int HexValue(char c) {
@@ -157,7 +177,7 @@ void WebViewImages::Request(const std::string& url) {
         } else if (!(entry->surface = Decode(bytes, &error))) {
             Log::Warning("Web view: a data: picture " + error);
         }
-    } else if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
+    } else if (StartsWithNoCase(url, "https://") || IsLoopbackHttp(url)) {
         if (HttpClient* client = HttpClient::Current()) {
             entry->request = client->Request(url);
             entry->loading = true;
@@ -165,7 +185,7 @@ void WebViewImages::Request(const std::string& url) {
             Log::Warning("Web view: no HTTP client to fetch " + ForLog(url));
         }
     } else {
-        Log::Warning("Web view: pictures come only from http, https or data: addresses, not " + ForLog(url));
+        Log::Warning("Web view: pictures come only from https or data: addresses, not " + ForLog(url));
     }
     _entries[url] = std::move(entry);
 }

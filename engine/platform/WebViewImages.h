@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of a web view's page, by address: data: addresses are decoded at once; http and https
-// ones are fetched with the game's HttpClient (its TLS checks, time-out and size cap) without blocking
-// the frame, and the page is drawn again when they arrive. Only PNG, JPEG and GIF are read, and a
+// The pictures of a web view's page, by address: data: addresses are decoded at once; https ones are
+// fetched with the game's HttpClient (its TLS checks, time-out and size cap) without blocking the frame,
+// and the page is drawn again when they arrive. Plain http is fetched only from this machine (a local
+// test server), as phones' web views refuse cleartext elsewhere. Only PNG, JPEG and GIF are read, and a
 // picture's size is checked from its header before it is decoded, so a small file cannot unpack into
 // a huge one.
 
