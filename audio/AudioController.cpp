@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kMusicParameter = "BGMControllerVolume";
 constexpr const char* kEffectsParameter = "SFXControllerVolume";
 
-float DrawPitch(engine::Vector2 range) { return engine::Random::Range(range.x, range.y); }
+float DrawPitch(engine::Vector2 range) {
+    return engine::Random::Range(range.x, range.y);
+}
 }  // namespace
 
 AudioController::AudioController(Def def)
@@ -69,7 +71,8 @@ void AudioController::SetupBackgroundMusic() {
         source->SetVolume(data.Volume);
         source->SetPitch(DrawPitch(data.PitchRange));
         source->SetClip(data.AudioClip);
-        source->SetOutputAudioMixerGroup(data.AudioMixerGroup ? data.AudioMixerGroup : _backgroundMusicAudioMixerGroup);
+        source->SetOutputAudioMixerGroup(data.AudioMixerGroup ? data.AudioMixerGroup
+                                                              : _backgroundMusicAudioMixerGroup);
         source->SetIgnoreListenerVolume(true);
         _backgroundMusicAudioSourceList.push_back(source);
     }
@@ -157,7 +160,8 @@ void AudioController::PlaySoundEffect(SoundEffectType soundEffectType) {
 
 void AudioController::PlayOneShotSoundEffect(const SoundEffectData& data) {
     if (engine::Time::timeSinceLevelLoad() < _waitTimeSinceSceneLoad) return;
-    engine::AudioMixerGroup* group = data.AudioMixerGroup ? data.AudioMixerGroup : _soundEffectsAudioMixerGroup;
+    engine::AudioMixerGroup* group =
+        data.AudioMixerGroup ? data.AudioMixerGroup : _soundEffectsAudioMixerGroup;
     for (engine::AudioSource* s : _soundEffectsAudioSourceList) {
         if (s->isPlaying()) continue;
         s->SetVolume(data.Volume);

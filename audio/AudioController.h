@@ -24,7 +24,7 @@ struct AudioAsset;
 struct SoundEffectData;
 
 class AudioController final : public engine::Singleton<AudioController> {
-public:
+  public:
     using BackgroundMusicType = floe::BackgroundMusicType;
     using SoundEffectType = floe::SoundEffectType;
 
@@ -60,19 +60,25 @@ public:
     // The mixer value for a player volume: 20·log10(volume^e), at least -80 dB.
     static float VolumeToDecibels(float volume);
 
-    engine::AudioMixerGroup* BackgroundMusicAudioMixerGroup() const { return _backgroundMusicAudioMixerGroup; }
+    engine::AudioMixerGroup* BackgroundMusicAudioMixerGroup() const {
+        return _backgroundMusicAudioMixerGroup;
+    }
     engine::AudioMixerGroup* SoundEffectsAudioMixerGroup() const { return _soundEffectsAudioMixerGroup; }
     BackgroundMusicType FirstBackgroundMusicToPlay() const { return _firstBackgroundMusicToPlay; }
     BackgroundMusicType CurrentBackgroundMusicType() const { return _currentBackgroundMusicType; }
     int PlayingBackgroundMusicIndex() const { return _playingBackgroundMusicIndex; }
-    const std::vector<engine::AudioSource*>& BackgroundMusicSources() const { return _backgroundMusicAudioSourceList; }
-    const std::vector<engine::AudioSource*>& SoundEffectSources() const { return _soundEffectsAudioSourceList; }
+    const std::vector<engine::AudioSource*>& BackgroundMusicSources() const {
+        return _backgroundMusicAudioSourceList;
+    }
+    const std::vector<engine::AudioSource*>& SoundEffectSources() const {
+        return _soundEffectsAudioSourceList;
+    }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     bool IsBackgroundMusicPlaying() const;
     void PlayOneShotSoundEffect(const SoundEffectData& soundEffectData);
     bool PrivacyOnTop() const;

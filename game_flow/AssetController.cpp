@@ -101,7 +101,7 @@ const EnemyData& AssetController::Enemy(EnemyType type) {
     auto it = EnemyAsset.EnemyDictionary.find(type);
     if (it != EnemyAsset.EnemyDictionary.end()) return it->second;
     Debug::LogError("AssetController - no penguin kind " + std::string(ToString(type)) +
-                       "; using the default");
+                    "; using the default");
     EnemyAsset.EnemyDictionary[type] = DefaultEnemies().at(type);
     return EnemyAsset.EnemyDictionary[type];
 }
@@ -235,7 +235,8 @@ AudioAsset AssetController::ReadAudioAsset(const std::string& path, std::vector<
         return &*it;
     };
     if (const Json* music = section("BackgroundMusic")) {
-        for (BackgroundMusicType t : {BackgroundMusicType::BackgroundMusic1, BackgroundMusicType::BackgroundMusic2}) {
+        for (BackgroundMusicType t :
+             {BackgroundMusicType::BackgroundMusic1, BackgroundMusicType::BackgroundMusic2}) {
             const std::string name(ToString(t));
             auto it = music->find(name);
             if (it == music->end() || !it->is_object()) {
@@ -255,7 +256,8 @@ AudioAsset AssetController::ReadAudioAsset(const std::string& path, std::vector<
                 problems.push_back(file + ": SoundEffects." + name + " is missing");
                 continue;
             }
-            asset.SoundEffectDictionary[t] = ReadPlayRecord<SoundEffectData>(*it, file + ": SoundEffects." + name, problems);
+            asset.SoundEffectDictionary[t] =
+                ReadPlayRecord<SoundEffectData>(*it, file + ": SoundEffects." + name, problems);
         }
     }
     return asset;

@@ -18,7 +18,15 @@
 #include "gameplay/Snowpile.h"
 #include "input/CorvaneJoystick.h"
 #include "input/InputController.h"
+#include "ui/UIConfirm.h"
 #include "ui/UIController.h"
+#include "ui/UICredits.h"
+#include "ui/UIGame.h"
+#include "ui/UIGameOver.h"
+#include "ui/UIInfo.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIOptions.h"
+#include "ui/UIPause.h"
 #include "ui/UIScreen.h"
 
 namespace floe {
@@ -34,7 +42,9 @@ constexpr float kFloeHalfWidth = 6.45f;
 constexpr float kFloeHalfHeight = 10.35f;
 constexpr float kFloeShapeExponent = 2.8f;
 
-Vector2 XY(engine::Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(engine::Vector3 v) {
+    return {v.x, v.y};
+}
 
 SceneObject* FindUnder(SceneObject* root, const std::string& name) {
     if (!root || !root->activeInHierarchy()) return nullptr;
@@ -49,18 +59,30 @@ SceneObject* ScreenObject(UIType type) {
     if (!ui) return nullptr;
     auto object = [](const engine::Component* c) { return c ? c->sceneObject() : nullptr; };
     switch (type) {
-        case UIType::Game: return object(ui->UIGame());
-        case UIType::MainMenu: return object(ui->UIMainMenu());
-        case UIType::Options: return object(ui->UIOptions());
-        case UIType::Credits: return object(ui->UICredits());
-        case UIType::Shop: return object(ui->UIShop());
-        case UIType::Pause: return object(ui->UIPause());
-        case UIType::GameOver: return object(ui->UIGameOver());
-        case UIType::Tutorial: return object(ui->UITutorial());
-        case UIType::Confirm: return object(ui->UIConfirm());
-        case UIType::Info: return object(ui->UIInfo());
-        case UIType::Privacy: return object(reinterpret_cast<const engine::Component*>(ui->UIPrivacyController()));
-        default: return nullptr;
+        case UIType::Game:
+            return object(ui->UIGame());
+        case UIType::MainMenu:
+            return object(ui->UIMainMenu());
+        case UIType::Options:
+            return object(ui->UIOptions());
+        case UIType::Credits:
+            return object(ui->UICredits());
+        case UIType::Shop:
+            return object(ui->UIShop());
+        case UIType::Pause:
+            return object(ui->UIPause());
+        case UIType::GameOver:
+            return object(ui->UIGameOver());
+        case UIType::Tutorial:
+            return object(ui->UITutorial());
+        case UIType::Confirm:
+            return object(ui->UIConfirm());
+        case UIType::Info:
+            return object(ui->UIInfo());
+        case UIType::Privacy:
+            return SceneObject::Find("Privacy Screen");
+        default:
+            return nullptr;
     }
 }
 
@@ -196,7 +218,8 @@ void AutoplayBot::Update() {
         ++_runsEnded;
         ++_runsSinceMenu;
     }
-    if (state != _lastState && world->CurrentGameState() == GameStateType::GamePlaying) _runStart = engine::Time::time();
+    if (state != _lastState && world->CurrentGameState() == GameStateType::GamePlaying)
+        _runStart = engine::Time::time();
     _lastState = state;
 
     const int screen = static_cast<int>(ui->ActiveUI());
@@ -224,7 +247,9 @@ void AutoplayBot::OnMenuScreens() {
         return ok;
     };
     switch (ui->ActiveUI()) {
-        case UIType::Privacy: PassPrivacyGate(); break;
+        case UIType::Privacy:
+            PassPrivacyGate();
+            break;
         case UIType::MainMenu:
             if (!_menuTourDone && _runsEnded > 0) {
                 // Once per session: a look at the options and the credits.
@@ -241,20 +266,35 @@ void AutoplayBot::OnMenuScreens() {
                 tapped(Tap("Play Button"));
             }
             break;
-        case UIType::Options: tapped(Tap("Back Button")); break;
-        case UIType::Credits: tapped(Tap("Credits Back Button") || Tap("Back Button")); break;
-        case UIType::Shop: InShop(); break;
-        case UIType::Pause: tapped(Tap("Resume Button")); break;
+        case UIType::Options:
+            tapped(Tap("Back Button"));
+            break;
+        case UIType::Credits:
+            tapped(Tap("Credits Back Button") || Tap("Back Button"));
+            break;
+        case UIType::Shop:
+            InShop();
+            break;
+        case UIType::Pause:
+            tapped(Tap("Resume Button"));
+            break;
         case UIType::GameOver:
             if (_runsSinceMenu >= _def.runsPerMenuVisit)
                 tapped(Tap("Game Over Home Button"));
             else
                 tapped(Tap("Play Again Button"));
             break;
-        case UIType::Tutorial: InTutorial(); break;
-        case UIType::Confirm: tapped(Tap("No Button")); break;
-        case UIType::Info: tapped(Tap("OK Button")); break;
-        default: break;
+        case UIType::Tutorial:
+            InTutorial();
+            break;
+        case UIType::Confirm:
+            tapped(Tap("No Button"));
+            break;
+        case UIType::Info:
+            tapped(Tap("OK Button"));
+            break;
+        default:
+            break;
     }
 }
 
@@ -264,7 +304,8 @@ int AutoplayBot::AffordableScarf() const {
     if (!save || !assets) return -1;
     const SaveGameData& d = save->SaveGameData();
     for (int i = 0; i < kShopItemCount; ++i)
-        if (!d.OwnShopItemArray[static_cast<size_t>(i)] && assets->ShopItem(ShopItemFromIndex(i)).Price <= d.Coin)
+        if (!d.OwnShopItemArray[static_cast<size_t>(i)] &&
+            assets->ShopItem(ShopItemFromIndex(i)).Price <= d.Coin)
             return i;
     return -1;
 }
@@ -280,7 +321,8 @@ void AutoplayBot::InShop() {
     SaveGameController* save = SaveGameController::Instance();
     if (item >= 0 && _shopStep < 6) {
         // Tap the card to buy it, then again to wear it.
-        if (Tap("Shop Item (" + std::to_string(item + 1) + ")") || (item == 0 && Tap("Shop Item"))) _screenSince = now;
+        if (Tap("Shop Item (" + std::to_string(item + 1) + ")") || (item == 0 && Tap("Shop Item")))
+            _screenSince = now;
         ++_shopStep;
         return;
     }
@@ -468,8 +510,8 @@ void AutoplayBot::PlayRun() {
     // Facing follows walking, so to throw the bot turns by walking towards the aim for a frame.
     const float now = engine::Time::time();
     Vector2 facing = XY(player->transform().up());
-    bool canThrow = target && player->CurrentAmmo() > 0 && !player->IsSliding() && targetDistance < _def.throwRange &&
-                    now - _lastThrow > _def.throwInterval;
+    bool canThrow = target && player->CurrentAmmo() > 0 && !player->IsSliding() &&
+                    targetDistance < _def.throwRange && now - _lastThrow > _def.throwInterval;
     if (canThrow && dodge.SqrMagnitude() < 0.5f) {
         float angle = std::acos(std::clamp(Vector2::Dot(facing, aim), -1.0f, 1.0f)) * engine::kRad2Deg;
         if (angle <= _def.aimToleranceDegrees) {

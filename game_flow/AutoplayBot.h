@@ -24,7 +24,7 @@ class IceCrack;
 class Snowpile;
 
 class AutoplayBot final : public engine::Singleton<AutoplayBot> {
-public:
+  public:
     struct Def {
         // How long the bot looks at a screen before it taps (real seconds), like a person reading it.
         float thinkSeconds = 0.45f;
@@ -43,11 +43,11 @@ public:
     int RunsEnded() const { return _runsEnded; }
     int TapsMade() const { return _taps; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     // ---- hands
     bool Tap(const std::string& buttonName);
     bool TapButton(engine::Button* button);

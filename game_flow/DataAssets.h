@@ -14,7 +14,7 @@
 namespace engine {
 class AudioMixerGroup;
 class Prefab;
-}
+}  // namespace engine
 
 namespace floe {
 

@@ -17,7 +17,9 @@ State& S() {
 }
 }  // namespace
 
-void SessionStats::RunEnded(int32_t score) { S().scores.push_back(score); }
+void SessionStats::RunEnded(int32_t score) {
+    S().scores.push_back(score);
+}
 
 void SessionStats::RunStarted() {
     if (S().started) return;
@@ -25,14 +27,21 @@ void SessionStats::RunStarted() {
     S().firstRunStart = engine::Time::time();
 }
 
-const std::vector<int32_t>& SessionStats::Scores() { return S().scores; }
-int SessionStats::RunsEnded() { return static_cast<int>(S().scores.size()); }
+const std::vector<int32_t>& SessionStats::Scores() {
+    return S().scores;
+}
+int SessionStats::RunsEnded() {
+    return static_cast<int>(S().scores.size());
+}
 
 bool SessionStats::InMeasuredPlay(float warmUpSeconds) {
     WorldController* world = WorldController::Instance();
-    return S().started && world && world->GamePlaying() && engine::Time::time() - S().firstRunStart >= warmUpSeconds;
+    return S().started && world && world->GamePlaying() &&
+           engine::Time::time() - S().firstRunStart >= warmUpSeconds;
 }
 
-void SessionStats::Reset() { S() = State{}; }
+void SessionStats::Reset() {
+    S() = State{};
+}
 
 }  // namespace floe

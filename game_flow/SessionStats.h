@@ -8,7 +8,7 @@
 namespace floe {
 
 class SessionStats {
-public:
+  public:
     // Called by the world when a run reaches its game-over screen.
     static void RunEnded(int32_t score);
     // Called by the world each time a run goes live.

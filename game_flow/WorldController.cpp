@@ -27,7 +27,8 @@ template <class T, class Fn>
 void ForEachInScene(Fn fn) {
     std::vector<T*> found;
     engine::Engine::Current()->FindObjectsOfType(found);
-    for (T* t : found) fn(*t);
+    for (T* t : found)
+        fn(*t);
 }
 }  // namespace
 
@@ -47,8 +48,8 @@ void WorldController::Awake() {
     if (!ClaimInstance()) return;
     if (_worldCanvasRectTransform) {
         _worldCanvas = _worldCanvasRectTransform->sceneObject()->GetComponent<engine::Canvas>();
-        engine::SceneObject* container =
-            engine::SceneObject::CreateWithRect("Pool World UI Container", _worldCanvasRectTransform->sceneObject());
+        engine::SceneObject* container = engine::SceneObject::CreateWithRect(
+            "Pool World UI Container", _worldCanvasRectTransform->sceneObject());
         container->SetAsLastSibling();
         _poolWorldUIContainerRectTransform = container->rectTransform();
         _poolWorldUIContainerRectTransform->SetSizeDelta({1, 1});
@@ -62,8 +63,8 @@ bool WorldController::HudOnTop() const {
 }
 
 bool WorldController::GamePlaying() const {
-    return HudOnTop() &&
-           (_currentGameState == GameStateType::GamePlaying || _currentGameState == GameStateType::GameContinuePlaying);
+    return HudOnTop() && (_currentGameState == GameStateType::GamePlaying ||
+                          _currentGameState == GameStateType::GameContinuePlaying);
 }
 
 void WorldController::StartGame() {
@@ -73,19 +74,24 @@ void WorldController::StartGame() {
 }
 
 void WorldController::GameOver() {
-    if (_currentGameState == GameStateType::GameOverAnimation || _currentGameState == GameStateType::GameOver) return;
+    if (_currentGameState == GameStateType::GameOverAnimation || _currentGameState == GameStateType::GameOver)
+        return;
     _currentGameOverAnimationTime = _gameOverAnimationTime;
     SetGameState(GameStateType::GameOverAnimation);
 }
 
-void WorldController::ClearGame() { SetGameState(GameStateType::GameNotPlaying); }
+void WorldController::ClearGame() {
+    SetGameState(GameStateType::GameNotPlaying);
+}
 
 void WorldController::UIGameContinuePassed() {
     _currentGameContinueAnimationTime = _gameContinueAnimationTime;
     SetGameState(GameStateType::GameContinueAnimation);
 }
 
-void WorldController::UIGameContinueFailed() { SetGameState(GameStateType::GameOver); }
+void WorldController::UIGameContinueFailed() {
+    SetGameState(GameStateType::GameOver);
+}
 
 void WorldController::ReturnPooledWorld() {
     if (PoolController* pools = PoolController::Instance()) {
@@ -111,7 +117,8 @@ void WorldController::SetGameState(GameStateType newGameState) {
             ReturnPooledWorld();
             break;
         case GameStateType::GameStartAnimation:
-            if (SaveGameController* save = SaveGameController::Instance()) save->SaveGameData().NewGameReset();
+            if (SaveGameController* save = SaveGameController::Instance())
+                save->SaveGameData().NewGameReset();
             if (GameController* game = GameController::Instance()) game->SetScore(0, 0);
             ReturnPooledWorld();
             ForEachInScene<IceCrack>([](IceCrack& c) { c.ResetCrack(); });
@@ -126,8 +133,12 @@ void WorldController::SetGameState(GameStateType newGameState) {
             NewGameReset();
             SetGameState(GameStateType::GamePlaying);
             break;
-        case GameStateType::GameContinueAnimation: ReturnPooledWorld(); break;
-        case GameStateType::GameContinue: SetGameState(GameStateType::GameContinuePlaying); break;
+        case GameStateType::GameContinueAnimation:
+            ReturnPooledWorld();
+            break;
+        case GameStateType::GameContinue:
+            SetGameState(GameStateType::GameContinuePlaying);
+            break;
         case GameStateType::GameOverAnimation:
             if (player) player->PlayerGameOver();
             break;
@@ -138,8 +149,11 @@ void WorldController::SetGameState(GameStateType newGameState) {
             if (_deathText)
                 _deathText->SetText(player && player->_diedToSnowball ? kDiedToSnowballText : kFellInText);
             break;
-        case GameStateType::GamePlaying: SessionStats::RunStarted(); break;
-        case GameStateType::GameContinuePlaying: break;
+        case GameStateType::GamePlaying:
+            SessionStats::RunStarted();
+            break;
+        case GameStateType::GameContinuePlaying:
+            break;
     }
 }
 
@@ -149,7 +163,8 @@ void WorldController::NewGameReset() {
         player->PlayerReset();
     }
     ForEachInScene<IceCrack>([](IceCrack& c) { c.ResetCrack(); });
-    for (int i = 0; i < 4; ++i) SpawnPenguin();
+    for (int i = 0; i < 4; ++i)
+        SpawnPenguin();
 }
 
 void WorldController::Update() {
@@ -168,7 +183,8 @@ void WorldController::Update() {
             timer = &_currentGameStartAnimationTime;
             next = GameStateType::GameStart;
             break;
-        default: return;
+        default:
+            return;
     }
     if (!HudOnTop()) return;
     *timer -= engine::Time::deltaTime();
@@ -185,7 +201,8 @@ void WorldController::SpawnPenguin() {
     else if (RandomExtension::WeightedBool(0.35f))
         kind = EnemyType::Slider;
     if (_spawnpoints.empty()) return;
-    engine::SceneObject* point = _spawnpoints[static_cast<size_t>(engine::Random::Range(static_cast<int>(_spawnpoints.size())))];
+    engine::SceneObject* point =
+        _spawnpoints[static_cast<size_t>(engine::Random::Range(static_cast<int>(_spawnpoints.size())))];
     PoolController* pools = PoolController::Instance();
     engine::SceneObject* penguin = pools ? pools->GetPooledObject(PoolType::Penguin) : nullptr;
     if (!penguin) return;

@@ -19,7 +19,7 @@ class Text;
 namespace floe {
 
 class WorldController final : public engine::Singleton<WorldController> {
-public:
+  public:
     using GameStateType = floe::GameStateType;
     using EnemyType = floe::EnemyType;
 
@@ -52,7 +52,9 @@ public:
     engine::SceneObject* WorldTransform() const { return _worldTransform; }
     engine::RectTransform* WorldCanvasRectTransform() const { return _worldCanvasRectTransform; }
     engine::Canvas* WorldCanvas() const { return _worldCanvas; }
-    engine::RectTransform* PoolWorldUIContainerRectTransform() const { return _poolWorldUIContainerRectTransform; }
+    engine::RectTransform* PoolWorldUIContainerRectTransform() const {
+        return _poolWorldUIContainerRectTransform;
+    }
     engine::SceneObject* EnemyContainer() const { return _enemyContainer; }
     engine::SceneObject* AmmoContainer() const { return _ammoContainer; }
     engine::SceneObject* DropsContainer() const { return _dropsContainer; }
@@ -60,11 +62,11 @@ public:
     float CurrentGameOverAnimationTime() const { return _currentGameOverAnimationTime; }
     float CurrentGameContinueAnimationTime() const { return _currentGameContinueAnimationTime; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void SetGameState(GameStateType newGameState);
     void NewGameReset();
     void ReturnPooledWorld();

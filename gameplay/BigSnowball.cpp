@@ -10,7 +10,9 @@
 
 namespace floe {
 
-void BigSnowball::Awake() { _animator = GetComponent<engine::Animator>(); }
+void BigSnowball::Awake() {
+    _animator = GetComponent<engine::Animator>();
+}
 
 void BigSnowball::Setup() {
     if (!_spriteRenderer) return;
@@ -34,6 +36,8 @@ void BigSnowball::Dead() {
     if (_animator) _animator->SetTrigger("Impact");
 }
 
-void BigSnowball::Hit() { sceneObject()->SetActive(false); }
+void BigSnowball::Hit() {
+    sceneObject()->SetActive(false);
+}
 
 }  // namespace floe

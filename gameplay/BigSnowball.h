@@ -13,7 +13,7 @@ class SpriteRenderer;
 namespace floe {
 
 class BigSnowball final : public engine::Component {
-public:
+  public:
     struct Def {
         engine::SpriteRenderer* spriteRenderer = nullptr;
     };
@@ -24,12 +24,12 @@ public:
     void Hit();
     void Dead();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override { Setup(); }
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
-private:
+  private:
     engine::Animator* _animator = nullptr;
     engine::SpriteRenderer* _spriteRenderer = nullptr;
     engine::Sequence _sequence;

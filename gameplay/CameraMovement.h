@@ -7,7 +7,7 @@
 namespace floe {
 
 class CameraMovement final : public engine::Component {
-public:
+  public:
     struct Def {
         engine::SceneObject* upperLeftCameraBound = nullptr;
         engine::SceneObject* lowerRightCameraBound = nullptr;
@@ -21,11 +21,11 @@ public:
 
     void TwoBoundingPoints();
 
-protected:
+  protected:
     void Awake() override { _transform = sceneObject(); }
     void LateUpdate() override;
 
-private:
+  private:
     engine::SceneObject* _transform = nullptr;
     engine::SceneObject* _upperLeftCameraBound = nullptr;
     engine::SceneObject* _lowerRightCameraBound = nullptr;

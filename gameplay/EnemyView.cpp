@@ -23,7 +23,9 @@ constexpr float kFleeDistance = 3;
 constexpr float kApproachDistance = 8;
 constexpr float kThrowInterval = 5;
 
-engine::Vector3 Unit(engine::Vector3 v) { return v.Normalized(); }
+engine::Vector3 Unit(engine::Vector3 v) {
+    return v.Normalized();
+}
 
 void SetVisible(engine::SceneObject* o, bool visible) {
     if (o) o->SetActive(visible);
@@ -143,7 +145,8 @@ void EnemyView::ThrowFrom(engine::SceneObject* launchPoint) {
     ball->SetActive(true);
     ball->transform().SetPosition(launchPoint->transform().position());
     if (WorldController* w = WorldController::Instance()) ball->SetParent(w->AmmoContainer(), true);
-    if (auto* view = ball->GetComponent<SnowballView>()) view->Setup(Unit(launchPoint->transform().up()), true);
+    if (auto* view = ball->GetComponent<SnowballView>())
+        view->Setup(Unit(launchPoint->transform().up()), true);
     ball->SetLayer(7);
 }
 
@@ -182,7 +185,8 @@ void EnemyView::GetHit(bool HitBySnowball) {
                 if (engine::SceneObject* drop = pools->GetPooledObject(kind)) {
                     drop->SetActive(true);
                     drop->transform().SetPosition(transform().position());
-                    if (WorldController* w = WorldController::Instance()) drop->SetParent(w->DropsContainer(), true);
+                    if (WorldController* w = WorldController::Instance())
+                        drop->SetParent(w->DropsContainer(), true);
                 }
             }
         }
@@ -209,7 +213,8 @@ void EnemyView::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void EnemyView::Despawn() {
     SetVisible(_snowball, false);
-    if (PoolController* pools = PoolController::Instance()) pools->ReturnPooledObject(PoolType::Penguin, sceneObject());
+    if (PoolController* pools = PoolController::Instance())
+        pools->ReturnPooledObject(PoolType::Penguin, sceneObject());
     if (WorldController* w = WorldController::Instance()) w->SpawnPenguin();
 }
 

@@ -17,8 +17,7 @@ class SpriteRenderer;
 namespace floe {
 
 class EnemyView final : public engine::Component {
-public:
-
+  public:
     struct Def {
         engine::SceneObject* launchPoint = nullptr;
         engine::SceneObject* launchPointA = nullptr;
@@ -51,11 +50,11 @@ public:
     float ThrowTimer() const { return _throwTimer; }
     float MoveSpeed() const { return _moveSpeed; }
 
-protected:
+  protected:
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
-private:
+  private:
     void ThrowSnowball();
     void ThrowFrom(engine::SceneObject* launchPoint);
     void Face(engine::Vector3 direction);

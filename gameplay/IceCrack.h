@@ -15,7 +15,7 @@ class SpriteRenderer;
 namespace floe {
 
 class IceCrack final : public engine::Component {
-public:
+  public:
     struct Def {
         std::vector<engine::SpritePtr> crackSprites;  // stage 0 (intact) to the last stage
         float reformationTime = 6;
@@ -31,14 +31,14 @@ public:
     float ReformationTimer() const { return _reformationTimer; }
     int32_t LastStage() const { return static_cast<int32_t>(_crackSprites.size()) - 1; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
 
-private:
+  private:
     std::vector<engine::SpritePtr> _crackSprites;
     engine::SpriteRenderer* _spriteRenderer = nullptr;
     int32_t _crackStage = 0;

@@ -299,7 +299,8 @@ void PlayerController::GameStartAnimation() {
     t.SetPosition({0, -6.25f, 0});
     t.SetRotation(engine::Quaternion::Identity());
     engine::DOKill(t);
-    engine::Tweens::Sequence().Append(engine::DOMove(t, {0, 0, t.position().z}, 0.8f).SetEase(engine::Ease::Linear));
+    engine::Tweens::Sequence().Append(
+        engine::DOMove(t, {0, 0, t.position().z}, 0.8f).SetEase(engine::Ease::Linear));
 }
 
 void PlayerController::PlayerGameOver() {
@@ -310,14 +311,16 @@ void PlayerController::PlayerGameOver() {
         SetSlidingPose(true);
         engine::DOKill(t);
         engine::Tweens::Sequence().Append(
-            engine::DORotate(t, {0, 0, 360}, 0.6f, engine::RotateMode::WorldAxisAdd).SetEase(engine::Ease::Linear));
+            engine::DORotate(t, {0, 0, 360}, 0.6f, engine::RotateMode::WorldAxisAdd)
+                .SetEase(engine::Ease::Linear));
     } else {
         AudioController::Play(Sfx::Splash);
         if (PoolController* pools = PoolController::Instance()) {
             if (engine::SceneObject* splash = pools->GetPooledObject(PoolType::Splash)) {
                 splash->SetActive(true);
                 splash->transform().SetPosition(t.position());
-                if (WorldController* w = WorldController::Instance()) splash->SetParent(w->AmmoContainer(), true);
+                if (WorldController* w = WorldController::Instance())
+                    splash->SetParent(w->AmmoContainer(), true);
                 if (auto* s = splash->GetComponent<Splash>()) s->Setup(sceneObject());
             }
         }
@@ -330,7 +333,8 @@ void PlayerController::EquipShopItem() {
     SaveGameController* save = SaveGameController::Instance();
     AssetController* assets = AssetController::Instance();
     if (!save || !assets || !_scarfSprite) return;
-    _scarfSprite->SetSprite(assets->ShopItem(ShopItemFromIndex(save->SaveGameData().CurrentEquippedShopItem)).GameSprite);
+    _scarfSprite->SetSprite(
+        assets->ShopItem(ShopItemFromIndex(save->SaveGameData().CurrentEquippedShopItem)).GameSprite);
 }
 
 }  // namespace floe

@@ -23,7 +23,7 @@ namespace floe {
 class UIRectTransformPunchScaleAnimator;
 
 class PlayerController final : public engine::Singleton<PlayerController> {
-public:
+  public:
     struct Def {
         float moveSpeed = 3.2f;
         float slideForce = 5;
@@ -76,12 +76,12 @@ public:
     float MoveSpeed() const { return _moveSpeed; }
     engine::SceneObject* LaunchPoint() const { return _launchPoint; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
-private:
+  private:
     void AddMovement();
     void UpdateAmmo();
     void UpdateHealth();

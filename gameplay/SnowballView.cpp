@@ -72,7 +72,8 @@ void SnowballView::OnTriggerEnter2D(engine::Collider2D& other) {
 void SnowballView::ReturnToPool() {
     if (_spriteRenderer) SetTintNow(*_spriteRenderer, engine::Color::White());
     _sequence.Kill();
-    if (PoolController* pools = PoolController::Instance()) pools->ReturnPooledObject(PoolType::Snowball, sceneObject());
+    if (PoolController* pools = PoolController::Instance())
+        pools->ReturnPooledObject(PoolType::Snowball, sceneObject());
 }
 
 }  // namespace floe

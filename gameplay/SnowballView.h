@@ -14,7 +14,7 @@ class SpriteRenderer;
 namespace floe {
 
 class SnowballView final : public engine::Component {
-public:
+  public:
     struct Def {
         float moveSpeed = 7;
         engine::SpriteRenderer* spriteRenderer = nullptr;
@@ -29,12 +29,12 @@ public:
     engine::Vector3 Direction() const { return _direction; }
     float MoveSpeed() const { return _moveSpeed; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
-private:
+  private:
     void Burst();
 
     float _moveSpeed = 7;

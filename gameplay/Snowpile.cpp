@@ -15,11 +15,14 @@ Snowpile::Snowpile(Def def)
       _regenerationTimerMax(def.regenerationTimerMax),
       _pileSprites(std::move(def.pileSprites)) {}
 
-void Snowpile::Awake() { _spriteRenderer = GetComponent<engine::SpriteRenderer>(); }
+void Snowpile::Awake() {
+    _spriteRenderer = GetComponent<engine::SpriteRenderer>();
+}
 
 void Snowpile::Update() {
     WorldController* world = WorldController::Instance();
-    if (!world || world->CurrentGameState() != GameStateType::GamePlaying || _snowballCount >= _snowballMax) return;
+    if (!world || world->CurrentGameState() != GameStateType::GamePlaying || _snowballCount >= _snowballMax)
+        return;
     _regenerationTimer -= engine::Time::deltaTime();
     if (_regenerationTimer < 0) {
         ++_snowballCount;
@@ -32,7 +35,8 @@ void Snowpile::UpdateSprite() {
     // A count the sprites do not cover (a designer's short list, a negative count from LoseSnowballs)
     // shows the nearest picture instead of reading outside the list.
     if (_spriteRenderer && !_pileSprites.empty()) {
-        size_t i = static_cast<size_t>(std::clamp<int32_t>(_snowballCount, 0, static_cast<int32_t>(_pileSprites.size()) - 1));
+        size_t i = static_cast<size_t>(
+            std::clamp<int32_t>(_snowballCount, 0, static_cast<int32_t>(_pileSprites.size()) - 1));
         _spriteRenderer->SetSprite(_pileSprites[i]);
     }
     if (_snowballCount != 5)

@@ -13,7 +13,7 @@ class SpriteRenderer;
 namespace floe {
 
 class Snowpile final : public engine::Component {
-public:
+  public:
     struct Def {
         int32_t snowballMax = 5;
         float regenerationTimerMax = 3;
@@ -31,11 +31,11 @@ public:
     int32_t SnowballMax() const { return _snowballMax; }
     float RegenerationTimer() const { return _regenerationTimer; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     int32_t _snowballMax = 5;
     float _regenerationTimerMax = 3;
     float _regenerationTimer = 5;

@@ -6,7 +6,8 @@
 namespace floe {
 
 void Splash::Awake() {
-    if (auto* animator = GetComponent<engine::Animator>()) animator->AddEventListener("SplashEnd", [this] { SplashNow(); });
+    if (auto* animator = GetComponent<engine::Animator>())
+        animator->AddEventListener("SplashEnd", [this] { SplashNow(); });
 }
 
 void Splash::Setup(engine::SceneObject* newPos) {
@@ -15,7 +16,8 @@ void Splash::Setup(engine::SceneObject* newPos) {
 }
 
 void Splash::ReturnToPool() {
-    if (PoolController* pools = PoolController::Instance()) pools->ReturnPooledObject(PoolType::Splash, sceneObject());
+    if (PoolController* pools = PoolController::Instance())
+        pools->ReturnPooledObject(PoolType::Splash, sceneObject());
 }
 
 }  // namespace floe

@@ -6,12 +6,12 @@
 namespace floe {
 
 class Splash final : public engine::Component {
-public:
+  public:
     void Setup(engine::SceneObject* newPos);
     void SplashNow() { ReturnToPool(); }
     void ReturnToPool();
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -9,8 +9,8 @@ namespace floe {
 
 inline engine::Tween TintTo(engine::SpriteRenderer& renderer, engine::Color to, float duration) {
     return engine::Tweens::To(
-        renderer, [&renderer] { return renderer.color(); }, [&renderer](engine::Color c) { renderer.SetColor(c); },
-        to, duration);
+        renderer, [&renderer] { return renderer.color(); },
+        [&renderer](engine::Color c) { renderer.SetColor(c); }, to, duration);
 }
 
 // Stops the renderer's colour tweens and sets its colour at once.

@@ -27,30 +27,31 @@ using engine::Vector2;
 using engine::Vector3;
 
 // ---- designer values of the arena ------------------------------------------------------------------
-constexpr float kCameraHalfHeight = 7.5f;        // world units shown above and below the player
-constexpr float kFloeHalfWidth = 6.45f;          // the walkable floe, edge of the water area (x)
-constexpr float kFloeHalfHeight = 10.35f;        // and (y)
-constexpr float kFloeShapeExponent = 2.8f;       // 2 is an ellipse; higher is squarer, like the drawing
-constexpr int kWaterEdgeSegments = 48;           // boxes of the "Bounds" ring round the floe
-constexpr float kWaterEdgeThickness = 1.2f;      // how deep the ring reaches into the water
-constexpr float kPlayerLinearDrag = 2.0f;        // a slide coasts about 2.5 units
-constexpr float kPlayerRadius = 0.35f;           // the player's contact circle
-constexpr float kCrackReformationSeconds = 7.0f; // a crack heals one stage after this long undisturbed
-constexpr float kCrackTriggerRadius = 1.0f;      // where stepping on and off a patch counts
-constexpr float kHoleSmallRadius = 0.3f;         // water in danger zone 1
-constexpr float kHoleLargeRadius = 0.7f;         // water in danger zone 2
-constexpr float kPileRadius = 0.45f;             // pickup area of a snowpile
-constexpr float kPileRegrowSeconds = 3.0f;       // a pile regrows one snowball this often
-constexpr float kIglooRadius = 1.05f;            // snowballs burst on the dome
+constexpr float kCameraHalfHeight = 7.5f;              // world units shown above and below the player
+constexpr float kFloeHalfWidth = 6.45f;                // the walkable floe, edge of the water area (x)
+constexpr float kFloeHalfHeight = 10.35f;              // and (y)
+constexpr float kFloeShapeExponent = 2.8f;             // 2 is an ellipse; higher is squarer, like the drawing
+constexpr int kWaterEdgeSegments = 48;                 // boxes of the "Bounds" ring round the floe
+constexpr float kWaterEdgeThickness = 1.2f;            // how deep the ring reaches into the water
+constexpr float kPlayerLinearDrag = 2.0f;              // a slide coasts about 2.5 units
+constexpr float kPlayerRadius = 0.35f;                 // the player's contact circle
+constexpr float kCrackReformationSeconds = 7.0f;       // a crack heals one stage after this long undisturbed
+constexpr float kCrackTriggerRadius = 1.0f;            // where stepping on and off a patch counts
+constexpr float kHoleSmallRadius = 0.3f;               // water in danger zone 1
+constexpr float kHoleLargeRadius = 0.7f;               // water in danger zone 2
+constexpr float kPileRadius = 0.45f;                   // pickup area of a snowpile
+constexpr float kPileRegrowSeconds = 3.0f;             // a pile regrows one snowball this often
+constexpr float kIglooRadius = 1.05f;                  // snowballs burst on the dome
 constexpr Vector2 kCameraBoundUpperLeft{-3.0f, 4.6f};  // the camera's centre stays in this box, so
-constexpr Vector2 kCameraBoundLowerRight{3.0f, -4.6f}; // the floe fills the view with water at its edges
+constexpr Vector2 kCameraBoundLowerRight{3.0f, -4.6f};  // the floe fills the view with water at its edges
 
 // Igloos sit near the edge; snowpiles in a ring round the middle, weak ice between them.
 const Vector2 kIgloos[] = {{-3.9f, 7.4f}, {4.0f, -7.6f}};
 const Vector2 kSnowpiles[] = {{-3.2f, 3.6f}, {3.3f, 3.2f}, {-3.0f, -3.6f}, {3.4f, -3.0f}, {0.0f, 7.6f}};
-const Vector2 kCracks[] = {{-4.3f, 0.2f}, {4.2f, 0.8f}, {-1.6f, 5.6f}, {1.9f, -5.8f}, {-3.6f, -7.0f}, {3.8f, 6.6f}};
+const Vector2 kCracks[] = {{-4.3f, 0.2f}, {4.2f, 0.8f},   {-1.6f, 5.6f},
+                           {1.9f, -5.8f}, {-3.6f, -7.0f}, {3.8f, 6.6f}};
 // Penguins waddle in from round the edge of the floe.
-const Vector2 kSpawnPoints[] = {{-4.6f, 8.4f}, {4.6f, 8.4f}, {-5.6f, 2.6f}, {5.6f, 2.6f},
+const Vector2 kSpawnPoints[] = {{-4.6f, 8.4f},  {4.6f, 8.4f},  {-5.6f, 2.6f},  {5.6f, 2.6f},
                                 {-5.6f, -3.2f}, {5.6f, -3.2f}, {-4.2f, -8.6f}, {4.2f, -8.6f}};
 
 SpriteRenderer* AddSprite(SceneObject* o, const std::string& path, const std::string& layer, int order) {
@@ -186,7 +187,8 @@ PlayerParts BuildPlayer(SceneObject* world) {
 bool OnFloe(const Arena& arena, float x, float y, float margin) {
     float a = arena.floeHalfWidth - margin, b = arena.floeHalfHeight - margin;
     if (a <= 0 || b <= 0) return false;
-    return std::pow(std::fabs(x / a), arena.floeShapeExponent) + std::pow(std::fabs(y / b), arena.floeShapeExponent) <
+    return std::pow(std::fabs(x / a), arena.floeShapeExponent) +
+               std::pow(std::fabs(y / b), arena.floeShapeExponent) <
            1.0f;
 }
 
@@ -228,10 +230,12 @@ Arena BuildArena() {
     }
     SceneObject* ice = SceneObject::Create("Weak Ice", arena.world);
     int index = 0;
-    for (Vector2 at : kCracks) arena.cracks.push_back(BuildCrack(ice, at, index++));
+    for (Vector2 at : kCracks)
+        arena.cracks.push_back(BuildCrack(ice, at, index++));
     SceneObject* piles = SceneObject::Create("Snowpiles", arena.world);
     index = 0;
-    for (Vector2 at : kSnowpiles) arena.snowpiles.push_back(BuildSnowpile(piles, at, index++));
+    for (Vector2 at : kSnowpiles)
+        arena.snowpiles.push_back(BuildSnowpile(piles, at, index++));
     SceneObject* spawns = SceneObject::Create("Spawn Points", arena.world);
     for (Vector2 at : kSpawnPoints) {
         SceneObject* s = SceneObject::Create("Spawn Point", spawns);

@@ -23,16 +23,16 @@ using engine::SpriteRenderer;
 using engine::Vector3;
 
 // ---- designer values of the run's objects ---------------------------------------------------------
-constexpr float kSnowballSpeed = 6.5f;          // units per second; a dodge needs a step or a slide
-constexpr float kSnowballRadius = 0.14f;        // contact size of a thrown snowball
-constexpr float kCharacterRadius = 0.35f;       // contact size of the player and a penguin
-constexpr float kBigSnowballRadius = 0.28f;     // the kamikaze's big snowball
-constexpr float kFishRadius = 0.25f;            // fish drop pickup size
-constexpr float kHeartRadius = 0.22f;           // heart drop pickup size
-constexpr float kImpactSeconds = 0.18f;         // how long a snowball's burst shows before it goes back
-constexpr float kSplashSeconds = 0.6f;          // the splash animation, three frames
-constexpr float kSliderSpreadDegrees = 25;      // the slider's extra throws fan out this much
-constexpr float kLaunchAhead = 0.42f;           // a penguin's throw starts this far in front of it
+constexpr float kSnowballSpeed = 6.5f;       // units per second; a dodge needs a step or a slide
+constexpr float kSnowballRadius = 0.14f;     // contact size of a thrown snowball
+constexpr float kCharacterRadius = 0.35f;    // contact size of the player and a penguin
+constexpr float kBigSnowballRadius = 0.28f;  // the kamikaze's big snowball
+constexpr float kFishRadius = 0.25f;         // fish drop pickup size
+constexpr float kHeartRadius = 0.22f;        // heart drop pickup size
+constexpr float kImpactSeconds = 0.18f;      // how long a snowball's burst shows before it goes back
+constexpr float kSplashSeconds = 0.6f;       // the splash animation, three frames
+constexpr float kSliderSpreadDegrees = 25;   // the slider's extra throws fan out this much
+constexpr float kLaunchAhead = 0.42f;        // a penguin's throw starts this far in front of it
 
 SpriteRenderer* AddSprite(SceneObject* o, const std::string& path, const std::string& layer, int order,
                           engine::Color color = engine::Color::White()) {
@@ -71,13 +71,15 @@ engine::AnimatorControllerPtr SnowballAnimation(const char* endEvent) {
     auto flying = Clip("Flying", 1, true);
     flying->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}}});
     auto impact = Clip("Impact", kImpactSeconds, false);
-    impact->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {kImpactSeconds, {1.9f, 1.9f, 1}}}});
+    impact->transforms.push_back(
+        {"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {kImpactSeconds, {1.9f, 1.9f, 1}}}});
     impact->colors.push_back({"", {{0, {1, 1, 1, 1}}, {kImpactSeconds, {1, 1, 1, 0}}}});
     impact->events.push_back({kImpactSeconds, endEvent});
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Impact", AnimatorController::ParameterType::Trigger}};
     c->states = {{"Flying", flying}, {"Impact", impact}};
-    c->transitions = {{AnimatorController::kAnyState, "Impact", {{"Impact", AnimatorController::ConditionMode::If}}}};
+    c->transitions = {
+        {AnimatorController::kAnyState, "Impact", {{"Impact", AnimatorController::ConditionMode::If}}}};
     return c;
 }
 
@@ -86,12 +88,14 @@ engine::AnimatorControllerPtr BigSnowballAnimation() {
     carried->transforms.push_back(
         {"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {0.6f, {1.08f, 1.08f, 1}}, {1.2f, {1, 1, 1}}}});
     auto impact = Clip("Impact", 0.25f, false);
-    impact->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {0.25f, {1.8f, 1.8f, 1}}}});
+    impact->transforms.push_back(
+        {"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {0.25f, {1.8f, 1.8f, 1}}}});
     impact->colors.push_back({"", {{0, {1, 1, 1, 1}}, {0.25f, {1, 1, 1, 0}}}});
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Impact", AnimatorController::ParameterType::Trigger}};
     c->states = {{"Carried", carried}, {"Impact", impact}};
-    c->transitions = {{AnimatorController::kAnyState, "Impact", {{"Impact", AnimatorController::ConditionMode::If}}}};
+    c->transitions = {
+        {AnimatorController::kAnyState, "Impact", {{"Impact", AnimatorController::ConditionMode::If}}}};
     return c;
 }
 
@@ -101,7 +105,8 @@ engine::AnimatorControllerPtr SplashAnimation() {
                                {{0, Sprite::Load("world/splash_0.svg")},
                                 {kSplashSeconds / 3, Sprite::Load("world/splash_1.svg")},
                                 {2 * kSplashSeconds / 3, Sprite::Load("world/splash_2.svg")}}});
-    splash->colors.push_back({"", {{0, {1, 1, 1, 1}}, {kSplashSeconds * 0.7f, {1, 1, 1, 1}}, {kSplashSeconds, {1, 1, 1, 0}}}});
+    splash->colors.push_back(
+        {"", {{0, {1, 1, 1, 1}}, {kSplashSeconds * 0.7f, {1, 1, 1, 1}}, {kSplashSeconds, {1, 1, 1, 0}}}});
     splash->events.push_back({kSplashSeconds, "SplashEnd"});
     auto c = std::make_shared<AnimatorController>();
     c->states = {{"Splash", splash}};
@@ -130,8 +135,7 @@ engine::AnimatorControllerPtr PenguinFeetAnimation() {
 }
 
 engine::ParticleSystem::Def Burst(const char* sprite, int count, engine::ParticleSystem::Range speed,
-                                  engine::ParticleSystem::Range size,
-                                  float lifetime, engine::Color color) {
+                                  engine::ParticleSystem::Range size, float lifetime, engine::Color color) {
     engine::ParticleSystem::Def d;
     d.maxParticles = count + 4;
     d.duration = lifetime;
@@ -172,7 +176,8 @@ SceneObject* BuildPenguin(SceneObject* parent) {
     SceneObject* bodyObject = SceneObject::Create("Body", root);
     SpriteRenderer* bodySprite = AddSprite(bodyObject, "world/penguin_body_upright.svg", "Characters", 11);
     SceneObject* downedHair = SceneObject::Create("Downed Hair", root);
-    SpriteRenderer* downedHairSprite = AddSprite(downedHair, "world/penguin_hair_downed.svg", "Characters", 12);
+    SpriteRenderer* downedHairSprite =
+        AddSprite(downedHair, "world/penguin_hair_downed.svg", "Characters", 12);
     SceneObject* arm = SceneObject::Create("Arm", root);
     SpriteRenderer* armSprite = AddSprite(arm, "world/penguin_arm.svg", "Characters", 13);
     SceneObject* head = SceneObject::Create("Head", root);
@@ -232,7 +237,8 @@ SceneObject* BuildSnowball(SceneObject* parent) {
     return o;
 }
 
-SceneObject* BuildDrop(SceneObject* parent, const char* name, const char* tag, const char* sprite, float radius) {
+SceneObject* BuildDrop(SceneObject* parent, const char* name, const char* tag, const char* sprite,
+                       float radius) {
     SceneObject* o = SceneObject::Create(name, parent);
     o->SetTag(tag);
     o->SetLayer(layers::kDrops);
@@ -264,14 +270,15 @@ GameplayPrefabs MakePrefabs() {
     p.splash = engine::Prefab("Splash", BuildSplash);
     // Effects: a puff where a penguin appears, snow spray where a snowball bursts, flakes where a pile
     // regrows, and ice chips where someone steps on weak ice.
-    p.spawnPuff = ParticlePrefab("Spawn Puff", Burst("world/puff.svg", 12, {0.6f, 1.6f}, {0.25f, 0.5f}, 0.6f,
-                                                     engine::Color::White()));
-    p.snowballHit = ParticlePrefab("Snowball Hit", Burst("world/snow_flake.svg", 10, {1.0f, 2.4f}, {0.1f, 0.2f},
-                                                         0.45f, engine::Color::White()));
-    p.snowballSpawn = ParticlePrefab("Snowball Spawn", Burst("world/sparkle.svg", 6, {0.3f, 0.9f}, {0.12f, 0.22f},
-                                                             0.7f, engine::Color::FromRgb(0xCFE8F7)));
-    p.iceBreak = ParticlePrefab("Ice Break", Burst("world/ice_shard.svg", 8, {0.8f, 1.8f}, {0.12f, 0.24f}, 0.5f,
-                                                   engine::Color::FromRgb(0x9ED0EC)));
+    p.spawnPuff = ParticlePrefab(
+        "Spawn Puff", Burst("world/puff.svg", 12, {0.6f, 1.6f}, {0.25f, 0.5f}, 0.6f, engine::Color::White()));
+    p.snowballHit = ParticlePrefab("Snowball Hit", Burst("world/snow_flake.svg", 10, {1.0f, 2.4f},
+                                                         {0.1f, 0.2f}, 0.45f, engine::Color::White()));
+    p.snowballSpawn = ParticlePrefab(
+        "Snowball Spawn",
+        Burst("world/sparkle.svg", 6, {0.3f, 0.9f}, {0.12f, 0.22f}, 0.7f, engine::Color::FromRgb(0xCFE8F7)));
+    p.iceBreak = ParticlePrefab("Ice Break", Burst("world/ice_shard.svg", 8, {0.8f, 1.8f}, {0.12f, 0.24f},
+                                                   0.5f, engine::Color::FromRgb(0x9ED0EC)));
     return p;
 }
 
@@ -294,9 +301,11 @@ void SetUpArenaCollisionMatrix() {
                        layers::kScenery};
     // Start from "nothing meets", then allow the pairs the game reacts to.
     for (int a : all)
-        for (int b : all) Physics2D::IgnoreLayerCollision(a, b, true);
+        for (int b : all)
+            Physics2D::IgnoreLayerCollision(a, b, true);
     auto meet = [](int a, int b) { Physics2D::IgnoreLayerCollision(a, b, false); };
-    for (int l : all) meet(layers::kCharacters, l);  // walkers meet everything, each other included
+    for (int l : all)
+        meet(layers::kCharacters, l);  // walkers meet everything, each other included
     meet(layers::kPlayerSnowball, layers::kScenery);
     meet(layers::kPenguinSnowball, layers::kScenery);
     meet(layers::kDrops, layers::kIce);
@@ -308,8 +317,9 @@ engine::AnimatorControllerPtr PlayerFeetAnimation() {
     idle->sprites.push_back({"", {{0, Sprite::Load("world/player_feet.svg")}}});
     idle->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}}});
     auto walk = Clip("Walk", 0.25f, true);
-    walk->sprites.push_back(
-        {"", {{0, Sprite::Load("world/player_feet_step_a.svg")}, {0.125f, Sprite::Load("world/player_feet_step_b.svg")}}});
+    walk->sprites.push_back({"",
+                             {{0, Sprite::Load("world/player_feet_step_a.svg")},
+                              {0.125f, Sprite::Load("world/player_feet_step_b.svg")}}});
     walk->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}}});
     auto slide = Clip("Slide", 1, true);
     // Feet tucked in under the body while sliding (scale, so the hit flash tint stays the game's).
@@ -332,12 +342,14 @@ engine::AnimatorControllerPtr PlayerBodyAnimation() {
     auto idle = Clip("Idle", 1, true);
     idle->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}}});
     auto slide = Clip("Slide", 0.15f, false);
-    slide->transforms.push_back({"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {0.15f, {1.1f, 0.9f, 1}}}});
+    slide->transforms.push_back(
+        {"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {0.15f, {1.1f, 0.9f, 1}}}});
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"isSliding", AnimatorController::ParameterType::Bool}};
     c->states = {{"Idle", idle}, {"Slide", slide}};
     using Mode = AnimatorController::ConditionMode;
-    c->transitions = {{"Idle", "Slide", {{"isSliding", Mode::If}}}, {"Slide", "Idle", {{"isSliding", Mode::IfNot}}}};
+    c->transitions = {{"Idle", "Slide", {{"isSliding", Mode::If}}},
+                      {"Slide", "Idle", {{"isSliding", Mode::IfNot}}}};
     return c;
 }
 
@@ -346,9 +358,11 @@ engine::AnimatorControllerPtr PlayerArmAnimation() {
     idle->transforms.push_back({"", AnimationClip::Property::Rotation, {{0, {0, 0, 0}}}});
     // The throw: the mitten swings up in front of the face and back.
     auto toss = Clip("Throw", 0.3f, false);
-    toss->transforms.push_back({"", AnimationClip::Property::Rotation, {{0, {0, 0, 0}}, {0.1f, {0, 0, 60}}, {0.3f, {0, 0, 0}}}});
+    toss->transforms.push_back(
+        {"", AnimationClip::Property::Rotation, {{0, {0, 0, 0}}, {0.1f, {0, 0, 60}}, {0.3f, {0, 0, 0}}}});
     auto slide = Clip("Slide", 0.15f, false);
-    slide->transforms.push_back({"", AnimationClip::Property::Rotation, {{0, {0, 0, 0}}, {0.15f, {0, 0, -25}}}});
+    slide->transforms.push_back(
+        {"", AnimationClip::Property::Rotation, {{0, {0, 0, 0}}, {0.15f, {0, 0, -25}}}});
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Throw", AnimatorController::ParameterType::Trigger},
                      {"isSliding", AnimatorController::ParameterType::Bool}};

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "gameplay/CameraMovement.h"
+#include "gameplay/IceCrack.h"
+#include "gameplay/SnowballView.h"
+#include "gameplay/Snowpile.h"
+#include "tests/gameplay/GameplayFixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vector2;
+using floe::EnemyType;
+using floe::EnemyView;
+using floe::GameStateType;
+
+class GameplayRulesTest : public floe::test::GameplayFixture {
+  protected:
+    // A snowball thrown by a penguin (layer 7) or the player (layer 6), placed at `at` flying along `dir`.
+    SceneObject* Snowball(Vector2 at, Vector2 dir, int layer) {
+        SceneObject* o = floe::PoolController::Instance()->GetPooledObject(floe::PoolType::Snowball);
+        o->SetActive(true);
+        o->SetParent(arena_.ammoContainer, true);
+        o->transform().SetPosition({at.x, at.y, 0});
+        o->GetComponent<floe::SnowballView>()->Setup({dir.x, dir.y, 0}, layer == 7);
+        o->SetLayer(layer);
+        return o;
+    }
+    floe::Snowpile* PileAt(size_t i) { return arena_.snowpiles[i]; }
+    int PenguinSnowballsInFlight() {
+        int n = 0;
+        for (auto* c : arena_.ammoContainer->children())
+            n += c->activeInHierarchy() && c->layer() == 7 ? 1 : 0;
+        return n;
+    }
+    Vector2 Where(SceneObject* o) { return {o->transform().position().x, o->transform().position().y}; }
+};
+
+TEST_F(GameplayRulesTest, PickingUpSnowballsTakesWhatFitsAndLeavesTheRest) {
+    struct Case {
+        int thrown;  // snowballs thrown first, from the full five
+        int pile;
+        int handAfter, pileAfter;
+    };
+    const Case cases[] = {{2, 4, 5, 2}, {5, 5, 5, 0}, {5, 3, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "thrown " << c.thrown << ", pile " << c.pile);
+        player_->PlayerSetup();
+        PlacePlayer({0, 0});
+        Tick(2);
+        for (int i = 0; i < c.thrown; ++i)
+            player_->ThrowSnowball();
+        floe::Snowpile* pile = PileAt(0);
+        pile->_snowballCount = c.pile;
+        PlacePlayer(Where(pile->sceneObject()));
+        Tick(3);
+        EXPECT_EQ(player_->CurrentAmmo(), c.handAfter);
+        EXPECT_EQ(pile->_snowballCount, c.pileAfter);
+        PlacePlayer({0, 0});
+        Tick(3);
+    }
+}
+
+TEST_F(GameplayRulesTest, ThrowingWithoutSnowballsThrowsNothing) {
+    for (int i = 0; i < 5; ++i)
+        player_->ThrowSnowball();
+    const int flying = ActiveChildren(arena_.ammoContainer);
+    player_->ThrowSnowball();
+    EXPECT_EQ(ActiveChildren(arena_.ammoContainer), flying);
+    EXPECT_EQ(player_->CurrentAmmo(), 0);
+}
+
+TEST_F(GameplayRulesTest, HitsCostHeartsOutsideInvulnerabilityAndTheThirdEndsTheRun) {
+    PlacePlayer({0, 0});
+    Tick(2);
+    auto hitNow = [&] {
+        Snowball({-1.0f, 0}, {1, 0}, 7);
+        RunFor(0.3f);
+    };
+    hitNow();
+    EXPECT_EQ(player_->CurrentHealth(), 2);
+    hitNow();  // still invulnerable from the first
+    EXPECT_EQ(player_->CurrentHealth(), 2);
+    RunFor(1.0f);
+    hitNow();
+    EXPECT_EQ(player_->CurrentHealth(), 1);
+    RunFor(1.0f);
+    hitNow();
+    EXPECT_EQ(player_->CurrentHealth(), 0);
+    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOverAnimation);
+    EXPECT_TRUE(player_->_diedToSnowball);
+}
+
+TEST_F(GameplayRulesTest, TheThrowersOwnSnowballsPassThrough) {
+    PlacePlayer({0, 0});
+    EnemyView* penguin = PlacePenguin(EnemyType::Soldier, {0, 5});
+    Tick(2);
+    Snowball({-1, 0}, {1, 0}, 6);  // the player's own, through the player
+    Snowball({-1, 5}, {1, 0}, 7);  // a penguin's, through a penguin
+    RunFor(0.5f);
+    EXPECT_EQ(player_->CurrentHealth(), 3);
+    EXPECT_FALSE(penguin->IsDead());
+    Snowball({-1, 5}, {1, 0}, 6);  // the player's, at the penguin
+    RunFor(0.5f);
+    EXPECT_TRUE(penguin->IsDead());
+    EXPECT_EQ(floe::SaveGameController::Instance()->SaveGameData().Score, 1);
+}
+
+TEST_F(GameplayRulesTest, SoldierApproachesAtEightFleesAtThreeAndHoldsBetween) {
+    struct Case {
+        float distance;
+        float change;  // sign of the change of distance after a frame
+    };
+    const Case cases[] = {{8.0f, -1}, {3.0f, +1}, {5.0f, 0}};
+    PlacePlayer({0, -4});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        EnemyView* penguin = PlacePenguin(EnemyType::Soldier, {0, -4 + c.distance});
+        float before = (Where(penguin->sceneObject()) - Vector2{0, -4}).Magnitude();
+        Tick();
+        float after = (Where(penguin->sceneObject()) - Vector2{0, -4}).Magnitude();
+        if (c.change < 0) {
+            EXPECT_LT(after, before);
+        } else if (c.change > 0) {
+            EXPECT_GT(after, before);
+        } else {
+            EXPECT_NEAR(after, before, 1e-5);
+        }
+        floe::PoolController::Instance()->ReturnPooledObject(floe::PoolType::Penguin, penguin->sceneObject());
+    }
+}
+
+TEST_F(GameplayRulesTest, ThrowsComeAfterFiveSecondsAndOneFrameInRange) {
+    PlacePlayer({0, -4});
+    Tick();
+    EnemyView* penguin = PlacePenguin(EnemyType::Soldier, {0, 1});
+    // The countdown runs on from the penguin's last life; it throws in the frame after it drops below 0.
+    const float wait = penguin->ThrowTimer();
+    float waited = 0;
+    while (PenguinSnowballsInFlight() == 0 && waited < 12) {
+        Tick();
+        waited += floe::test::kStep;
+    }
+    EXPECT_GT(waited, wait);
+    EXPECT_LE(waited, wait + 2 * floe::test::kStep + 1e-4f);
+    EXPECT_FLOAT_EQ(penguin->ThrowTimer(), 5.0f);
+    // The next one: five seconds and one frame later. Snowballs that hit come back to the pool, so
+    // watch the penguin's own countdown restart instead of counting snowballs.
+    waited = 0;
+    float last = penguin->ThrowTimer();
+    while (waited < 12) {
+        Tick();
+        waited += floe::test::kStep;
+        if (penguin->ThrowTimer() > last) break;  // reset to 5 by a throw
+        last = penguin->ThrowTimer();
+    }
+    EXPECT_GT(waited, 5.0f);
+    EXPECT_LE(waited, 5.0f + 2 * floe::test::kStep + 1e-3f);
+}
+
+TEST_F(GameplayRulesTest, SliderThrowsThreeAtOnce) {
+    PlacePlayer({0, -4});
+    Tick();
+    EnemyView* penguin = PlacePenguin(EnemyType::Slider, {0, 1});
+    RunFor(penguin->ThrowTimer() + 0.1f);
+    EXPECT_EQ(PenguinSnowballsInFlight(), 3);
+}
+
+TEST_F(GameplayRulesTest, KamikazeBigSnowballHurtsThePlayerAndKnocksOutItsCarrier) {
+    PlacePlayer({0, 0});
+    EnemyView* kamikaze = PlacePenguin(EnemyType::Kamikaze, {0, 2.5f});
+    RunFor(2.0f);
+    EXPECT_TRUE(kamikaze->IsDead());
+    EXPECT_EQ(player_->CurrentHealth(), 2);
+}
+
+TEST_F(GameplayRulesTest, SlideIsRefusedInCoolDownAndOutsidePlay) {
+    PlacePlayer({0, 0});
+    Tick();
+    player_->EnterSlide();
+    EXPECT_TRUE(player_->IsSliding());
+    RunFor(2.1f);  // the slide is over; its cool-down (1.5 s) ended too
+    EXPECT_FALSE(player_->IsSliding());
+    player_->EnterSlide();
+    EXPECT_TRUE(player_->IsSliding());
+    RunFor(2.1f);
+    player_->EnterSlide();
+    RunFor(0.5f);
+    player_->EnterSlide();  // cool-down of the last slide still running
+    EXPECT_TRUE(player_->SlideTimerCooldown() > 0);
+    world_->GameOver();
+    RunFor(3.0f);
+    float cooldown = player_->SlideTimerCooldown();
+    player_->EnterSlide();
+    EXPECT_EQ(player_->SlideTimerCooldown(), cooldown);
+}
+
+TEST_F(GameplayRulesTest, WalkingOffWeakIceCracksItAndDropsCannotRestOnIt) {
+    floe::IceCrack* crack = arena_.cracks[0];
+    Vector2 at = Where(crack->sceneObject());
+    PlacePlayer(at);
+    Tick(3);
+    EXPECT_EQ(crack->CrackStage(), 0);  // stepping on does not crack it
+    PlacePlayer({0, 0});
+    Tick(3);
+    EXPECT_EQ(crack->CrackStage(), 1);
+
+    SceneObject* fish = floe::PoolController::Instance()->GetPooledObject(floe::PoolType::FishDrop);
+    fish->SetActive(true);
+    fish->SetParent(arena_.dropsContainer, true);
+    fish->transform().SetPosition({at.x, at.y, 0});
+    Tick(4);
+    EXPECT_FALSE(fish->activeSelf());
+}
+
+TEST_F(GameplayRulesTest, PilesRegrowAfterFiveSecondsThenEveryThree) {
+    floe::Snowpile* pile = PileAt(1);
+    pile->LoseSnowballs(5);
+    pile->ResetBalls();
+    pile->LoseSnowballs(2);
+    const float first = pile->RegenerationTimer();
+    RunFor(first - 0.05f);
+    EXPECT_EQ(pile->_snowballCount, 3);
+    RunFor(0.1f);
+    EXPECT_EQ(pile->_snowballCount, 4);
+    RunFor(2.9f);
+    EXPECT_EQ(pile->_snowballCount, 4);
+    RunFor(0.15f);
+    EXPECT_EQ(pile->_snowballCount, 5);
+}
+
+TEST_F(GameplayRulesTest, WalkingIntoTheWaterEndsTheRunWithASplash) {
+    PlacePlayer({0, 0});
+    Tick(2);
+    PlacePlayer({20, 0});
+    PlacePlayer({arena_.floeHalfWidth + 0.3f, 0});
+    Tick(3);
+    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOverAnimation);
+    EXPECT_FALSE(player_->_diedToSnowball);
+}
+
+TEST_F(GameplayRulesTest, CameraFollowsWithinItsBoundsAndParksOutsidePlay) {
+    engine::Transform& cam = arena_.camera->transform();
+    PlacePlayer({5.5f, 2.0f});
+    Tick();
+    EXPECT_LT(cam.position().x, 5.5f);  // clamped at the right bound
+    EXPECT_FLOAT_EQ(cam.position().y, 2.0f);
+    EXPECT_FLOAT_EQ(cam.position().z, -10);
+    const float x = cam.position().x;
+    world_->GameOver();
+    Tick();
+    EXPECT_FLOAT_EQ(cam.position().x, x);  // the end keeps the last live view
+    ui_->PopUI();
+    ui_->PushUI(floe::UIType::MainMenu);
+    Tick();
+    EXPECT_FLOAT_EQ(cam.position().x, 0);
+    EXPECT_FLOAT_EQ(cam.position().y, 0);
+}
+
+}  // namespace
