@@ -1,8 +1,8 @@
 #include "app/GameHost.h"
 
-#include <cstdlib>
 #include <SDL.h>
 #include <sys/resource.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <cmath>
@@ -31,6 +31,8 @@
 #include "engine/platform/WindowSignals.h"
 #include "engine/render/Renderer.h"
 #include "game_flow/HostSettings.h"
+#include "game_flow/SaveGameController.h"
+#include "game_flow/SessionStats.h"
 #include "scenes/GameScenes.h"
 
 namespace floe {
@@ -100,9 +102,22 @@ int ErrorLines() {
     return engine::Log::ErrorCount() - engine::Log::ExceptionCount() + Debug::ErrorCount();
 }
 
-HostSetup GameHostSetup() {
+HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
     HostSetup setup;
-    setup.registerScenes = [](engine::SceneManager& scenes) { RegisterGameScenes(scenes); };
+    setup.allocationCount = std::move(allocationCount);
+    setup.measuredFrame = [] { return SessionStats::InMeasuredPlay(); };
+    setup.registerScenes = [](engine::SceneManager& scenes) {
+        RegisterGameScenes(scenes);
+        // The game's part of the report: the runs of this session and the fish in the save file.
+        static const int contributor =
+            engine::SessionReport::AddContributor([](nlohmann::ordered_json& report) {
+                report["runs"] = SessionStats::RunsEnded();
+                report["scores"] = SessionStats::Scores();
+                SaveGameController* save = SaveGameController::Instance();
+                report["coins"] = save ? save->SaveGameData().Coin : 0;
+            });
+        (void)contributor;
+    };
     setup.installModules = [](engine::Engine& e) {
         std::vector<std::unique_ptr<engine::EngineModule>> modules;
         modules.push_back(std::make_unique<engine::PhysicsWorld2D>(engine::PhysicsWorld2D::Def{}, &e));
@@ -210,6 +225,8 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             exitCode = 1;
         }
 
+        uint64_t measuredAllocations = 0;
+        int64_t measuredFrames = 0;
         Clock::time_point last = Clock::now();
         while (exitCode == 0 && !engine->quitRequested() && !engine::Application::quitRequested()) {
             if (o.frames && frames >= *o.frames) break;
@@ -219,7 +236,12 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             double dt = o.fixedDt ? *o.fixedDt : std::chrono::duration<double>(start - last).count();
             if (frames == 0 && !o.fixedDt) dt = 1.0 / 60.0;
             last = start;
+            const uint64_t allocationsBefore = setup.allocationCount ? setup.allocationCount() : 0;
             engine->Tick(static_cast<float>(dt));
+            if (setup.allocationCount && setup.measuredFrame && setup.measuredFrame()) {
+                measuredAllocations += setup.allocationCount() - allocationsBefore;
+                ++measuredFrames;
+            }
             ++frames;
             gameSeconds += engine::Time::unscaledDeltaTime();
             // Real-time play keeps to the display's rate (or the game's target); --fixed-dt runs flat out.
@@ -245,6 +267,11 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             report["errors"] = ErrorLines();
             report["seed"] = seed;
             report["renderer"] = window->rendererName();
+            if (measuredFrames > 0)
+                report["heapAllocsPerFrame"] =
+                    Round3(static_cast<double>(measuredAllocations) / static_cast<double>(measuredFrames));
+            else
+                report["heapAllocsPerFrame"] = nullptr;  // no live play past the warm-up, or not counted
             engine::SessionReport::Contribute(report);
             // Errors logged by contributors count too.
             report["errors"] = ErrorLines();

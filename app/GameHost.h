@@ -3,6 +3,7 @@
 // platform and render modules, the first scene, frames until the command line's limit or quit, then
 // the screenshot and the report.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,10 +29,15 @@ struct HostSetup {
     // Makes the other subsystems' engine modules (physics, audio, HTTP) once the engine exists; the host
     // keeps them and destroys them, newest first, just before the engine.
     std::function<std::vector<std::unique_ptr<engine::EngineModule>>(engine::Engine&)> installModules;
+    // Heap allocations so far (main() counts them when it replaces operator new), and whether the frame
+    // just run is one the report's per-frame allocation figure measures.
+    std::function<uint64_t()> allocationCount;
+    std::function<bool()> measuredFrame;
 };
 
 // The game as main() runs it: the game's scenes, first the loader.
-HostSetup GameHostSetup();
+// `allocationCount` may be empty (no counting).
+HostSetup GameHostSetup(std::function<uint64_t()> allocationCount = {});
 
 // Runs a whole session; returns the process exit status (2 for a bad value found before anything ran).
 int RunHost(const CommandLineOptions& options, const HostSetup& setup);

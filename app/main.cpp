@@ -1,5 +1,8 @@
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,34 @@
 #include "app/GameHost.h"
 #include "engine/platform/Application.h"
 #include "project_docs/CreditsReadmeCommand.h"
+
+// Every heap allocation of the game, for the report's allocations per frame of live play.
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,5 +59,6 @@ int main(int argc, char** argv) {
         return floe::CreditsReadmeCommand::Run(floe::CreditsReadmeCommand::DefaultPaths(), std::cout,
                                                std::cerr);
     }
-    return floe::RunHost(parsed.options, floe::GameHostSetup());
+    return floe::RunHost(parsed.options,
+                         floe::GameHostSetup([] { return g_allocations.load(std::memory_order_relaxed); }));
 }
