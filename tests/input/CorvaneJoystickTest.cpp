@@ -353,6 +353,24 @@ TEST_F(JoystickTest, WithoutAScreenControllerOnlyTheExactCentreIsTaken) {
     EXPECT_EQ(built.joystick->GetYAxis(), 0);
 }
 
+// The game controller turns multi-touch off in the engine's input: a second finger then never reaches
+// the joystick, even nearer the centre.
+TEST_F(JoystickTest, WithMultiTouchOffASecondFingerCannotTakeOver) {
+    engine::Canvas* canvas = MakeCanvas(1);
+    engine::Input::SetMultiTouchEnabled(false);
+    JoystickBuilderDef def;
+    def.configuration = Config{};
+    def.margin = {60, 60};
+    JoystickBuild built = BuildJoystick(*canvas->sceneObject()->rectTransform(), def);
+    Tick();
+    Vector2 centre = built.joystickRect->position().xy();
+    Finger(SDL_FINGERDOWN, 1, centre + Vector2{20, 0});
+    Finger(SDL_FINGERDOWN, 2, centre + Vector2{0, -5});
+    Tick();
+    EXPECT_NEAR(built.joystick->GetXAxis(), 2 / 3.0f, 1e-4f);
+    EXPECT_EQ(built.joystick->GetYAxis(), 0);
+}
+
 TEST_F(JoystickTest, DisablingLetsGoAndIgnoresContactsUntilEnabled) {
     engine::Canvas* canvas = MakeCanvas(1);
     JoystickBuilderDef def;
