@@ -371,6 +371,28 @@ TEST_F(JoystickTest, WithMultiTouchOffASecondFingerCannotTakeOver) {
     EXPECT_EQ(built.joystick->GetYAxis(), 0);
 }
 
+// Bottom left for a right-handed grip, bottom right for the other, switched at any time (an options
+// toggle): the touch area goes with the picture.
+TEST_F(JoystickTest, SitsWhereTheChosenThumbReachesAndMovesSides) {
+    engine::Canvas* canvas = MakeCanvas(2);
+    JoystickBuilderDef def;
+    def.configuration = Config{};
+    def.margin = {60, 60};
+    def.hand = JoystickHand::Right;
+    JoystickBuild built = BuildJoystick(*canvas->sceneObject()->rectTransform(), def);
+    Tick();
+    EXPECT_EQ(built.joystickRect->position(), (Vector3{540 - 180, 180, 0}));
+    EXPECT_EQ(built.joystick->JoystickBaseRectTransform()->position(), built.joystickRect->position());
+
+    PlaceJoystick(*built.joystickRect, JoystickHand::Left, def.margin);
+    Tick();
+    EXPECT_EQ(built.joystickRect->position(), (Vector3{180, 180, 0}));
+    EXPECT_EQ(built.joystick->JoystickKnobRectTransform()->position(), built.joystickRect->position());
+    Finger(SDL_FINGERDOWN, 0, {180 + 30, 180});
+    Tick();
+    EXPECT_FLOAT_EQ(built.joystick->GetXAxis(), 0.5f);
+}
+
 TEST_F(JoystickTest, DisablingLetsGoAndIgnoresContactsUntilEnabled) {
     engine::Canvas* canvas = MakeCanvas(1);
     JoystickBuilderDef def;
