@@ -1,0 +1,101 @@
+#pragma once
+// The one place gameplay asks for steering. It owns the joysticks in use (one, or two in dual mode) and
+// answers every query by joystick index; index 0 is the primary joystick, index 1 the secondary one.
+//
+// Index 0 also answers from the keyboard (WASD or the arrow keys) and from game controllers (the left
+// stick), under the joystick's own rules: only while the joystick accepts input, and the on-screen
+// joystick wins while it is held, then the keyboard, then a pad. Keys and pad buttons for throw, slide and
+// pause press the HUD's own buttons, so those buttons' interactable state and whatever covers them on
+// screen decide, exactly as for a tap: Space or pad A throws, Left Shift or pad B slides, pad Start
+// pauses. Escape stays the back key of the screen stack.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "input/CorvaneJoystick.h"
+#include "input/JoystickConfiguration.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+}  // namespace engine
+
+namespace floe {
+
+class InputController final : public engine::Singleton<InputController> {
+  public:
+    enum class JoystickMode : int32_t { Unassigned = 0, SingleJoystick = 1, DualJoystick = 2 };
+    enum class JoystickCopyMode : int32_t { PrimaryToSecondary = 0, SecondaryToPrimary = 1 };
+
+    struct Def {
+        JoystickMode joystickMode = JoystickMode::Unassigned;
+        engine::RectTransform* joystickContainer = nullptr;
+        CorvaneJoystick* primaryJoystick = nullptr;
+        CorvaneJoystick* secondaryJoystick = nullptr;
+        // Kept for designers; each joystick uses the record it holds itself.
+        JoystickConfiguration primaryJoystickConfiguration;
+        JoystickConfiguration secondaryJoystickConfiguration;
+        // The HUD's buttons that keys and pad buttons press (may be set later with SetHudButtons).
+        engine::Button* throwButton = nullptr;
+        engine::Button* slideButton = nullptr;
+        engine::Button* pauseButton = nullptr;
+        // Fraction of the pad stick's travel that reads as no push.
+        float gamepadDeadZone = 0.2f;
+    };
+    InputController() : InputController(Def{}) {}
+    explicit InputController(Def def);
+
+    float GetXAxis(int32_t joystickIndex) const;
+    float GetYAxis(int32_t joystickIndex) const;
+    bool HasInput(int32_t joystickIndex) const;
+    CorvaneJoystick::JoystickDirection GetJoystickDirection(int32_t joystickIndex) const;
+    void EnableJoystick(int32_t joystickIndex);
+    void DisableJoystick(int32_t joystickIndex);
+    void ResetJoystick(int32_t joystickIndex);
+
+    void SetHudButtons(engine::Button* throwButton, engine::Button* slideButton, engine::Button* pauseButton);
+
+    JoystickMode CurrentJoystickMode() const { return _joystickMode; }
+    engine::RectTransform* JoystickContainer() const { return _joystickContainer; }
+    CorvaneJoystick* PrimaryJoystick() const { return _primaryJoystick; }
+    CorvaneJoystick* SecondaryJoystick() const { return _secondaryJoystick; }
+    const JoystickConfiguration& PrimaryJoystickConfiguration() const {
+        return _primaryJoystickConfiguration;
+    }
+    const JoystickConfiguration& SecondaryJoystickConfiguration() const {
+        return _secondaryJoystickConfiguration;
+    }
+    // Filled on the facade's first frame.
+    const std::vector<CorvaneJoystick*>& ActiveJoystickList() const { return _activeJoystickList; }
+    engine::Button* ThrowButton() const { return _throwButton; }
+    engine::Button* SlideButton() const { return _slideButton; }
+    engine::Button* PauseButton() const { return _pauseButton; }
+    float GamepadDeadZone() const { return _gamepadDeadZone; }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    // The joystick at `index`, or nullptr (logged the first time) when the index is not in the list.
+    CorvaneJoystick* JoystickAt(int32_t index) const;
+    // Keyboard, then pad, for the primary joystick while it accepts input.
+    engine::Vector2 KeyAndPadSteering(int32_t index, const CorvaneJoystick& joystick) const;
+
+    JoystickMode _joystickMode;
+    engine::RectTransform* _joystickContainer;
+    CorvaneJoystick* _primaryJoystick;
+    CorvaneJoystick* _secondaryJoystick;
+    JoystickConfiguration _primaryJoystickConfiguration;
+    JoystickConfiguration _secondaryJoystickConfiguration;
+    std::vector<CorvaneJoystick*> _activeJoystickList;
+    engine::Button* _throwButton;
+    engine::Button* _slideButton;
+    engine::Button* _pauseButton;
+    float _gamepadDeadZone;
+    mutable bool _badIndexLogged = false;
+};
+
+}  // namespace floe
