@@ -1,0 +1,48 @@
+#include "ui/DialogTexts.h"
+
+#include <cctype>
+
+#include "engine/ui/Text.h"
+#include "game_flow/GameController.h"
+#include "util/ColorExtension.h"
+
+namespace floe {
+
+std::string DialogTexts::Colored(engine::Color color, std::string_view text) {
+    return "<#" + ColorExtension::ColorToHex(color) + ">" + std::string(text) + "</color>";
+}
+
+engine::Color DialogTexts::WarningColor() {
+    const GameController* game = GameController::Instance();
+    return game ? game->WarningColor() : engine::Color::White();
+}
+
+engine::Color DialogTexts::CurrencyColor() {
+    const GameController* game = GameController::Instance();
+    if (!game) return engine::Color::White();
+    switch (game->CurrentCurrencyColorType()) {
+        case GameController::CurrencyColorType::SetToColor:
+            return game->CurrencyColor();
+        case GameController::CurrencyColorType::MatchCurrencyTextColor:
+            // The label's colour as it is right now.
+            if (const engine::Text* label = game->CurrencyColorText()) return label->color();
+            return engine::Color::White();
+    }
+    return engine::Color::White();
+}
+
+std::string DialogTexts::CurrencyNameLower() {
+    const GameController* game = GameController::Instance();
+    std::string name = game ? game->CurrencyName() : std::string();
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+int32_t DialogTexts::RewardAmount() {
+    // The ads controller's reward amount once it is in the game; it is set from this same rule.
+    const GameController* game = GameController::Instance();
+    return game ? game->RewardedVideoRewardAmount() : 0;
+}
+
+}  // namespace floe

@@ -1,0 +1,35 @@
+#include "ui/UIGame.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game_flow/GameController.h"
+
+namespace floe {
+
+void UIGame::Awake() {
+    UIScreen::Awake();
+    if (_rewardBasedVideoAdCurrencyButtonGameObject)
+        _rewardBasedVideoAdCurrencyButtonGameObject->SetActive(true);
+}
+
+void UIGame::Display(bool displayUIBackground) {
+    DisplayProtocol(displayUIBackground);
+    if (GameController* game = GameController::Instance()) game->IncrementGamePlayCounter();
+    // Still to come with their owners: the tutorial's DisplayTutorial, the world controller's start of a
+    // run (the StartGame steps) and the ads controller's DisplayBanner.
+    if (_rewardBasedVideoAdCurrencyButtonGameObject)
+        _rewardBasedVideoAdCurrencyButtonGameObject->SetActive(false);
+}
+
+void UIGame::Hide(bool hideUIBackground) {
+    HideProtocol(hideUIBackground);
+    // The ads controller's HideBanner comes here once it is in the game.
+    if (_rewardBasedVideoAdCurrencyButtonGameObject)
+        _rewardBasedVideoAdCurrencyButtonGameObject->SetActive(true);
+}
+
+void UIGame::SetPauseButtonInteractableState(bool state) {
+    if (_pauseButton) _pauseButton->SetInteractable(state);
+}
+
+}  // namespace floe

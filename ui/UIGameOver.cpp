@@ -1,0 +1,55 @@
+#include "ui/UIGameOver.h"
+
+#include "engine/ui/Text.h"
+#include "game_flow/GameController.h"
+#include "game_flow/SaveGameController.h"
+#include "util/ListExtension.h"
+#include "util/NumberFormat.h"
+
+namespace floe {
+
+void UIGameOver::Display(bool displayUIBackground) {
+    DisplayProtocol(displayUIBackground);
+    GameController* game = GameController::Instance();
+    SaveGameController* save = SaveGameController::Instance();
+    if (!save) return;
+    SaveGameData& data = save->SaveGameData();
+
+    if (game) game->SetScore(data.Score, 0);
+    // The best score is safe on disk before anything else can go wrong.
+    if (data.HighScore < data.Score) {
+        data.HighScore = data.Score;
+        save->SaveGame();
+    }
+    SetScoreText();
+    SetHighScoreText();
+    // The audio controller's SetAudioToNormalValue comes here once it is in the game.
+    if (game) game->IncrementGameOverCounter();
+
+    ListExtension::AddToFront(data.GameOverScoreList, data.Score);
+    if (data.GameOverScoreList.size() > kScoreListLength) ListExtension::RemoveAtEnd(data.GameOverScoreList);
+    save->SaveGame();
+    // The ads come here once the ads controller is in the game: CheckInternetConnectionAndRequest,
+    // HideBanner, DisplayInterstitial, DisplayBanner.
+    if (game) game->PauseGame();
+}
+
+void UIGameOver::Hide(bool hideUIBackground) {
+    HideProtocol(hideUIBackground);
+    if (GameController* game = GameController::Instance()) game->ResumeGame();
+    // The ads controller's HideBanner comes here once it is in the game.
+}
+
+void UIGameOver::SetScoreText() {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!_scoreText || !save) return;
+    _scoreText->SetText(_scoreWord + " " + FormatNumberN0(save->SaveGameData().Score));
+}
+
+void UIGameOver::SetHighScoreText() {
+    SaveGameController* save = SaveGameController::Instance();
+    if (!_highScoreText || !save) return;
+    _highScoreText->SetText(_highScoreWord + " " + FormatNumberN0(save->SaveGameData().HighScore));
+}
+
+}  // namespace floe
