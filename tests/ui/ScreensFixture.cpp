@@ -1,5 +1,6 @@
 #include "tests/ui/ScreensFixture.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "ui/UIAnimator.h"
 #include "ui/UIController.h"
 
 namespace floe::test {
@@ -22,6 +24,10 @@ void ScreensFixture::SetUp() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     EngineFixture::SetUp();
+    // Cases of one test run one after another in the same folder: each starts without a save or a log.
+    std::error_code ignored;
+    std::filesystem::remove(dir_.path() / "GameData.dat", ignored);
+    std::filesystem::remove(dir_.path() / "Debug.dat", ignored);
     previousDataPath_ = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.str());
     engine::Input::Reset();
@@ -168,6 +174,60 @@ void ScreensFixture::PressKey(SDL_Scancode key) {
     e.key.state = SDL_RELEASED;
     SDL_PushEvent(&e);
     Tick();
+}
+
+void ScreensFixture::WindowEvent(SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    SDL_PushEvent(&e);
+    Tick();
+}
+
+void ScreensFixture::PressGamepadStart() {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.which = 3;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    e.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    Tick();
+    e.type = SDL_CONTROLLERBUTTONUP;
+    e.cbutton.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    Tick();
+}
+
+namespace {
+class PlainScreen final : public UIScreen {
+  public:
+    explicit PlainScreen(UIType type) : UIScreen(type) {}
+};
+}  // namespace
+
+UIScreen* ScreensFixture::AddPlainScreen(UIType type, const std::string& name) {
+    engine::SceneObject* screen =
+        engine::SceneObject::CreateWithRect(name + " Screen", refs_.canvas->sceneObject());
+    screen->rectTransform()->Stretch();
+    screen->SetSiblingIndex(Find("HUD Currency Bar")->GetSiblingIndex());
+    engine::SceneObject::CreateWithRect(name + " Panel", screen)->rectTransform()->Stretch();
+    UIAnimator::Def animator;
+    animator.offscreenDistance = 2200;
+    screen->AddComponent<UIAnimator>(animator);
+    UIScreen* component = screen->AddComponent<PlainScreen>(type);
+    UIController::Screens screens = refs_.controller->ScreenReferences();
+    if (type == UIType::Shop) screens.uiShop = component;
+    if (type == UIType::Tutorial) screens.uiTutorial = component;
+    refs_.controller->SetScreens(screens);
+    return component;
+}
+
+void ScreensFixture::WriteTamperedSave(int32_t coins) {
+    SaveGameData data;
+    data.Version = engine::Application::version();
+    data.Coin = coins;
+    data.HashOfContents = std::string(64, '0');
+    WriteFile(dir_.path() / "GameData.dat", data.ToJson());
 }
 
 SDL_Surface* ScreensFixture::Draw() {

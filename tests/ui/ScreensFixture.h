@@ -18,6 +18,7 @@
 #include "game_flow/SaveGameController.h"
 #include "scenes/ScreensBuilder.h"
 #include "tests/support/TestSupport.h"
+#include "ui/UIScreen.h"
 
 namespace floe::test {
 
@@ -42,9 +43,19 @@ class ScreensFixture : public EngineFixture {
     void ClickOn(const std::string& name);
     void ClickAt(engine::Vector2 viewPoint);
     void PressKey(SDL_Scancode key);
+    void WindowEvent(SDL_WindowEventID event);
+    // Start pressed on a plugged-in gamepad, then released.
+    void PressGamepadStart();
     // The centre of the object in view pixels (origin bottom-left).
     engine::Vector2 ScreenCentre(const std::string& name) const;
     bool OnScreen(const std::string& name) const;
+
+    // A screen with nothing of its own but the screen protocol, standing for one another developer builds
+    // (the shop, the tutorial), drawn among the full screens; handed to the controller. Its objects are
+    // "<name> Screen" and "<name> Panel".
+    UIScreen* AddPlainScreen(UIType type, const std::string& name);
+    // A save file whose digest does not match, as an edited one would be; write it before Build.
+    void WriteTamperedSave(int32_t coins);
 
     // Draws the current frame; the caller frees it.
     SDL_Surface* Draw();
