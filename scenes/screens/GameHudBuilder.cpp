@@ -29,7 +29,9 @@ engine::Button* ImageButton(const std::string& name, engine::SceneObject* parent
     look.sprite = engine::Sprite::Load(art);
     look.preserveAspect = true;
     rt->sceneObject()->AddComponent<engine::Image>(look);
-    return rt->sceneObject()->AddComponent<engine::Button>();
+    auto* button = rt->sceneObject()->AddComponent<engine::Button>();
+    ScreenKit::AddRipple(rt->sceneObject(), ScreenKit::kLight);
+    return button;
 }
 
 }  // namespace

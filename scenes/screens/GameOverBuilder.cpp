@@ -47,6 +47,7 @@ void GameOverBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& 
     engine::Button* again = K::TextButton("Play Again Button", panel, K::ButtonLook::Primary, "PLAY AGAIN",
                                           "restart", {K::kCenter, K::kCenter, {620, 170}, {0, -215}}, 58);
     again->onClick().AddListener([ui] { ui->DisplayUIGame(); });
+    K::AddBreathing(again->sceneObject());
     engine::Button* home = K::TextButton("Game Over Home Button", panel, K::ButtonLook::Secondary, "HOME",
                                          "home", {K::kCenter, K::kCenter, {620, 170}, {0, -415}}, 58);
     home->onClick().AddListener([ui] { ui->DisplayUIMainMenu(); });

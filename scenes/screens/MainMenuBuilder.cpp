@@ -22,6 +22,7 @@ void MainMenuBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& 
     engine::Button* play = K::TextButton("Play Button", panel, K::ButtonLook::Primary, "PLAY", "play",
                                          {K::kCenter, K::kCenter, {680, 200}, {0, 0}}, 84);
     play->onClick().AddListener([ui] { ui->DisplayUIGame(); });
+    K::AddBreathing(play->sceneObject());
 
     constexpr float kColumn = 175, kRow1 = -225, kRow2 = -400, kFont = 42;
     const engine::Vector2 kTile{330, 150};

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "animation/UIButtonAndroidNativeAnimation.h"
+#include "animation/UIButtonSpecialPlayGameAnimation.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -23,6 +26,9 @@ constexpr engine::Image::Border kSliderBorder{26, 24, 26, 24};
 constexpr float kFaceLift = 6;
 constexpr float kIconSize = 72;
 constexpr float kIconGap = 18;
+// The ripple ring at full size: twice the button's longer side, so it covers the face from any press.
+constexpr float kRippleReach = 2;
+constexpr float kRippleSeconds = 0.5f;
 
 const char* ButtonArt(ScreenKit::ButtonLook look) {
     switch (look) {
@@ -118,6 +124,7 @@ engine::Button* ScreenKit::TextButton(const std::string& name, engine::SceneObje
     engine::SceneObject* o = rt->sceneObject();
     Sliced(o, ButtonArt(look), kButtonBorder, kLight);
     auto* button = o->AddComponent<engine::Button>();
+    AddRipple(o, look == ButtonLook::Secondary ? kBlue : kLight);
 
     const engine::Color ink = look == ButtonLook::Secondary ? kDark : kLight;
     const engine::Color iconInk = look == ButtonLook::Secondary ? kBlueLip : kLight;
@@ -149,10 +156,39 @@ engine::Button* ScreenKit::RoundButton(const std::string& name, engine::SceneObj
     def.sprite = engine::Sprite::Load("ui/button_round.svg");
     o->AddComponent<engine::Image>(def);
     auto* button = o->AddComponent<engine::Button>();
+    AddRipple(o, kLight);
     const float iconSize = placement.size.x * 0.5f;
     // The round face's centre is 6 of its 160 px above the middle.
     Icon(name + " Icon", o, icon, {kCenter, kCenter, {iconSize, iconSize}, {0, placement.size.y * 6 / 160}});
     return button;
+}
+
+void ScreenKit::AddRipple(engine::SceneObject* button, engine::Color color) {
+    const engine::Vector2 size = button->rectTransform()->sizeDelta();
+    const float reach = std::max(size.x, size.y) * kRippleReach;
+    // Drawn over the button's face and under its label and icon.
+    engine::RectTransform* ring =
+        Rect(button->name() + " Ripple", button, {kCenter, kCenter, {reach, reach}});
+    ring->sceneObject()->SetAsFirstSibling();
+    ring->SetLocalScale({0, 0, 1});
+    engine::Image::Def look;
+    look.sprite = engine::Sprite::Load("ui/touch_ripple.svg");
+    look.color = engine::Color{color.r, color.g, color.b, 0};
+    look.raycastTarget = false;
+    auto* circle = ring->sceneObject()->AddComponent<engine::Image>(look);
+    button->AddComponent<engine::RectMask2D>();
+    UIButtonAndroidNativeAnimation::Def ripple;
+    ripple.pressedColor = engine::Color{color.r, color.g, color.b, 0};
+    ripple.circleImage = circle;
+    ripple.animationDuration = kRippleSeconds;
+    button->AddComponent<UIButtonAndroidNativeAnimation>(ripple);
+}
+
+void ScreenKit::AddBreathing(engine::SceneObject* button) {
+    UIButtonSpecialPlayGameAnimation::Def breathing;
+    breathing.animateOnStart = true;
+    breathing.animateOnEnable = true;
+    button->AddComponent<UIButtonSpecialPlayGameAnimation>(breathing);
 }
 
 engine::Toggle* ScreenKit::Switch(const std::string& name, engine::SceneObject* parent,

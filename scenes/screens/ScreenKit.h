@@ -92,6 +92,10 @@ class ScreenKit {
     // The round blue button with a white icon.
     static engine::Button* RoundButton(const std::string& name, engine::SceneObject* parent,
                                        const std::string& icon, const Placement& placement);
+    // The touch ripple every button has: a soft ring grows from the finger and fades, clipped to the button.
+    static void AddRipple(engine::SceneObject* button, engine::Color color);
+    // The slow breathing of the button that starts play.
+    static void AddBreathing(engine::SceneObject* button);
     // A switch: the off picture, with the on picture shown while it is on.
     static engine::Toggle* Switch(const std::string& name, engine::SceneObject* parent,
                                   const Placement& placement, bool isOn);

@@ -19,6 +19,15 @@
 
 namespace floe::test {
 
+ScreensFixture::ScreensFixture() {
+    gameDef_.warningColor = engine::Color::FromRgb(0xE5484D);
+    gameDef_.currencyColorType = GameController::CurrencyColorType::SetToColor;
+    gameDef_.currencyColor = engine::Color::FromRgb(0xF2A541);
+    gameDef_.currencyRewardVideoAdRewardAmountType =
+        GameController::CurrencyRewardVideoAdRewardAmountType::SetToAmount;
+    gameDef_.currencyRewardVideoAdRewardAmount = 50;
+}
+
 void ScreensFixture::SetUp() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -69,14 +78,7 @@ void ScreensFixture::Build(const ScreensDef& def, int width, int height) {
         engine::Engine::ConstructionScope scope;
         engine::SceneObject::Create("Debug")->AddComponent<DebugFile>();
         save_ = engine::SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
-        GameController::Def gameDef;
-        gameDef.warningColor = engine::Color::FromRgb(0xE5484D);
-        gameDef.currencyColorType = GameController::CurrencyColorType::SetToColor;
-        gameDef.currencyColor = engine::Color::FromRgb(0xF2A541);
-        gameDef.currencyRewardVideoAdRewardAmountType =
-            GameController::CurrencyRewardVideoAdRewardAmountType::SetToAmount;
-        gameDef.currencyRewardVideoAdRewardAmount = 50;
-        game_ = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(gameDef);
+        game_ = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(gameDef_);
 
         // A bit of the world behind the screens: the water and the floe, as the game shows them.
         engine::SceneObject* cam = engine::SceneObject::Create("Main Camera");

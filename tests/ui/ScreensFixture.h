@@ -24,11 +24,12 @@ namespace floe::test {
 
 class ScreensFixture : public EngineFixture {
   protected:
+    ScreensFixture();
     void SetUp() override;
     void TearDown() override;
 
     // Builds the screens (and the controllers they call) in a view of width x height pixels, then runs
-    // the first frame. `prepare` runs before the build, for a save file written beforehand.
+    // the first frame.
     void Build(const ScreensDef& def = {}, int width = 540, int height = 960);
 
     UIController& ui() { return *refs_.controller; }
@@ -61,6 +62,8 @@ class ScreensFixture : public EngineFixture {
     SDL_Surface* Draw();
 
     TempDir dir_;
+    // The game controller's designer values: a red warning colour, gold for the currency, a reward of 50.
+    GameController::Def gameDef_;
     ScreensReferences refs_;
     SaveGameController* save_ = nullptr;
     GameController* game_ = nullptr;
