@@ -73,6 +73,18 @@ TEST_F(OptionsTest, SwitchesFollowTheirToggleAndTheBackKeySavesThem) {
     EXPECT_TRUE(OnDisk().TutorialEnabled);
 }
 
+TEST_F(OptionsTest, AtLaunchTheControlsShowTheSavedSettings) {
+    floe::SaveGameData saved;
+    saved.BackgroundMusicVolume = 0.3f;
+    saved.VibrateEnabled = false;
+    WriteSave(saved);
+    Build();
+    ASSERT_FALSE(save_->Hacked());
+    EXPECT_FLOAT_EQ(refs_.options->BackgroundMusicSlider()->value(), 0.3f);
+    EXPECT_FALSE(refs_.options->VibrateToggle()->isOn());
+    EXPECT_TRUE(refs_.options->TutorialToggle()->isOn());
+}
+
 TEST_F(OptionsTest, TheSavedSettingsReachTheControls) {
     Open(UIOptions::UIOptionsType::Default);
     floe::SaveGameData& saved = save_->SaveGameData();

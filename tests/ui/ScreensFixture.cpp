@@ -224,6 +224,12 @@ UIScreen* ScreensFixture::AddPlainScreen(UIType type, const std::string& name) {
     return component;
 }
 
+void ScreensFixture::WriteSave(SaveGameData data) {
+    data.Version = engine::Application::version();
+    data.HashOfContents = SaveGameController::ContentDigest(data.ToJson());
+    WriteFile(dir_.path() / "GameData.dat", data.ToJson());
+}
+
 void ScreensFixture::WriteTamperedSave(int32_t coins) {
     SaveGameData data;
     data.Version = engine::Application::version();

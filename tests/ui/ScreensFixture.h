@@ -55,6 +55,8 @@ class ScreensFixture : public EngineFixture {
     // (the shop, the tutorial), drawn among the full screens; handed to the controller. Its objects are
     // "<name> Screen" and "<name> Panel".
     UIScreen* AddPlainScreen(UIType type, const std::string& name);
+    // A save file as the game writes it (digest and version included); write it before Build.
+    void WriteSave(SaveGameData data);
     // A save file whose digest does not match, as an edited one would be; write it before Build.
     void WriteTamperedSave(int32_t coins);
 
