@@ -1,5 +1,6 @@
 #include "scenes/ScreensBuilder.h"
 
+#include "ads/AdController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
@@ -110,7 +111,20 @@ ScreensReferences BuildScreens(const ScreensDef& def) {
     refs.controller->SetScreens(refs.screens);
 
     if (def.showFirstScreenOnFirstFrame) root->AddComponent<UIFirstScreen>();
+    if (AdController* ads = engine::Engine::Current()->FindObjectOfType<AdController>(true))
+        LinkAdvertising(*ads, refs);
     return refs;
+}
+
+void LinkAdvertising(AdController& ads, const ScreensReferences& refs) {
+    AdController::Links& links = ads.links();
+    UIController* ui = refs.controller;
+    UIInfo* info = refs.info;
+    if (!links.activeUI && ui) links.activeUI = [ui] { return ui->ActiveUI(); };
+    if (!links.failedInternetConnection && info)
+        links.failedInternetConnection = [info] { info->FailedInternetConnection(); };
+    if (!links.failedToLoadRewardBasedVideoAd && info)
+        links.failedToLoadRewardBasedVideoAd = [info] { info->FailedToLoadRewardBasedVideoAd(); };
 }
 
 }  // namespace floe

@@ -29,6 +29,7 @@ class Text;
 
 namespace floe {
 
+class AdController;
 class UIConfirm;
 class UICredits;
 class UIGame;
@@ -96,5 +97,10 @@ struct ScreensReferences {
 };
 
 ScreensReferences BuildScreens(const ScreensDef& def = {});
+
+// Lets the ads controller reach the screens: the active screen, and the info dialog's two messages for a
+// rewarded video that cannot play. Links already set are kept. BuildScreens does this itself for an ads
+// controller built before it in the same scene.
+void LinkAdvertising(AdController& ads, const ScreensReferences& refs);
 
 }  // namespace floe

@@ -2,6 +2,7 @@
 
 #include <SDL_gamecontroller.h>
 
+#include "ads/AdController.h"
 #include "diagnostics/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
@@ -75,7 +76,8 @@ void UIController::Start() {
 }
 
 bool UIController::BackKeyAllowed() const {
-    // Once the ads controller is in the game: also not while its custom web-view banner is showing.
+    // The custom web-view banner takes the back key while it shows.
+    if (AdController* ads = AdController::Instance(); ads && ads->CustomAdDisplaying()) return false;
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) return false;
     SaveGameController* save = SaveGameController::Instance();
     if (save && save->Hacked()) return false;

@@ -92,6 +92,7 @@ void ScreensFixture::Build(const ScreensDef& def, int width, int height) {
         floe.sprite = engine::Sprite::Load("world/floe.svg");
         engine::SceneObject::Create("Floe")->AddComponent<engine::SpriteRenderer>(floe);
 
+        if (beforeScreens_) beforeScreens_();
         refs_ = BuildScreens(def);
         game_->SetCounterViews(refs_.coinView, refs_.scoreView);
     }

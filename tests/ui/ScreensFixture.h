@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ class ScreensFixture : public EngineFixture {
     SDL_Surface* Draw();
 
     TempDir dir_;
+    // Runs inside the scene's construction, before the screens are built (the ads, in the game's order).
+    std::function<void()> beforeScreens_;
     // The game controller's designer values: a red warning colour, gold for the currency, a reward of 50.
     GameController::Def gameDef_;
     ScreensReferences refs_;
