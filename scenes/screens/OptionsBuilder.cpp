@@ -68,13 +68,13 @@ void OptionsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
         SettingRow(panel, "Tutorial", "tutorial", -50);
         constexpr float kControlX = 210;
         options.backgroundMusicSlider =
-            K::VolumeSlider("Music Slider", panel, {K::kCenter, K::kCenter, {400, 88}, {kControlX, 400}}, 1);
+            K::VolumeSlider("Music Slider", panel, {K::kCenter, K::kCenter, {400, 124}, {kControlX, 400}}, 1);
         options.soundEffectsSlider =
-            K::VolumeSlider("Sound Slider", panel, {K::kCenter, K::kCenter, {400, 88}, {kControlX, 250}}, 1);
+            K::VolumeSlider("Sound Slider", panel, {K::kCenter, K::kCenter, {400, 124}, {kControlX, 250}}, 1);
         options.vibrateToggle = K::Switch("Vibrate Toggle", panel,
-                                          {K::kCenter, K::kCenter, {200, 112}, {kControlX + 100, 100}}, true);
+                                          {K::kCenter, K::kCenter, {200, 140}, {kControlX + 100, 100}}, true);
         options.tutorialToggle = K::Switch(
-            "Tutorial Toggle", panel, {K::kCenter, K::kCenter, {200, 112}, {kControlX + 100, -50}}, true);
+            "Tutorial Toggle", panel, {K::kCenter, K::kCenter, {200, 140}, {kControlX + 100, -50}}, true);
         options.backgroundMusicSlider->onValueChanged().AddListener([target](float v) {
             if (*target) (*target)->SetBackgroundMusicVolume(v);
         });

@@ -221,7 +221,7 @@ engine::Slider* ScreenKit::VolumeSlider(const std::string& name, engine::SceneOb
     o->AddComponent<engine::Image>(plate);
 
     const float grooveHeight = 48;
-    const float knob = placement.size.y;
+    const float knob = 88;  // the snowball knob; the control itself is taller, for a thumb
     engine::RectTransform* track =
         Rect(name + " Track", o, {kCenter, kCenter, {placement.size.x, grooveHeight}});
     track->SetAnchors({0, 0.5f}, {1, 0.5f});
