@@ -1,7 +1,5 @@
 #include "ui/UIController.h"
 
-#include <SDL_gamecontroller.h>
-
 #include "ads/AdController.h"
 #include "diagnostics/Debug.h"
 #include "engine/core/Engine.h"
@@ -87,19 +85,6 @@ bool UIController::BackKeyAllowed() const {
 void UIController::Update() {
     if (!_ownsInstance) return;
     if (engine::Input::backKeyDown() && BackKeyAllowed()) UIHide();
-
-    // Start on a gamepad pauses a run as the pause button does, and resumes as the resume button does.
-    for (int i = 0; i < engine::Input::gamepadCount(); ++i) {
-        const engine::Gamepad* pad = engine::Input::GetGamepad(i);
-        if (!pad || !pad->GetButtonDown(SDL_CONTROLLER_BUTTON_START)) continue;
-        if (_activeUI == UIType::Game) {
-            DisplayUIPause();
-        } else if (_activeUI == UIType::Pause && _screens.uiPause) {
-            PlayButtonClick();
-            _screens.uiPause->Hide(true);
-        }
-        break;
-    }
 }
 
 // ---- the stack -----------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
+#include "input/InputController.h"
 #include "tests/ui/ScreensFixture.h"
 #include "ui/UIConfirm.h"
 #include "ui/UIInfo.h"
@@ -346,17 +347,24 @@ TEST_F(UIControllerTest, LosingFocusMidRunOpensThePauseScreenAndTheRunWaitsForIt
     EXPECT_EQ(CountInLog(kRefused), 0);
 }
 
-TEST_F(UIControllerTest, TheGamepadStartButtonPausesAndResumes) {
+// Start on a gamepad presses the HUD's pause button through the input controller, as a tap would: it
+// opens the pause screen during a run, and does nothing once the pause screen covers the button.
+TEST_F(UIControllerTest, TheGamepadStartButtonPausesThroughThePauseButton) {
+    floe::InputController::Def input;
+    input.joystickMode = floe::InputController::JoystickMode::SingleJoystick;
+    engine::SceneObject::Create("Input Controller")
+        ->AddComponent<floe::InputController>(input)
+        ->SetHudButtons(refs_.throwButton, refs_.slideButton, refs_.pauseButton);
     Reach(UIType::Game);
+    RunFor(0.3f);
     PressGamepadStart();
     EXPECT_EQ(Stack(), (Entries{D, UIType::Game, UIType::Pause}));
     EXPECT_EQ(engine::Time::timeScale(), 0);
     RunFor(0.3f);
     PressGamepadStart();
-    EXPECT_EQ(Stack(), (Entries{D, UIType::Game}));
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-    ui().DisplayUIPause();
+    EXPECT_EQ(Stack(), (Entries{D, UIType::Game, UIType::Pause}));
     ui().DisplayUIMainMenu();
+    RunFor(0.3f);
     PressGamepadStart();
     EXPECT_EQ(Stack(), (Entries{D, UIType::MainMenu}));
     EXPECT_EQ(CountInLog(kRefused), 0);
