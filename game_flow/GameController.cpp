@@ -16,6 +16,8 @@
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
 #include "gameplay/PoolController.h"
+#include "ui/UIViewCoin.h"
+#include "ui/UIViewScore.h"
 #include "util/NumberFormat.h"
 
 namespace floe {
@@ -160,9 +162,13 @@ void GameController::SetScore(int32_t amount, float duration) {
     RefreshScoreView(duration);
 }
 
-void GameController::RefreshCoinView(float /*duration*/) {}
+void GameController::RefreshCoinView(float duration) {
+    if (_uiViewCoin) _uiViewCoin->UpdateCoinText(duration);
+}
 
-void GameController::RefreshScoreView(float /*duration*/) {}
+void GameController::RefreshScoreView(float duration) {
+    if (_uiViewScore) _uiViewScore->UpdateScoreText(duration);
+}
 
 int32_t GameController::RewardedVideoRewardAmount() const {
     if (_currencyRewardVideoAdRewardAmountType == CurrencyRewardVideoAdRewardAmountType::SetToAmount)

@@ -167,8 +167,9 @@ void CorvaneJoystick::Update() {
     }
 
     const engine::Vector2 offset = Vector3Extension::ToVector2(contact - centre);
-    const float fullDeflection = distance <= c.KnobMovementRadiusInPixels ? c.KnobMovementRadiusInPixels
-                                                                          : (contact - centre).Magnitude();
+    // Within the knob's travel the axes grow with the distance; beyond it they keep length 1.
+    const float fullDeflection =
+        distance <= c.KnobMovementRadiusInPixels ? c.KnobMovementRadiusInPixels : distance;
     c.XAxis = offset.x / fullDeflection;
     c.YAxis = offset.y / fullDeflection;
 

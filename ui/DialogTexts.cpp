@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "ads/AdController.h"
 #include "engine/ui/Text.h"
 #include "game_flow/GameController.h"
 #include "util/ColorExtension.h"
@@ -40,7 +41,8 @@ std::string DialogTexts::CurrencyNameLower() {
 }
 
 int32_t DialogTexts::RewardAmount() {
-    // The ads controller's reward amount once it is in the game; it is set from this same rule.
+    // What the ads pay; the ads controller takes it from the game controller's rule on its first frame.
+    if (const AdController* ads = AdController::Instance()) return ads->AdmobRewardBasedVideoRewardAmount();
     const GameController* game = GameController::Instance();
     return game ? game->RewardedVideoRewardAmount() : 0;
 }

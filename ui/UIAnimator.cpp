@@ -121,7 +121,9 @@ void UIAnimator::HideBackgroundAnimation() {
 void UIAnimator::DisplayUI() {
     _uiRectTransform = FindPanel();
     if (!_uiRectTransform) return;
+    // Cutting a running show short must still leave the panel whole.
     StopPanelTweens();
+    _uiRectTransform->SetLocalScale({1, 1, 1});
     _uiRectTransform->SetAnchoredPosition3D({0, 0, 0});
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UIConfirm.h"
 
+#include "ads/AdController.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Text.h"
 #include "game_flow/GameController.h"
@@ -92,9 +93,10 @@ void UIConfirm::Yes() {
             if (ui) ui->UIHide();
             if (engine::Application::platform() == engine::RuntimePlatform::WindowsEditor) {
                 if (game) game->AddCoin(DialogTexts::RewardAmount(), 0.25f);
+            } else if (AdController* ads = AdController::Instance()) {
+                // It plays the ad and grants the reward itself, or says why it cannot.
+                ads->DisplayRewardBasedVideo();
             }
-            // Elsewhere the ads controller's DisplayRewardBasedVideo plays the ad and grants the reward,
-            // once it is in the game.
             return;
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/UIController.h"
 
-#include <SDL_gamecontroller.h>
-
+#include "ads/AdController.h"
 #include "diagnostics/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
@@ -75,7 +74,8 @@ void UIController::Start() {
 }
 
 bool UIController::BackKeyAllowed() const {
-    // Once the ads controller is in the game: also not while its custom web-view banner is showing.
+    // The custom web-view banner takes the back key while it shows.
+    if (AdController* ads = AdController::Instance(); ads && ads->CustomAdDisplaying()) return false;
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) return false;
     SaveGameController* save = SaveGameController::Instance();
     if (save && save->Hacked()) return false;
@@ -85,19 +85,6 @@ bool UIController::BackKeyAllowed() const {
 void UIController::Update() {
     if (!_ownsInstance) return;
     if (engine::Input::backKeyDown() && BackKeyAllowed()) UIHide();
-
-    // Start on a gamepad pauses a run as the pause button does, and resumes as the resume button does.
-    for (int i = 0; i < engine::Input::gamepadCount(); ++i) {
-        const engine::Gamepad* pad = engine::Input::GetGamepad(i);
-        if (!pad || !pad->GetButtonDown(SDL_CONTROLLER_BUTTON_START)) continue;
-        if (_activeUI == UIType::Game) {
-            DisplayUIPause();
-        } else if (_activeUI == UIType::Pause && _screens.uiPause) {
-            PlayButtonClick();
-            _screens.uiPause->Hide(true);
-        }
-        break;
-    }
 }
 
 // ---- the stack -----------------------------------------------------------------------------------------

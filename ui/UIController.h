@@ -92,7 +92,8 @@ class UIController final : public engine::Singleton<UIController> {
     void DisplayUIInfo();
 
     // Opens the pause screen as its button would, but only while the HUD is on top (a window that loses
-    // focus mid-run, a gamepad's Start button); anywhere else it does nothing and logs nothing.
+    // focus mid-run); anywhere else it does nothing and logs nothing. A gamepad's Start presses the
+    // pause button itself, through the input controller.
     void PauseFromOutside();
 
     // ---- back action and background

@@ -1,7 +1,8 @@
 #pragma once
-// Shows the first screen (the main menu, or the HUD when the game starts in play) on the first frame, for
-// a scene without the age gate, which otherwise does it once the player is past it. Nothing happens when
-// another screen is already up (the locked "Hacked" message, for one).
+// Stands in for the age gate's last steps in a scene without it: on the first frame the options screen
+// applies the saved settings to its controls, and the first screen (the main menu, or the HUD when the
+// game starts in play) is shown. No screen is shown when another one is already up (the locked "Hacked"
+// message, for one).
 
 #include "engine/core/Component.h"
 

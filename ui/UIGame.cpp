@@ -1,5 +1,6 @@
 #include "ui/UIGame.h"
 
+#include "ads/AdController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game_flow/GameController.h"
@@ -15,15 +16,16 @@ void UIGame::Awake() {
 void UIGame::Display(bool displayUIBackground) {
     DisplayProtocol(displayUIBackground);
     if (GameController* game = GameController::Instance()) game->IncrementGamePlayCounter();
-    // Still to come with their owners: the tutorial's DisplayTutorial, the world controller's start of a
-    // run (the StartGame steps) and the ads controller's DisplayBanner.
+    // Still to come with their owners: the tutorial's DisplayTutorial and the world controller's start of
+    // a run (the StartGame steps).
     if (_rewardBasedVideoAdCurrencyButtonGameObject)
         _rewardBasedVideoAdCurrencyButtonGameObject->SetActive(false);
+    if (AdController* ads = AdController::Instance()) ads->DisplayBanner();
 }
 
 void UIGame::Hide(bool hideUIBackground) {
     HideProtocol(hideUIBackground);
-    // The ads controller's HideBanner comes here once it is in the game.
+    if (AdController* ads = AdController::Instance()) ads->HideBanner();
     if (_rewardBasedVideoAdCurrencyButtonGameObject)
         _rewardBasedVideoAdCurrencyButtonGameObject->SetActive(true);
 }

@@ -1,5 +1,6 @@
 #include "ui/UIGameOver.h"
 
+#include "ads/AdController.h"
 #include "engine/ui/Text.h"
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
@@ -29,15 +30,19 @@ void UIGameOver::Display(bool displayUIBackground) {
     ListExtension::AddToFront(data.GameOverScoreList, data.Score);
     if (data.GameOverScoreList.size() > kScoreListLength) ListExtension::RemoveAtEnd(data.GameOverScoreList);
     save->SaveGame();
-    // The ads come here once the ads controller is in the game: CheckInternetConnectionAndRequest,
-    // HideBanner, DisplayInterstitial, DisplayBanner.
+    if (AdController* ads = AdController::Instance()) {
+        ads->CheckInternetConnectionAndRequest();
+        ads->HideBanner();
+        ads->DisplayInterstitial();
+        ads->DisplayBanner();
+    }
     if (game) game->PauseGame();
 }
 
 void UIGameOver::Hide(bool hideUIBackground) {
     HideProtocol(hideUIBackground);
     if (GameController* game = GameController::Instance()) game->ResumeGame();
-    // The ads controller's HideBanner comes here once it is in the game.
+    if (AdController* ads = AdController::Instance()) ads->HideBanner();
 }
 
 void UIGameOver::SetScoreText() {

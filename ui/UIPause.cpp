@@ -1,5 +1,6 @@
 #include "ui/UIPause.h"
 
+#include "ads/AdController.h"
 #include "game_flow/GameController.h"
 
 namespace floe {
@@ -8,7 +9,7 @@ void UIPause::Display(bool displayUIBackground) {
     if (!_pauseEnabled) return;
     DisplayProtocol(displayUIBackground);
     if (GameController* game = GameController::Instance()) game->PauseGame();
-    // The ads controller's CheckInternetConnectionAndRequest comes here once it is in the game.
+    if (AdController* ads = AdController::Instance()) ads->CheckInternetConnectionAndRequest();
 }
 
 void UIPause::Hide(bool hideUIBackground) {

@@ -83,20 +83,27 @@ void Engine::RegisterComponent(Component* c) {
     if (c->object_->activeInHierarchy_ && !c->object_->pendingDestroy_) Activate(c);
 }
 
-Engine::ConstructionScope::ConstructionScope() {
+Engine::ConstructionScope::ConstructionScope() : start_(Engine::Current()->pendingAwake_.size()) {
     ++Engine::Current()->constructionDepth_;
 }
 
 Engine::ConstructionScope::~ConstructionScope() {
     Engine* e = Engine::Current();
     if (--e->constructionDepth_ > 0) return;
-    // Awake and OnEnable in creation order, now that every designer value of the tree is set.
-    for (size_t i = 0; i < e->pendingAwake_.size(); ++i) {
+    // Awake and OnEnable in creation order, now that every designer value of the tree is set. Inside a
+    // running wake-up only this scope's own components: the earlier ones must wait for the Awake that
+    // opened this scope to finish (a later screen reads what an earlier controller's Awake made).
+    const size_t from = e->wakingDepth_ > 0 ? start_ : 0;
+    ++e->wakingDepth_;
+    for (size_t i = from; i < e->pendingAwake_.size(); ++i) {
         Component* c = e->pendingAwake_[i];
         if (c->destroyed_ || c->awoken_) continue;
         if (c->object_->activeInHierarchy_ && !c->object_->pendingDestroy_) e->Activate(c);
     }
-    e->pendingAwake_.clear();
+    --e->wakingDepth_;
+    if (from < e->pendingAwake_.size())
+        e->pendingAwake_.erase(e->pendingAwake_.begin() + static_cast<std::ptrdiff_t>(from),
+                               e->pendingAwake_.end());
 }
 
 // Brings a component whose object is active up to date: Awake once, then OnEnable if enabled.

@@ -65,12 +65,17 @@ class Engine {
     Scene* persistentScene() const { return persistentScene_.get(); }
 
     // While a construction scope is open, new components wait for Awake until the scope closes.
+    // A scope opened by an Awake while the wake-up runs (an Awake that instantiates a prefab) wakes just
+    // what it built when it closes; the components still waiting from before wake afterwards, in order.
     class ConstructionScope {
       public:
         ConstructionScope();
         ~ConstructionScope();
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+      private:
+        size_t start_;  // the first waiting component that is this scope's own
     };
 
     template <class T>
@@ -137,6 +142,7 @@ class Engine {
     std::vector<Component*> startQueue_;
     std::vector<Component*> pendingAwake_;
     int constructionDepth_ = 0;
+    int wakingDepth_ = 0;  // wake-ups of ConstructionScope under way
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<std::vector<Component*>> scratch_;

@@ -50,7 +50,9 @@ bool EnsureInit() {
     Library& l = L();
     if (!l.initTried) {
         l.initTried = true;
-        l.initOk = TTF_WasInit() > 0 || TTF_Init() == 0;
+        // Our own start of SDL_ttf, never given back: another user (the web view) that started it first
+        // and quits it must not close the fonts cached here.
+        l.initOk = TTF_Init() == 0;
         if (!l.initOk) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     }
     return l.initOk;

@@ -77,6 +77,36 @@ TEST_F(LifecycleTest, ConstructionScopeDefersAwakeUntilTheTreeIsBuilt) {
     EXPECT_EQ(r->seenInAwake, 7);
 }
 
+// A controller whose Awake instantiates a prefab (the UI controller's shared background) must finish that
+// Awake before the components built after it in the same scope wake up and read what it made; the
+// prefab's own components are awake when Instantiate returns.
+TEST_F(LifecycleTest, AnAwakeThatInstantiatesAPrefabFinishesBeforeLaterComponentsWake) {
+    engine::Prefab prefab("Part", [](SceneObject* parent) {
+        SceneObject* o = SceneObject::Create("Part", parent);
+        o->AddComponent<Recorder>("part");
+        return o;
+    });
+    SceneObject* made = nullptr;
+    bool partAwakeOnReturn = false;
+    Recorder* reader = nullptr;
+    {
+        engine::Engine::ConstructionScope scope;
+        Recorder* maker = SceneObject::Create("Maker")->AddComponent<Recorder>("maker");
+        maker->onAwake = [&] {
+            made = prefab.Instantiate();
+            partAwakeOnReturn = !g_events.empty() && g_events.back() == "part:OnEnable";
+            g_events.push_back("maker:AwakeDone");
+        };
+        reader = SceneObject::Create("Reader")->AddComponent<Recorder>("reader");
+        reader->onAwake = [&] { reader->seenInAwake = made ? 1 : 0; };
+    }
+    EXPECT_TRUE(partAwakeOnReturn);
+    EXPECT_EQ(reader->seenInAwake, 1);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"maker:Awake", "part:Awake", "part:OnEnable", "maker:AwakeDone",
+                                        "maker:OnEnable", "reader:Awake", "reader:OnEnable"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisablesOnDeactivation) {
     SceneObject* parent = SceneObject::Create("P");
     SceneObject* child = SceneObject::Create("C", parent);

@@ -353,6 +353,46 @@ TEST_F(JoystickTest, WithoutAScreenControllerOnlyTheExactCentreIsTaken) {
     EXPECT_EQ(built.joystick->GetYAxis(), 0);
 }
 
+// The game controller turns multi-touch off in the engine's input: a second finger then never reaches
+// the joystick, even nearer the centre.
+TEST_F(JoystickTest, WithMultiTouchOffASecondFingerCannotTakeOver) {
+    engine::Canvas* canvas = MakeCanvas(1);
+    engine::Input::SetMultiTouchEnabled(false);
+    JoystickBuilderDef def;
+    def.configuration = Config{};
+    def.margin = {60, 60};
+    JoystickBuild built = BuildJoystick(*canvas->sceneObject()->rectTransform(), def);
+    Tick();
+    Vector2 centre = built.joystickRect->position().xy();
+    Finger(SDL_FINGERDOWN, 1, centre + Vector2{20, 0});
+    Finger(SDL_FINGERDOWN, 2, centre + Vector2{0, -5});
+    Tick();
+    EXPECT_NEAR(built.joystick->GetXAxis(), 2 / 3.0f, 1e-4f);
+    EXPECT_EQ(built.joystick->GetYAxis(), 0);
+}
+
+// Bottom left for a right-handed grip, bottom right for the other, switched at any time (an options
+// toggle): the touch area goes with the picture.
+TEST_F(JoystickTest, SitsWhereTheChosenThumbReachesAndMovesSides) {
+    engine::Canvas* canvas = MakeCanvas(2);
+    JoystickBuilderDef def;
+    def.configuration = Config{};
+    def.margin = {60, 60};
+    def.hand = JoystickHand::Right;
+    JoystickBuild built = BuildJoystick(*canvas->sceneObject()->rectTransform(), def);
+    Tick();
+    EXPECT_EQ(built.joystickRect->position(), (Vector3{540 - 180, 180, 0}));
+    EXPECT_EQ(built.joystick->JoystickBaseRectTransform()->position(), built.joystickRect->position());
+
+    PlaceJoystick(*built.joystickRect, JoystickHand::Left, def.margin);
+    Tick();
+    EXPECT_EQ(built.joystickRect->position(), (Vector3{180, 180, 0}));
+    EXPECT_EQ(built.joystick->JoystickKnobRectTransform()->position(), built.joystickRect->position());
+    Finger(SDL_FINGERDOWN, 0, {180 + 30, 180});
+    Tick();
+    EXPECT_FLOAT_EQ(built.joystick->GetXAxis(), 0.5f);
+}
+
 TEST_F(JoystickTest, DisablingLetsGoAndIgnoresContactsUntilEnabled) {
     engine::Canvas* canvas = MakeCanvas(1);
     JoystickBuilderDef def;

@@ -1,0 +1,130 @@
+#include "scenes/ScreensBuilder.h"
+
+#include "ads/AdController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "scenes/screens/CreditsBuilder.h"
+#include "scenes/screens/CurrencyBarBuilder.h"
+#include "scenes/screens/DialogsBuilder.h"
+#include "scenes/screens/GameHudBuilder.h"
+#include "scenes/screens/GameOverBuilder.h"
+#include "scenes/screens/MainMenuBuilder.h"
+#include "scenes/screens/OptionsBuilder.h"
+#include "scenes/screens/PauseBuilder.h"
+#include "scenes/screens/ScreenKit.h"
+#include "ui/UIConfirm.h"
+#include "ui/UICredits.h"
+#include "ui/UIFirstScreen.h"
+#include "ui/UIGame.h"
+#include "ui/UIGameOver.h"
+#include "ui/UIInfo.h"
+#include "ui/UIMainMenu.h"
+#include "ui/UIOptions.h"
+#include "ui/UIPause.h"
+
+namespace floe {
+
+namespace {
+
+constexpr engine::Vector2 kReferenceResolution{1080, 1920};
+// Hidden panels and the hidden background wait this far off centre: past a full 1080 x 1920 panel.
+constexpr float kOffscreenDistance = 2200;
+// The dimming behind overlays: the dark ink of the palette, see-through.
+constexpr engine::Color kDimming{0.12f, 0.14f, 0.16f, 0.62f};
+
+engine::Prefab BackgroundPrefab() {
+    return engine::Prefab("UI Background", [](engine::SceneObject* parent) {
+        engine::SceneObject* o = engine::SceneObject::CreateWithRect("UI Background", parent);
+        engine::RectTransform* rt = o->rectTransform();
+        rt->Stretch();
+        // Made off screen and asleep; an overlay brings it in when it opens.
+        rt->SetAnchoredPosition({0, -kOffscreenDistance});
+        engine::Image::Def dim;
+        dim.color = kDimming;
+        o->AddComponent<engine::Image>(dim);
+        engine::Button::Def button;
+        button.transition = engine::Selectable::Transition::None;
+        button.interactable = false;
+        o->AddComponent<engine::Button>(button);
+        return o;
+    });
+}
+
+}  // namespace
+
+ScreensReferences BuildScreens(const ScreensDef& def) {
+    // Every component wakes once the whole tree and its references are in place, the controller first.
+    engine::Engine::ConstructionScope building;
+    ScreensReferences refs;
+
+    engine::SceneObject* root = engine::SceneObject::Create("UI Controller");
+    UIController::Def controller;
+    controller.uiBackgroundPrefab = BackgroundPrefab();
+    controller.deviceOrientationType = def.deviceOrientation;
+    controller.firstUI = def.firstUI;
+    refs.controller = root->AddComponent<UIController>(std::move(controller));
+
+    engine::SceneObject* canvasObject = engine::SceneObject::CreateWithRect("UI Canvas", root);
+    engine::Canvas::Def canvas;
+    canvas.sortOrder = def.canvasSortOrder;
+    refs.canvas = canvasObject->AddComponent<engine::Canvas>(canvas);
+    engine::CanvasScaler::Def scaler;
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = kReferenceResolution;
+    scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    scaler.matchWidthOrHeight = 0.5f;
+    canvasObject->AddComponent<engine::CanvasScaler>(scaler);
+
+    if (def.createEventSystem)
+        refs.eventSystem =
+            engine::SceneObject::Create("EventSystem", root)->AddComponent<engine::EventSystem>();
+
+    UIAnimator::Def animator;
+    animator.offscreenDistance = kOffscreenDistance;
+
+    // Drawing order: the full screens, the coin counter over them, then the overlays.
+    engine::SceneObject* hud = GameHudBuilder::Build(canvasObject, animator, def, refs);
+    MainMenuBuilder::Build(canvasObject, animator, refs);
+    OptionsBuilder::Build(canvasObject, animator, def, refs);
+    CreditsBuilder::Build(canvasObject, animator, refs);
+    CurrencyBarBuilder::Build(canvasObject, refs);
+    PauseBuilder::Build(canvasObject, animator, refs);
+    GameOverBuilder::Build(canvasObject, animator, def, refs);
+    DialogsBuilder::Build(canvasObject, animator, refs);
+    refs.game =
+        hud->AddComponent<UIGame>(UIGame::Def{refs.rewardVideoButton->sceneObject(), refs.pauseButton});
+
+    refs.screens.uiGame = refs.game;
+    refs.screens.uiMainMenu = refs.mainMenu;
+    refs.screens.uiOptions = refs.options;
+    refs.screens.uiCredits = refs.credits;
+    refs.screens.uiPause = refs.pause;
+    refs.screens.uiGameOver = refs.gameOver;
+    refs.screens.uiConfirm = refs.confirm;
+    refs.screens.uiInfo = refs.info;
+    refs.controller->SetScreens(refs.screens);
+
+    if (def.showFirstScreenOnFirstFrame) root->AddComponent<UIFirstScreen>();
+    if (AdController* ads = engine::Engine::Current()->FindObjectOfType<AdController>(true))
+        LinkAdvertising(*ads, refs);
+    return refs;
+}
+
+void LinkAdvertising(AdController& ads, const ScreensReferences& refs) {
+    AdController::Links& links = ads.links();
+    UIController* ui = refs.controller;
+    UIInfo* info = refs.info;
+    if (!links.activeUI && ui) links.activeUI = [ui] { return ui->ActiveUI(); };
+    if (!links.failedInternetConnection && info)
+        links.failedInternetConnection = [info] { info->FailedInternetConnection(); };
+    if (!links.failedToLoadRewardBasedVideoAd && info)
+        links.failedToLoadRewardBasedVideoAd = [info] { info->FailedToLoadRewardBasedVideoAd(); };
+}
+
+}  // namespace floe

@@ -1,0 +1,115 @@
+#include "scenes/screens/GameHudBuilder.h"
+
+#include <string>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scenes/ScreensBuilder.h"
+#include "scenes/screens/ScreenKit.h"
+#include "ui/UIViewScore.h"
+
+namespace floe {
+
+namespace {
+
+constexpr float kMargin = 40;
+constexpr float kPauseSize = 150;
+constexpr float kHeartSize = 96, kHeartStep = 108;
+constexpr float kSlotSize = 80, kSlotStep = 92;
+constexpr float kRowLeft = kMargin + kPauseSize + 24;
+
+engine::Button* ImageButton(const std::string& name, engine::SceneObject* parent, const std::string& art,
+                            const ScreenKit::Placement& placement) {
+    engine::RectTransform* rt = ScreenKit::Rect(name, parent, placement);
+    engine::Image::Def look;
+    look.sprite = engine::Sprite::Load(art);
+    look.preserveAspect = true;
+    rt->sceneObject()->AddComponent<engine::Image>(look);
+    auto* button = rt->sceneObject()->AddComponent<engine::Button>();
+    ScreenKit::AddRipple(rt->sceneObject(), ScreenKit::kLight);
+    return button;
+}
+
+}  // namespace
+
+engine::SceneObject* GameHudBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& animator,
+                                           const ScreensDef& def, ScreensReferences& refs) {
+    using K = ScreenKit;
+    engine::SceneObject* screen = K::Screen("Game Screen", canvas, animator);
+    engine::SceneObject* panel = K::Fill("Game Panel", screen)->sceneObject();
+    UIController* ui = refs.controller;
+
+    refs.pauseButton =
+        K::RoundButton("Pause Button", panel, "pause",
+                       {K::kTopLeft, K::kTopLeft, {kPauseSize, kPauseSize}, {kMargin, -kMargin}});
+    refs.pauseButton->onClick().AddListener([ui] { ui->DisplayUIPause(); });
+
+    // Hearts: the empty heart stays, the full one on top of it comes and goes.
+    for (int i = 0; i < def.heartCount; ++i) {
+        const std::string n = std::to_string(i + 1);
+        engine::Image* slot = K::Picture(
+            "Heart Slot " + n, panel, "ui/hud_heart_empty.svg",
+            {K::kTopLeft, K::kTopLeft, {kHeartSize, kHeartSize}, {kRowLeft + i * kHeartStep, -kMargin - 4}});
+        engine::Image* heart = K::Picture("Heart " + n, slot->sceneObject(), "ui/hud_heart.svg",
+                                          {K::kCenter, K::kCenter, {kHeartSize, kHeartSize}});
+        refs.heartImages.push_back(heart);
+        refs.heartPunchTargets.push_back(heart->sceneObject());
+    }
+    // Snowball slots: the slot is tinted blue with ammo (red when empty); the snowball shows when filled.
+    for (int i = 0; i < def.ammoSlotCount; ++i) {
+        const std::string n = std::to_string(i + 1);
+        engine::Image* slot = K::Picture("Ammo Slot " + n, panel, "ui/hud_snowball_slot.svg",
+                                         {K::kTopLeft,
+                                          K::kTopLeft,
+                                          {kSlotSize, kSlotSize},
+                                          {kRowLeft + i * kSlotStep, -kMargin - 4 - kHeartSize - 18}},
+                                         K::kBlue);
+        engine::Image* ball = K::Picture("Ammo " + n, slot->sceneObject(), "ui/hud_snowball.svg",
+                                         {K::kCenter, K::kCenter, {kSlotSize, kSlotSize}});
+        refs.ammoImages.push_back(ball);
+        refs.ammoPunchTargets.push_back(slot->sceneObject());
+    }
+
+    // The score, in a dark capsule under the coin counter.
+    engine::Image* capsule = K::Panel(
+        "Score Badge", panel, {K::kTopRight, K::kTopRight, {300, 132}, {-kMargin, -kMargin - 96 - 18}},
+        engine::Color{0.12f, 0.14f, 0.16f, 0.55f});
+    capsule->SetRaycastTarget(false);
+    K::LabelStyle caption;
+    caption.fontSize = 30;
+    caption.color = K::kShade;
+    K::Label("Score Caption", capsule->sceneObject(), "SCORE", {K::kTop, K::kTop, {260, 40}, {0, -12}},
+             caption);
+    K::LabelStyle number;
+    number.fontSize = 68;
+    number.color = K::kLight;
+    engine::Text* scoreText = K::Label("Score Text", capsule->sceneObject(), "0",
+                                       {K::kBottom, K::kBottom, {280, 84}, {0, 14}}, number);
+    refs.scoreView = capsule->sceneObject()->AddComponent<UIViewScore>(UIViewScore::Def{scoreText});
+
+    // Left thumb: the joystick's area. Right thumb: throw, and slide beside it.
+    refs.joystickArea =
+        K::Rect("Joystick Area", panel, {K::kBottomLeft, K::kBottomLeft, {460, 460}, {kMargin, 60}});
+    refs.throwButton = ImageButton("Throw Button", panel, "ui/throw_button.svg",
+                                   {K::kBottomRight, K::kBottomRight, {250, 250}, {-56, 96}});
+    refs.slideButton = ImageButton("Slide Button", panel, "ui/slide_button.svg",
+                                   {K::kBottomRight, K::kBottomRight, {190, 190}, {-330, 56}});
+    engine::RectTransform* cooldown = K::Fill("Slide Cooldown", refs.slideButton->sceneObject());
+    engine::Image::Def fill;
+    fill.sprite = engine::Sprite::Load("ui/slide_cooldown.svg");
+    fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Radial360;
+    fill.fillOrigin = engine::Image::kOrigin360Top;
+    fill.fillClockwise = true;
+    fill.fillAmount = 0;
+    fill.raycastTarget = false;
+    refs.slideCooldownImage = cooldown->sceneObject()->AddComponent<engine::Image>(fill);
+
+    return screen;
+}
+
+}  // namespace floe
