@@ -1,8 +1,11 @@
 #include "ui/TutorialPageCheckpoint.h"
 
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "input/InputController.h"
 #include "ui/UIController.h"
 #include "ui/UITutorial.h"
 
@@ -12,7 +15,8 @@ TutorialPageCheckpoint::TutorialPageCheckpoint(const Def& def)
     : _checkpointType(def.checkpointType),
       _practiceButton(def.practiceButton),
       _readSeconds(def.readSeconds),
-      _joystickIndex(def.joystickIndex) {}
+      _joystickIndex(def.joystickIndex),
+      _doneMarker(def.doneMarker) {}
 
 void TutorialPageCheckpoint::Awake() {
     _tutorial = GetComponentInParent<UITutorial>();
@@ -23,6 +27,7 @@ void TutorialPageCheckpoint::Awake() {
                 break;
             }
     }
+    SetDone(false);
     if (_practiceButton)
         _practiceButton->onClick().AddListener([this] {
             if (OnCurrentPage()) _tapped = true;
@@ -42,26 +47,48 @@ void TutorialPageCheckpoint::Update() {
         _reported = false;
         _shownSeconds = 0;
         _tapped = false;
+        SetDone(false);
     }
     _wasCurrent = current;
     if (!current || _reported) return;
     switch (_checkpointType) {
         case CheckpointType::JoystickInput:
-            // The input facade's HasInput(_joystickIndex) decides here once it is in the game.
-            break;
-        case CheckpointType::ButtonTap:
-            if (_tapped) Report();
-            break;
+            if (JoystickUsable()) {
+                if (InputController::Instance()->HasInput(_joystickIndex)) Report();
+                break;
+            }
+            [[fallthrough]];
         case CheckpointType::ReadFor:
             _shownSeconds += engine::Time::unscaledDeltaTime();
             if (_shownSeconds >= _readSeconds) Report();
             break;
+        case CheckpointType::ButtonTap:
+            if (_tapped) Report();
+            break;
     }
+}
+
+bool TutorialPageCheckpoint::JoystickUsable() const {
+    InputController* input = InputController::Instance();
+    if (!input) return false;
+    const std::vector<CorvaneJoystick*>& joysticks = input->ActiveJoystickList();
+    const CorvaneJoystick* joystick =
+        _joystickIndex >= 0 && _joystickIndex < static_cast<int32_t>(joysticks.size())
+            ? joysticks[static_cast<size_t>(_joystickIndex)]
+            : (_joystickIndex == 0 ? input->PrimaryJoystick() : nullptr);
+    const JoystickConfiguration* config = joystick ? joystick->Configuration() : nullptr;
+    return config &&
+           config->HasFlag(JoystickConfiguration::JoystickConfigurationFlags::AllowInputDuringTutorial);
 }
 
 void TutorialPageCheckpoint::Report() {
     _reported = true;
+    SetDone(true);
     _tutorial->TutorialCheckpointComplete();
+}
+
+void TutorialPageCheckpoint::SetDone(bool done) {
+    if (_doneMarker) _doneMarker->SetActive(done);
 }
 
 }  // namespace floe

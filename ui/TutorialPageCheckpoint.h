@@ -3,7 +3,9 @@
 // done what the page teaches. It acts only while its page is the tutorial's current page, and again on
 // every visit (stepping to a page resets its checkpoint).
 //
-//   JoystickInput  complete once joystick 0 (or the keys and pad that steer it) gives input
+//   JoystickInput  complete once joystick 0 (or the keys and pad that steer it) gives input; when the
+//                  joystick cannot take input during the tutorial (no input facade, or a joystick
+//                  without AllowInputDuringTutorial) it counts as ReadFor, so the page never locks
 //   ButtonTap      complete when the page's practice button is tapped
 //   ReadFor        complete after the page has been shown for `readSeconds` of real time
 //
@@ -29,6 +31,8 @@ class TutorialPageCheckpoint final : public engine::Component {
         engine::Button* practiceButton = nullptr;  // ButtonTap
         float readSeconds = 1.5f;                  // ReadFor
         int32_t joystickIndex = 0;                 // JoystickInput
+        // Shown while the checkpoint is complete (a tick on the page); optional.
+        engine::SceneObject* doneMarker = nullptr;
     };
     TutorialPageCheckpoint() : TutorialPageCheckpoint(Def{}) {}
     explicit TutorialPageCheckpoint(const Def& def);
@@ -44,12 +48,15 @@ class TutorialPageCheckpoint final : public engine::Component {
 
   private:
     bool OnCurrentPage() const;
+    bool JoystickUsable() const;
     void Report();
+    void SetDone(bool done);
 
     CheckpointType _checkpointType;
     engine::Button* _practiceButton;
     float _readSeconds;
     int32_t _joystickIndex;
+    engine::SceneObject* _doneMarker;
     UITutorial* _tutorial = nullptr;
     int _pageIndex = -1;
     bool _wasCurrent = false;

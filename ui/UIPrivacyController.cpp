@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdController.h"
 #include "diagnostics/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -252,7 +253,10 @@ void UIPrivacyController::SilenceAudio() {
 }
 
 void UIPrivacyController::SetupAds() {
-    // The ads controller's SetupAdmob, then its CustomBannerPrivacyCheck, come here once it is in the game.
+    if (AdController* ads = AdController::Instance()) {
+        ads->SetupAdmob();
+        ads->CustomBannerPrivacyCheck();
+    }
 }
 
 void UIPrivacyController::StartMusic() {

@@ -113,9 +113,11 @@ void UIScrollRectSnapScroll::LerpToPage(int index) {
 
 void UIScrollRectSnapScroll::Update() {
     if (!_containerRectTransform) return;
-    // A resized window (or a layout that settled after creation) changes the page size: lay the pages
-    // out again and keep showing the same page.
-    if (PageSize() != _fastSwipeThresholdMaxLimit && !_dragging) {
+    // A resized window (or a layout that settled after creation) changes the page size, and pages may be
+    // added after creation: lay the pages out again and keep showing the same page.
+    const int pages = _containerRectTransform->sceneObject()->childCount();
+    if ((PageSize() != _fastSwipeThresholdMaxLimit || pages != _pageCount) && !_dragging) {
+        _pageCount = pages;
         SetPagePositions();
         if (!_pagePositionList.empty()) SetPageNoAnimation(std::min(_currentPage, _pageCount - 1));
     }

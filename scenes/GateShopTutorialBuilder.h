@@ -1,0 +1,66 @@
+#pragma once
+// Builds the age and privacy gate, the shop and the tutorial into the screens' canvas and hands them to
+// the UI controller. Call it inside the scene's build (a construction scope), after BuildScreens, with the
+// asset controller in the scene (the shop's cards read the item data).
+//
+//   UI Canvas
+//     ... full screens ..., Shop Screen, HUD Currency Bar, ... overlays ..., Tutorial Screen, Pause Screen,
+//     ..., Privacy Gate (last: it covers everything while it asks)
+//
+// The gate shows the first screen once the player is past it, so the screens' own first-screen step
+// (UIFirstScreen) is switched off here.
+//
+// Every button has its own name for the bot: the gate's "Month Dropdown" (its list items are "Item 0"
+// ... "Item 11" under "Viewport/Content" once opened), "Day Input Field", "Year Input Field",
+// "Personal Data Toggle", "Privacy Policy Button", "Submit Button" (the landscape copies carry a
+// "Landscape " prefix); the shop's cards "Shop Item (1)" ... "Shop Item (50)", "Shop Previous Page
+// Button", "Shop Next Page Button", "Shop Back Button"; the tutorial's "Previous Page Button",
+// "Next Page Button", "Tutorial Play Button" and the practice buttons "Tutorial Throw Button" and
+// "Tutorial Slide Button".
+
+#include "game_flow/DataAssets.h"
+#include "game_flow/GameEnums.h"
+#include "ui/UITutorial.h"
+
+namespace floe {
+
+class AdController;
+class UIPrivacyController;
+class UIScrollRectSnapScroll;
+class UIShop;
+struct ScreensReferences;
+
+struct GateShopTutorialDef {
+    // ---- gate
+    AgeRangeType debugAgeRangeType = AgeRangeType::EighteenAndOlder;
+    // ---- shop
+    ShopItemType lastShopItemType = ShopItemType::ShopItem50;
+    ShopItemDisplayType shopItemDisplay = ShopItemDisplayType::Default;
+    // A flick of the cards shorter than this turns one page; a slower drag lands on the nearest card.
+    float shopFastSwipeThresholdTime = 0.3f;
+    // ---- tutorial
+    UITutorial::TutorialButtonDisplayType tutorialButtons =
+        UITutorial::TutorialButtonDisplayType::WhenCompleteBothButtons;
+    bool pauseGameplayDuringTutorial = true;
+    // Off, so the HUD's joystick below the tutorial card stays in reach for the steering page.
+    bool displayUIBackgroundDuringTutorial = false;
+    // How long the pages that only explain stay up before the next button shows.
+    float tutorialReadSeconds = 1.5f;
+};
+
+struct GateShopTutorialReferences {
+    UIPrivacyController* privacy = nullptr;
+    UIShop* shop = nullptr;
+    UIScrollRectSnapScroll* shopPager = nullptr;
+    UITutorial* tutorial = nullptr;
+    UIScrollRectSnapScroll* tutorialPager = nullptr;
+};
+
+// Builds the three into `screens.canvas`, updates `screens.screens` and gives them to the controller.
+GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens,
+                                                 const GateShopTutorialDef& def = {});
+
+// The ads read the gate's age range (which debug and QA builds take from the gate's debug value).
+void LinkAdsToGate(AdController& ads);
+
+}  // namespace floe
