@@ -23,10 +23,10 @@ namespace {
 
 using K = ScreenKit;
 
-// The card art is 256 x 320; shown 2.5 times as big, its round stage (centre 42 px above the middle,
-// radius 86) holds the scarf picture.
-constexpr engine::Vector2 kCardSize{640, 800};
-constexpr float kCardScale = 2.5f;
+// The card art is 256 x 320, shown evenly scaled; its round stage (centre 42 px above the middle, radius
+// 86) holds the scarf picture.
+constexpr float kCardScale = 600.0f / 256;
+constexpr engine::Vector2 kCardSize{256 * kCardScale, 320 * kCardScale};
 constexpr engine::Vector2 kPageSize{680, 900};
 constexpr engine::Image::Border kBadgeBorder{88, 44, 44, 44};
 
@@ -45,26 +45,28 @@ engine::SceneObject* BuildCard(engine::SceneObject* parent) {
                                 {K::kCenter, K::kCenter, {stage, stage}, {0, 42 * kCardScale}});
     K::LabelStyle title;
     title.fontSize = 62;
-    item.titleText = K::Label("Item Title", card, "", {K::kCenter, K::kCenter, {580, 90}, {0, -155}}, title);
+    item.titleText = K::Label("Item Title", card, "", {K::kCenter, K::kCenter, {540, 90}, {0, -125}}, title);
 
+    // The badge's coin sits in its left border; drawn 1.25 times the art's size so the coin stays round.
     engine::RectTransform* badge =
-        K::Rect("Price Badge", card, {K::kCenter, K::kCenter, {330, 120}, {0, -262}});
+        K::Rect("Price Badge", card, {K::kCenter, K::kCenter, {330, 110}, {0, -210}});
     engine::Image::Def badgeLook;
     badgeLook.sprite = engine::Sprite::Load("ui/price_badge.svg");
     badgeLook.type = engine::Image::Type::Sliced;
     badgeLook.border = kBadgeBorder;
+    badgeLook.pixelsPerUnitMultiplier = 0.8f;
     badgeLook.raycastTarget = false;
     badge->sceneObject()->AddComponent<engine::Image>(badgeLook);
     K::LabelStyle price;
     price.fontSize = 60;
     // Right of the badge's coin.
     item.priceText =
-        K::Label("Price Text", badge->sceneObject(), "", {K::kCenter, K::kCenter, {200, 90}, {45, 4}}, price);
+        K::Label("Price Text", badge->sceneObject(), "", {K::kCenter, K::kCenter, {200, 90}, {50, 4}}, price);
 
     K::LabelStyle info;
     info.fontSize = 38;
     info.color = K::kBlueLip;
-    item.itemInfoText = K::Label("Item Info", card, "", {K::kCenter, K::kCenter, {580, 60}, {0, -350}}, info);
+    item.itemInfoText = K::Label("Item Info", card, "", {K::kCenter, K::kCenter, {540, 60}, {0, -295}}, info);
 
     ShopItem* shopItem = card->AddComponent<ShopItem>(item);
     button->onClick().AddListener([shopItem] { shopItem->InteractItem(); });
@@ -78,7 +80,7 @@ const engine::Prefab& CardPrefab() {
 
 engine::Button* PageButton(engine::SceneObject* panel, const std::string& name, const std::string& icon,
                            float x) {
-    return K::RoundButton(name, panel, icon, {K::kCenter, K::kCenter, {150, 150}, {x, 40}});
+    return K::RoundButton(name, panel, icon, {K::kCenter, K::kCenter, {130, 130}, {x, 40}});
 }
 
 }  // namespace
@@ -117,8 +119,8 @@ UIShop* ShopBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
     shop.pageText = pageText;
     UIShop* uiShop = screen->AddComponent<UIShop>(shop);
 
-    engine::Button* previous = PageButton(panel, "Shop Previous Page Button", "chevron_left", -395);
-    engine::Button* next = PageButton(panel, "Shop Next Page Button", "chevron_right", 395);
+    engine::Button* previous = PageButton(panel, "Shop Previous Page Button", "chevron_left", -385);
+    engine::Button* next = PageButton(panel, "Shop Next Page Button", "chevron_right", 385);
     engine::ScrollRect::Def scroll;
     scroll.content = container;
     scroll.horizontal = true;

@@ -188,6 +188,15 @@ void GateFixture::ClickOn(const std::string& name) {
     ClickAt(ScreenCentre(name));
 }
 
+void GateFixture::MoveMouseAway() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 1;
+    e.motion.y = 1;
+    SDL_PushEvent(&e);
+    Tick();
+}
+
 void GateFixture::Enter(const std::string& field, const std::string& text) {
     auto* input = Get<engine::InputField>(field);
     ASSERT_TRUE(input) << field;
@@ -214,6 +223,8 @@ SDL_Surface* GateFixture::Draw() {
 }
 
 void GateFixture::ExpectLooksLike(const std::string& name) {
+    MoveMouseAway();
+    RunFor(0.2f);
     SDL_Surface* picture = Draw();
     ASSERT_TRUE(picture);
     ImageCompareOptions tolerance;

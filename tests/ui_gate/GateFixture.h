@@ -63,6 +63,8 @@ class GateFixture : public EngineFixture {
     bool OnScreen(const std::string& name) const;
     void ClickAt(engine::Vector2 viewPoint);
     void ClickOn(const std::string& name);
+    // The mouse to a corner of the view, so nothing shows a hover tint.
+    void MoveMouseAway();
     // Types into a field as a player does: focus, the text, end of editing.
     void Enter(const std::string& field, const std::string& text);
     // Opens the named month choice and taps its item `index` (0 is January).
