@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "animation/UIRectTransformPunchScaleAnimator.h"
 #include "animation/UIRectTransformScaleAnimator.h"
 #include "animation/UITextAlphaAnimator.h"
 #include "engine/core/Prefab.h"
@@ -28,8 +27,10 @@ using Checkpoint = TutorialPageCheckpoint::CheckpointType;
 
 constexpr engine::Vector2 kPageSize{840, 900};
 constexpr float kDotSize = 36;
+// Where the throw and slide pictures draw the HUD button under a finger (the page's own units).
+constexpr engine::Vector2 kPracticeSpot{234, -116};
 
-// What each page teaches. A practice button stands on the picture where the HUD's own button sits.
+// What each page teaches; the throw and slide pages have the player tap the button in their picture.
 struct PageSpec {
     const char* name;  // "Steer" names "Steer Page", "Steer Picture", ...
     const char* title;
@@ -37,27 +38,26 @@ struct PageSpec {
     const char* text;
     Checkpoint checkpoint;
     const char* practiceButton;  // ButtonTap pages
-    const char* practiceArt;
 };
 
 const PageSpec kPages[] = {
     {"Steer", "STEER", "ui/tutorial_steer.svg", "Drag the joystick to walk around the floe. Give it a try!",
-     Checkpoint::JoystickInput, nullptr, nullptr},
+     Checkpoint::JoystickInput, nullptr},
     {"Snowballs", "SNOWBALLS", "ui/tutorial_pickup.svg",
      "Walk over a snowpile to scoop up snowballs. You can carry five at a time.", Checkpoint::ReadFor,
-     nullptr, nullptr},
+     nullptr},
     {"Throw", "THROW", "ui/tutorial_throw.svg",
      "Tap the throw button to hit a penguin. Every hit scores a point! Tap it now.", Checkpoint::ButtonTap,
-     "Tutorial Throw Button", "ui/throw_button.svg"},
+     "Tutorial Throw Button"},
     {"Slide", "SLIDE", "ui/tutorial_slide.svg",
      "Tap slide to dash forward and dodge their snowballs. Try a slide!", Checkpoint::ButtonTap,
-     "Tutorial Slide Button", "ui/slide_button.svg"},
+     "Tutorial Slide Button"},
     {"Danger", "DANGER", "ui/tutorial_danger.svg",
      "Keep out of the water! Cracked ice breaks a little more every time someone steps off it.",
-     Checkpoint::ReadFor, nullptr, nullptr},
+     Checkpoint::ReadFor, nullptr},
     {"Collect", "COLLECT", "ui/tutorial_collect.svg",
      "Grab the fish and hearts that penguins drop. Spend your fish on scarves in the shop!",
-     Checkpoint::ReadFor, nullptr, nullptr},
+     Checkpoint::ReadFor, nullptr},
 };
 
 // The animators of the pages keep going while the tutorial holds the game paused.
@@ -77,7 +77,7 @@ void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readS
     K::Label(name + " Title", page, spec.title, {K::kCenter, K::kCenter, {780, 110}, {0, 385}}, title);
 
     engine::Image* picture =
-        K::Picture(name + " Picture", page, spec.art, {K::kCenter, K::kCenter, {760, 570}, {0, 45}});
+        K::Picture(name + " Picture", page, spec.art, {K::kCenter, K::kCenter, {720, 540}, {0, 55}});
     UIRectTransformScaleAnimator::Def pulse;
     pulse.animationScale = {1.025f, 1.025f};
     pulse.duration = 0.6f;
@@ -93,7 +93,7 @@ void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readS
 
     // A tick on the picture's corner once the page's task is done.
     engine::Image* done = K::Picture(name + " Done", page, "ui/button_round.svg",
-                                     {K::kCenter, K::kCenter, {120, 120}, {330, 280}});
+                                     {K::kCenter, K::kCenter, {120, 120}, {320, 290}});
     K::Icon(name + " Done Icon", done->sceneObject(), "check", {K::kCenter, K::kCenter, {64, 64}, {0, 4}});
 
     TutorialPageCheckpoint::Def checkpoint;
@@ -101,18 +101,16 @@ void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readS
     checkpoint.readSeconds = readSeconds;
     checkpoint.doneMarker = done->sceneObject();
     if (spec.practiceButton) {
-        engine::RectTransform* rt =
-            K::Rect(spec.practiceButton, page, {K::kCenter, K::kCenter, {230, 230}, {250, -130}});
-        engine::Image::Def face;
-        face.sprite = engine::Sprite::Load(spec.practiceArt);
-        face.preserveAspect = true;
-        rt->sceneObject()->AddComponent<engine::Image>(face);
-        checkpoint.practiceButton = rt->sceneObject()->AddComponent<engine::Button>();
-        UIRectTransformPunchScaleAnimator::Def punch;
-        punch.animationPunchScale = {0.12f, 0.12f, 0};
-        punch.duration = 0.5f;
-        punch.nextAnimationDelay = 0.6f;
-        rt->sceneObject()->AddComponent<UIRectTransformPunchScaleAnimator>(OnPause(punch));
+        // A pulsing ring over the button drawn in the picture: the player taps it there.
+        engine::Image* ring = K::Picture(spec.practiceButton, page, "ui/touch_ripple.svg",
+                                         {K::kCenter, K::kCenter, {200, 200}, kPracticeSpot}, K::kBlue);
+        ring->SetRaycastTarget(true);
+        checkpoint.practiceButton = ring->sceneObject()->AddComponent<engine::Button>();
+        UIRectTransformScaleAnimator::Def beckon;
+        beckon.animationScale = {1.15f, 1.15f};
+        beckon.duration = 0.45f;
+        beckon.nextAnimationDelay = 0.3f;
+        ring->sceneObject()->AddComponent<UIRectTransformScaleAnimator>(OnPause(beckon));
     } else if (spec.checkpoint == Checkpoint::JoystickInput) {
         // Points the player at the HUD's joystick below the card.
         UITextAlphaAnimator::Def blink;
