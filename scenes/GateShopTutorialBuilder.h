@@ -17,6 +17,21 @@
 // Button", "Shop Next Page Button", "Shop Back Button"; the tutorial's "Previous Page Button",
 // "Next Page Button", "Tutorial Play Button" and the practice buttons "Tutorial Throw Button" and
 // "Tutorial Slide Button".
+//
+// Going through them by the event system, as the bot does:
+//   gate      click "Month Dropdown", then the opened list's "Viewport/Content/Item N" (N = month - 1; a
+//             Button, so Press() or a click); for "Year Input Field" and then "Day Input Field": click
+//             the field, type (text input) and press Return, or ActivateInputField, SetText,
+//             DeactivateInputField (the gate reads a field when its editing ends); then click
+//             "Submit Button", which is interactable once the date is a real one.
+//   tutorial  opens over the HUD; each page shows "Next Page Button" once its task is done: the
+//             steering page when joystick 0 has input (a held WASD key, or after a short read when the
+//             joystick does not take input during the tutorial), "Tutorial Throw Button" and "Tutorial
+//             Slide Button" on their pages, the other pages after a short read; "Tutorial Play Button"
+//             on the last page ends it.
+//   shop      from the main menu's "Shop Button"; a card takes taps while its page is shown: click
+//             "Shop Next Page Button" (the glide takes about 0.3 s) up to the card, tap it to buy, tap
+//             it again to wear it; "Shop Back Button" leaves.
 
 #include "game_flow/DataAssets.h"
 #include "game_flow/GameEnums.h"

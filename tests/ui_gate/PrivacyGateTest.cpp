@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "tests/ui_gate/GateFixture.h"
 #include "ui/BirthDateRules.h"
+#include "ui/GameObjectDisabledNotOnIOS.h"
 #include "ui/GameObjectDisabledOnUnderAge.h"
 #include "ui/UIController.h"
 #include "ui/UIPrivacyController.h"
@@ -212,6 +213,26 @@ TEST_F(PrivacyGateTest, UnderThirteensNeverSeeMarkedObjects) {
     later->AddComponent<floe::GameObjectDisabledOnUnderAge>();
     Tick();
     EXPECT_FALSE(later->activeSelf());
+    // This is not an iOS build: an iOS-only object goes away at once.
+    engine::SceneObject* restore = engine::SceneObject::Create("Restore Purchases");
+    restore->AddComponent<floe::GameObjectDisabledNotOnIOS>();
+    EXPECT_FALSE(restore->activeSelf());
+}
+
+TEST_F(PrivacyGateTest, ATurnedDeviceGetsTheLandscapeLayout) {
+    Options options;
+    options.screens.deviceOrientation = floe::UIController::DeviceOrientationType::Landscape;
+    Build(options);
+    EXPECT_TRUE(Find("Privacy Landscape Page")->activeSelf());
+    EXPECT_FALSE(Find("Privacy Portrait Page")->activeSelf());
+    PickMonth("Landscape Month Dropdown", 0);
+    Enter("Landscape Year Input Field", "1975");
+    Enter("Landscape Day Input Field", "40");
+    EXPECT_EQ(Text("Landscape Day Input Field"), "31");
+    EXPECT_TRUE(SubmitReady());
+    ClickOn("Landscape Submit Button");
+    EXPECT_EQ(Reload().AgeRangeType, AgeRangeType::EighteenAndOlder);
+    EXPECT_FALSE(Find("Privacy Landscape Page")->activeSelf());
 }
 
 TEST_F(PrivacyGateTest, PortraitGateLooksFinished) {
