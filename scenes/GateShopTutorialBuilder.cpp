@@ -67,10 +67,13 @@ GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, con
     // The gate shows the first screen itself once the player is past it.
     if (UIFirstScreen* first = screens.controller->sceneObject()->GetComponent<UIFirstScreen>())
         first->SetEnabled(false);
+    if (AdController* ads = engine::Engine::Current()->FindObjectOfType<AdController>(true))
+        LinkAdsToGate(*ads);
     return refs;
 }
 
 void LinkAdsToGate(AdController& ads) {
+    if (ads.links().ageRange) return;
     ads.links().ageRange = [] {
         if (UIPrivacyController* gate = UIPrivacyController::Instance()) return gate->AgeRange();
         const SaveGameController* save = SaveGameController::Instance();

@@ -75,7 +75,8 @@ struct GateShopTutorialReferences {
 GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens,
                                                  const GateShopTutorialDef& def = {});
 
-// The ads read the gate's age range (which debug and QA builds take from the gate's debug value).
+// The ads read the gate's age range (which debug and QA builds take from the gate's debug value). A link
+// already set is kept. BuildGateShopTutorial does this itself for an ads controller built before it.
 void LinkAdsToGate(AdController& ads);
 
 }  // namespace floe

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ads/AdController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "tests/ui_gate/GateFixture.h"
@@ -181,6 +184,10 @@ TEST_F(PrivacyGateTest, OnlyDebugAndQABuildsUseTheDebugAgeRange) {
         };
         Build(options);
         EXPECT_EQ(ui().ActiveUI() == UIType::Privacy, c.asks);
+        // The ads go by the gate's range, not by the file.
+        floe::AdController ads;
+        floe::LinkAdsToGate(ads);
+        EXPECT_EQ(ads.links().ageRange(), gate().AgeRange());
     }
 }
 
@@ -241,6 +248,30 @@ TEST_F(PrivacyGateTest, PortraitGateLooksFinished) {
     Enter("Year Input Field", "1998");
     RunFor(0.3f);
     ExpectLooksLike("privacy_portrait_540x960");
+}
+
+}  // namespace
+
+namespace {
+
+// The bot finds controls by name: with the gate, the shop and the tutorial in, every one is still unique.
+TEST_F(PrivacyGateTest, EveryControlHasItsOwnName) {
+    Build();
+    std::vector<engine::Selectable*> controls;
+    ui().sceneObject()->GetComponentsInChildren(controls, true);
+    std::vector<std::string> names;
+    for (engine::Selectable* c : controls)
+        if (c->sceneObject() != ui().UIBackgroundGO()) names.push_back(c->sceneObject()->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
+        << *std::adjacent_find(names.begin(), names.end());
+    for (const char* expected :
+         {"Month Dropdown", "Day Input Field", "Year Input Field", "Personal Data Toggle",
+          "Privacy Policy Button", "Submit Button", "Landscape Submit Button", "Shop Item (1)",
+          "Shop Item (50)", "Shop Previous Page Button", "Shop Next Page Button", "Shop Back Button",
+          "Previous Page Button", "Next Page Button", "Tutorial Play Button", "Tutorial Throw Button",
+          "Tutorial Slide Button"})
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), expected)) << expected;
 }
 
 }  // namespace
