@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "ui/UIShop.h"
+
 namespace floe {
 
 using Json = nlohmann::ordered_json;
@@ -26,6 +28,8 @@ void SaveGameData::ResetGame() {
     Coin = 0;
     CurrentEquippedShopItem = 0;
     OwnShopItemArray = DefaultOwnership();
+    // The player wears the starter item again.
+    if (UIShop* shop = UIShop::Current()) shop->EquipShopItem();
 }
 
 std::string SaveGameData::ToJson() const {

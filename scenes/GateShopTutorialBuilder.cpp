@@ -1,0 +1,84 @@
+#include "scenes/GateShopTutorialBuilder.h"
+
+#include "ads/AdController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "game_flow/SaveGameController.h"
+#include "scenes/ScreensBuilder.h"
+#include "scenes/gate/PrivacyGateBuilder.h"
+#include "scenes/gate/ShopBuilder.h"
+#include "scenes/gate/TutorialBuilder.h"
+#include "ui/UIController.h"
+#include "ui/UIFirstScreen.h"
+#include "ui/UIPrivacyController.h"
+#include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UIShop.h"
+#include "ui/UITutorial.h"
+
+namespace floe {
+
+namespace {
+
+// Hidden panels wait this far off centre, past a full 1080 x 1920 panel, as the other screens' do.
+constexpr float kOffscreenDistance = 2200;
+
+// Puts `screen` just before the named child of the canvas (the drawing order the screens builder set).
+void PlaceBefore(engine::SceneObject* screen, engine::SceneObject* canvas, const char* name) {
+    if (engine::SceneObject* mark = canvas->FindChild(name)) {
+        int at = mark->GetSiblingIndex();
+        if (screen->GetSiblingIndex() < at) --at;
+        screen->SetSiblingIndex(at);
+    }
+}
+
+}  // namespace
+
+GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, const GateShopTutorialDef& def) {
+    engine::Engine::ConstructionScope building;
+    GateShopTutorialReferences refs;
+    engine::SceneObject* canvas = screens.canvas->sceneObject();
+    UIAnimator::Def animator;
+    animator.offscreenDistance = kOffscreenDistance;
+
+    ShopBuildDef shop;
+    shop.lastShopItemType = def.lastShopItemType;
+    shop.shopItemDisplay = def.shopItemDisplay;
+    shop.fastSwipeThresholdTime = def.shopFastSwipeThresholdTime;
+    refs.shop = ShopBuilder::Build(canvas, animator, screens.controller, shop);
+    PlaceBefore(refs.shop->sceneObject(), canvas, "HUD Currency Bar");
+    refs.shopPager = refs.shop->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);
+
+    TutorialBuildDef tutorial;
+    tutorial.buttons = def.tutorialButtons;
+    tutorial.pauseGameplay = def.pauseGameplayDuringTutorial;
+    tutorial.displayUIBackground = def.displayUIBackgroundDuringTutorial;
+    tutorial.readSeconds = def.tutorialReadSeconds;
+    refs.tutorial = TutorialBuilder::Build(canvas, animator, tutorial);
+    PlaceBefore(refs.tutorial->sceneObject(), canvas, "Pause Screen");
+    refs.tutorialPager = refs.tutorial->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);
+
+    refs.privacy = PrivacyGateBuilder::Build(canvas, def.debugAgeRangeType);
+
+    screens.screens.uiShop = refs.shop;
+    screens.screens.uiTutorial = refs.tutorial;
+    screens.screens.uiPrivacyController = refs.privacy;
+    screens.controller->SetScreens(screens.screens);
+    // The gate shows the first screen itself once the player is past it.
+    if (UIFirstScreen* first = screens.controller->sceneObject()->GetComponent<UIFirstScreen>())
+        first->SetEnabled(false);
+    if (AdController* ads = engine::Engine::Current()->FindObjectOfType<AdController>(true))
+        LinkAdsToGate(*ads);
+    return refs;
+}
+
+void LinkAdsToGate(AdController& ads) {
+    if (ads.links().ageRange) return;
+    ads.links().ageRange = [] {
+        if (UIPrivacyController* gate = UIPrivacyController::Instance()) return gate->AgeRange();
+        const SaveGameController* save = SaveGameController::Instance();
+        return save ? save->SaveGameData().AgeRangeType : AgeRangeType::None;
+    };
+}
+
+}  // namespace floe
