@@ -6,7 +6,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game_flow/AssetController.h"
 #include "game_flow/SaveGameController.h"
@@ -19,8 +18,16 @@ namespace {
 constexpr const char* kMusicParameter = "BGMControllerVolume";
 constexpr const char* kEffectsParameter = "SFXControllerVolume";
 
+// Pitch spread has a generator of its own: whether an effect plays depends on how long the sounds before it
+// take in real time, and that must not shift the game's own rolls (a seeded run stays the same run).
 float DrawPitch(engine::Vector2 range) {
-    return engine::Random::Range(range.x, range.y);
+    static uint64_t state = 0x9E3779B97F4A7C15ull;
+    state ^= state >> 12;
+    state ^= state << 25;
+    state ^= state >> 27;
+    const float unit =
+        static_cast<float>((state * 2685821657736338717ull) >> 40) / static_cast<float>(1ull << 24);
+    return range.x + (range.y - range.x) * unit;
 }
 }  // namespace
 

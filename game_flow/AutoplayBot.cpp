@@ -6,8 +6,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DesktopAds.h"
+#include "engine/platform/DesktopAdsOverlay.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "game_flow/AssetController.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/WorldController.h"
@@ -28,6 +33,9 @@
 #include "ui/UIOptions.h"
 #include "ui/UIPause.h"
 #include "ui/UIScreen.h"
+#include "ui/UIScrollRectSnapScroll.h"
+#include "ui/UIShop.h"
+#include "ui/UITutorial.h"
 
 namespace floe {
 
@@ -135,8 +143,14 @@ void AutoplayBot::Awake() {
 
 // ---- hands ---------------------------------------------------------------------------------------------
 
-bool AutoplayBot::TapButton(engine::Button* button) {
+bool AutoplayBot::TapButton(engine::Selectable* button) {
     if (!button || !button->IsInteractable() || !button->rectTransform()) return false;
+    // One hand at a time: a finger still on the joystick keeps the mouse from counting, so lift it and
+    // tap on the next frame.
+    if (_stickDown) {
+        ReleaseStick();
+        return false;
+    }
     Vector2 view = XY(button->rectTransform()->position());
     Vector2 window = engine::Input::letterbox().ViewToWindow(view);
     PushMouse(SDL_MOUSEMOTION, window);
@@ -153,7 +167,7 @@ bool AutoplayBot::Tap(const std::string& buttonName) {
     SceneObject* screen = ScreenObject(ui->ActiveUI());
     SceneObject* target = FindUnder(screen, buttonName);
     if (!target) target = SceneObject::Find(buttonName);
-    return target && TapButton(target->GetComponent<engine::Button>());
+    return target && TapButton(target->GetComponent<engine::Selectable>());
 }
 
 void AutoplayBot::ReleasePointer() {
@@ -195,6 +209,25 @@ void AutoplayBot::PressKey(int scancode) {
     _keyUp = scancode;
 }
 
+bool AutoplayBot::WatchFullScreenAd() {
+    auto* ads = engine::Engine::Current()->FindObjectOfType<engine::DesktopAds>();
+    const engine::DesktopAdsOverlay* overlay = ads ? &ads->overlay() : nullptr;
+    if (!overlay || !overlay->isOpen()) return false;
+    ReleaseStick();
+    // Watch to the end, then close it with its own button.
+    if (overlay->closable() && engine::Time::unscaledTime() - _screenSince > _def.thinkSeconds) {
+        engine::Rect close = overlay->CloseButtonRect(
+            {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+        Vector2 window = engine::Input::letterbox().ViewToWindow(close.center());
+        PushMouse(SDL_MOUSEMOTION, window);
+        PushMouse(SDL_MOUSEBUTTONDOWN, window);
+        _pointerDown = true;
+        _pointerAt = window;
+        _screenSince = engine::Time::unscaledTime();
+    }
+    return true;
+}
+
 // ---- the frame -----------------------------------------------------------------------------------------
 
 void AutoplayBot::Update() {
@@ -212,6 +245,7 @@ void AutoplayBot::Update() {
     UIController* ui = UIController::Instance();
     WorldController* world = WorldController::Instance();
     if (!ui || !world) return;
+    if (WatchFullScreenAd()) return;
 
     const int state = static_cast<int>(world->CurrentGameState());
     if (state != _lastState && world->CurrentGameState() == GameStateType::GameOver) {
@@ -233,7 +267,8 @@ void AutoplayBot::Update() {
         PlayRun();
         return;
     }
-    ReleaseStick();
+    // The tutorial's steering page is the one menu that wants the joystick held.
+    if (ui->ActiveUI() != UIType::Tutorial) ReleaseStick();
     if (engine::Time::unscaledTime() - _screenSince < _def.thinkSeconds) return;
     OnMenuScreens();
 }
@@ -311,8 +346,35 @@ int AutoplayBot::AffordableScarf() const {
 }
 
 void AutoplayBot::PassPrivacyGate() {
-    // Filled in with the gate's controls: an adult birth date, then submit.
-    if (Tap("Submit Button")) _screenSince = engine::Time::unscaledTime();
+    // An adult's birth date: May, the 12th, 1990; the month from its list, the numbers typed in.
+    const double now = engine::Time::unscaledTime();
+    auto typeInto = [](const char* field, const char* text) {
+        SceneObject* o = SceneObject::Find(field);
+        auto* input = o ? o->GetComponent<engine::InputField>() : nullptr;
+        if (!input) return false;
+        input->ActivateInputField();
+        input->SetText(text);
+        input->DeactivateInputField();
+        return true;
+    };
+    switch (_gateStep) {
+        case 0:
+            if (Tap("Month Dropdown")) ++_gateStep;
+            break;
+        case 1:
+            if (Tap("Item 4")) ++_gateStep;
+            break;
+        case 2:
+            if (typeInto("Year Input Field", "1990")) ++_gateStep;
+            break;
+        case 3:
+            if (typeInto("Day Input Field", "12")) ++_gateStep;
+            break;
+        default:
+            if (Tap("Submit Button")) _gateStep = 0;
+            break;
+    }
+    _screenSince = now;
 }
 
 void AutoplayBot::InShop() {
@@ -342,18 +404,33 @@ void AutoplayBot::InShop() {
 }
 
 void AutoplayBot::InTutorial() {
-    // Show each page that it has been read and done: steer a little, throw, then step on.
+    // Do what each page asks (steer, or tap its practice button), then step on; play on the last page.
     const double now = engine::Time::unscaledTime();
-    if (_tutorialStep < 20) {
-        Steer({std::cos(_tutorialStep * 0.7f), std::sin(_tutorialStep * 0.7f)});
+    if (_tutorialStep < 40) {
+        Steer({std::cos(_tutorialStep * 0.3f), std::sin(_tutorialStep * 0.3f)});
         ++_tutorialStep;
         return;
     }
-    ReleaseStick();
-    if (Tap("Tutorial Play Button") || Tap("Next Page Button") || Tap("Next Button")) {
-        _screenSince = now;
-        _tutorialStep = 0;
+    if (_stickDown) {
+        ReleaseStick();
+        return;
     }
+    _screenSince = now;
+    if (Tap("Tutorial Play Button") || Tap("Next Page Button")) {
+        _tutorialStep = 0;
+        return;
+    }
+    // The practice button of the page on show (the other pages' sit off to the side).
+    UIController* ui = UIController::Instance();
+    auto* tutorial = ui ? dynamic_cast<UITutorial*>(ui->UITutorial()) : nullptr;
+    SceneObject* page =
+        tutorial && tutorial->TutorialPageContainer()
+            ? tutorial->TutorialPageContainer()->GetChild(tutorial->CurrentTutorialPageIndex())
+            : nullptr;
+    for (const char* practice : {"Tutorial Throw Button", "Tutorial Slide Button"})
+        if (SceneObject* b = FindUnder(page, practice))
+            if (TapButton(b->GetComponent<engine::Selectable>())) return;
+    _tutorialStep = 0;  // not done yet: steer a little more
 }
 
 // ---- play ----------------------------------------------------------------------------------------------

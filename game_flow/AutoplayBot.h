@@ -14,7 +14,7 @@
 #include "engine/core/Singleton.h"
 
 namespace engine {
-class Button;
+class Selectable;
 }
 
 namespace floe {
@@ -50,11 +50,13 @@ class AutoplayBot final : public engine::Singleton<AutoplayBot> {
   private:
     // ---- hands
     bool Tap(const std::string& buttonName);
-    bool TapButton(engine::Button* button);
+    bool TapButton(engine::Selectable* button);
     void ReleasePointer();
     void Steer(engine::Vector2 direction);
     void ReleaseStick();
     void PressKey(int scancode);
+    // True while a full-screen ad covers the game (watched, then closed).
+    bool WatchFullScreenAd();
     // ---- screens
     void OnMenuScreens();
     void PassPrivacyGate();

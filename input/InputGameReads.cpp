@@ -1,15 +1,22 @@
 #include "input/InputGameReads.h"
 
+#include "engine/ui/Canvas.h"
+#include "game_flow/WorldController.h"
+#include "ui/UIController.h"
+
 namespace floe {
 
-// The screen controller (UIController) and the world controller (WorldController) are not in the game
-// yet; until they are, the answers are what the joystick gets when they are absent from the scene.
 float InputGameReads::UICanvasScaleFactor() {
-    return 0;
+    UIController* ui = UIController::Instance();
+    if (!ui || !ui->UICanvas()) return 0;
+    return ui->UICanvas()->scaleFactor();
 }
 
-bool InputGameReads::RunAcceptsInput(bool /*allowDuringTutorial*/) {
-    return false;
+bool InputGameReads::RunAcceptsInput(bool allowDuringTutorial) {
+    WorldController* world = WorldController::Instance();
+    if (world && world->GamePlaying()) return true;
+    UIController* ui = UIController::Instance();
+    return allowDuringTutorial && ui && ui->ActiveUI() == UIType::Tutorial;
 }
 
 }  // namespace floe

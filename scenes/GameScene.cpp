@@ -1,14 +1,209 @@
 #include "scenes/GameScene.h"
 
+#include <memory>
+
+#include "ads/AdController.h"
+#include "ads/AdvertisingBuilder.h"
+#include "animation/UIRectTransformPunchScaleAnimator.h"
+#include "audio/AudioController.h"
+#include "diagnostics/DebugOverlayBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/platform/LaunchArguments.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game_flow/AssetController.h"
+#include "game_flow/AutoplayBot.h"
+#include "game_flow/GameController.h"
+#include "game_flow/HostSettings.h"
+#include "game_flow/SaveGameController.h"
+#include "game_flow/WorldController.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/PoolController.h"
+#include "scenes/ArenaBuilder.h"
 #include "scenes/GameScenes.h"
+#include "scenes/GameplayPrefabs.h"
+#include "scenes/GateShopTutorialBuilder.h"
+#include "scenes/JoystickBuilder.h"
+#include "scenes/ScreensBuilder.h"
 
 namespace floe {
+
+namespace {
+
+using engine::SceneObject;
+
+// ---- designer values of the game scene -------------------------------------------------------------
+constexpr float kGameStartAnimationSeconds = 0.9f;  // the slide-in, a little longer than its 0.8 s move
+constexpr float kGameOverAnimationSeconds = 1.4f;   // time to watch the spin or the splash before the dialog
+constexpr float kGameContinueAnimationSeconds = 1.0f;
+constexpr float kPlayerMoveSpeed = 3.4f;      // units per second; faster than every penguin
+constexpr float kInvulnerableSeconds = 1.2f;  // after a hit, before the next one counts
+// The rewarded video pays the price of the fourth scarf: enough to make a first purchase feel near.
+constexpr ShopItemType kRewardedVideoPriceItem = ShopItemType(3);
+
+// The mixer lives as long as the process, like the audio controller that uses it.
+engine::AudioMixer& Mixer() {
+    static engine::AudioMixer mixer([] {
+        engine::AudioMixer::Def d;
+        d.name = "Game Mixer";
+        d.groups = {{"Music", "Master", 0}, {"Effects", "Master", 0}};
+        d.exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}};
+        return d;
+    }());
+    return mixer;
+}
+
+void BuildControllers(const Arena& arena) {
+    SceneObject::Create("Asset Controller")->AddComponent<AssetController>();
+    SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
+
+    AudioController::Def audio;
+    audio.audioMixer = &Mixer();
+    audio.backgroundMusicAudioMixerGroup = Mixer().FindGroup("Music");
+    audio.soundEffectsAudioMixerGroup = Mixer().FindGroup("Effects");
+    audio.firstBackgroundMusicToPlay = BackgroundMusicType::BackgroundMusic1;
+    SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
+
+    const GameplayPrefabs& p = Prefabs();
+    PoolController::Def pools;
+    pools.pools = {
+        {PoolType::Snowball, PoolData::Of(&p.snowball, 30)},
+        {PoolType::Penguin, PoolData::Of(&p.penguin, 6)},
+        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 6)},
+        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, 4)},
+        {PoolType::Splash, PoolData::Of(&p.splash, 4)},
+    };
+    pools.particlePools = {
+        {PoolParticleType::Spawn, PoolParticleData::Of(&p.spawnPuff, 4)},
+        {PoolParticleType::SnowballHit, PoolParticleData::Of(&p.snowballHit, 6)},
+        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 4)},
+        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 4)},
+    };
+    SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
+    (void)arena;
+}
+
+std::vector<UIRectTransformPunchScaleAnimator*> PunchAnimators(const std::vector<SceneObject*>& targets) {
+    std::vector<UIRectTransformPunchScaleAnimator*> animators;
+    UIRectTransformPunchScaleAnimator::Def d;
+    d.animateOnPause = false;
+    for (SceneObject* t : targets)
+        animators.push_back(t ? t->AddComponent<UIRectTransformPunchScaleAnimator>(d) : nullptr);
+    return animators;
+}
+
+void BuildGame(engine::Scene&) {
+    const HostSettings& hosts = HostSettings::Current();
+    // The log comes first, so everything after it can report problems into Debug.dat.
+    DebugOverlay debug = BuildDebugOverlay(nullptr);
+
+    Arena arena = BuildArena();
+    BuildControllers(arena);
+
+    ScreensDef screensDef;
+    screensDef.heartCount = 3;
+    screensDef.ammoSlotCount = 5;
+    ScreensReferences ui = BuildScreens(screensDef);
+    // The age gate shows the first screen once it is answered; the shop and the tutorial join the stack.
+    BuildGateShopTutorial(ui);
+
+    GameController::Def game;
+    game.debugControllerGameObject = debug.object;
+    game.uiViewCoin = ui.coinView;
+    game.uiViewScore = ui.scoreView;
+    game.currencyName = "Fish";
+    game.currencySprite = engine::Sprite::Load("ui/coin.svg");
+    game.currencyColorText = ui.coinText;
+    // The currency's name reads in fish gold inside the dialogs' white panels.
+    game.currencyColorType = GameController::CurrencyColorType::SetToColor;
+    game.currencyColor = engine::Color::FromRgb(0xF2A541);
+    game.currencyRewardVideoAdShopItemType = kRewardedVideoPriceItem;
+    game.warningColor = engine::Color::FromRgb(0xE5484D);
+    game.rewardColor = engine::Color::FromRgb(0xF2A541);
+    game.buildType = hosts.buildType;
+    SceneObject::Create("Game Controller")->AddComponent<GameController>(std::move(game));
+
+    WorldController::Def world;
+    world.enemyContainer = arena.enemyContainer;
+    world.spawnpoints = arena.spawnpoints;
+    world.deathText = ui.deathText;
+    world.ammoContainer = arena.ammoContainer;
+    world.dropsContainer = arena.dropsContainer;
+    world.worldTransform = arena.world;
+    world.worldCanvasRectTransform = arena.worldCanvas;
+    world.gameStartAnimationTime = kGameStartAnimationSeconds;
+    world.gameContinueAnimationTime = kGameContinueAnimationSeconds;
+    world.gameOverAnimationTime = kGameOverAnimationSeconds;
+    SceneObject::Create("World Controller")->AddComponent<WorldController>(std::move(world));
+
+    PlayerController::Def player;
+    player.moveSpeed = kPlayerMoveSpeed;
+    player.invincibiltyTimeMax = kInvulnerableSeconds;
+    player.launchPoint = arena.player.launchPoint;
+    player.healthImages = ui.heartImages;
+    player.ammoImages = ui.ammoImages;
+    player.rectScript = PunchAnimators(ui.heartPunchTargets);
+    player.rectScriptAmmo = PunchAnimators(ui.ammoPunchTargets);
+    player.thrownButton = ui.throwButton;
+    player.slideCooldownImage = ui.slideCooldownImage;
+    player.scarfSprite = arena.player.scarf;
+    player.rigidbody = arena.player.rigidbody;
+    player.footAnimator = arena.player.footAnimator;
+    player.bodyAnimator = arena.player.bodyAnimator;
+    player.armAnimator = arena.player.armAnimator;
+    player.head = arena.player.head;
+    player.body = arena.player.body;
+    player.arm = arena.player.arm;
+    player.feet = arena.player.feet;
+    PlayerController* playerController =
+        arena.player.object->AddComponent<PlayerController>(std::move(player));
+    if (ui.throwButton)
+        ui.throwButton->onClick().AddListener([playerController] { playerController->ThrowSnowball(); });
+    if (ui.slideButton)
+        ui.slideButton->onClick().AddListener([playerController] { playerController->EnterSlide(); });
+
+    JoystickBuilderDef stick;
+    stick.throwButton = ui.throwButton;
+    stick.slideButton = ui.slideButton;
+    stick.pauseButton = ui.pauseButton;
+    if (ui.joystickArea) BuildJoystick(*ui.joystickArea, stick);
+
+    AdController* ads = BuildAdvertising(ui.controller ? ui.controller->sceneObject() : nullptr);
+    if (ads) {
+        LinkAdvertising(*ads, ui);
+        LinkAdsToGate(*ads);
+        ads->links().stopAudio = [] {
+            if (AudioController* audio = AudioController::Instance()) audio->StopAudio();
+        };
+        ads->links().setAudioToNormalValue = [] {
+            if (AudioController* audio = AudioController::Instance()) audio->SetAudioToNormalValue();
+        };
+    }
+
+    // --autoplay: a bot plays, through the same buttons and joystick a player uses.
+    if (engine::LaunchArguments::current().autoplay)
+        SceneObject::Create("Autoplay Bot")->AddComponent<AutoplayBot>();
+}
+
+// Work for the loader's progress bar: read the art and the sound bank while the logo shows.
+std::vector<std::function<bool()>> PreloadSteps() {
+    return {
+        [] {
+            (void)Prefabs();
+            return true;
+        },
+    };
+}
+
+}  // namespace
 
 engine::SceneDefinition GameSceneDefinition() {
     engine::SceneDefinition def;
     def.name = kGameSceneName;
-    // Filled in as the controllers, the arena and the screens are built.
-    def.build = [](engine::Scene&) {};
+    def.build = BuildGame;
+    def.preload = PreloadSteps();
     return def;
 }
 

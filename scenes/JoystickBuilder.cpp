@@ -35,6 +35,8 @@ engine::Image* AddPicture(engine::RectTransform* rect, const std::string& sprite
 JoystickConfiguration HudJoystickConfiguration() {
     JoystickConfiguration c;
     c.JoystickType = JoystickConfiguration::JoystickInputType::Default;
+    // The tutorial's steering page is done by steering, while the run behind it waits.
+    c.ConfigurationFlags = JoystickConfiguration::JoystickConfigurationFlags::AllowInputDuringTutorial;
     // The art's own sizes: a 360 px base and a 160 px knob that travels 100 px from the centre.
     c.BaseRadius = 360;
     c.KnobRadius = 160;

@@ -1,4 +1,5 @@
 #include "ui/UIController.h"
+#include "audio/AudioController.h"
 
 #include "ads/AdController.h"
 #include "diagnostics/Debug.h"
@@ -106,7 +107,7 @@ void UIController::PopUI() {
 // ---- helpers -------------------------------------------------------------------------------------------
 
 void UIController::PlayButtonClick() {
-    // The ButtonClick sound effect goes here once the game has its audio controller.
+    AudioController::Play(SoundEffectType::ButtonClick);
 }
 
 void UIController::LogDisplayRefused() {

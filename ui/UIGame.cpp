@@ -1,4 +1,7 @@
 #include "ui/UIGame.h"
+#include "game_flow/WorldController.h"
+#include "ui/UIController.h"
+#include "ui/UITutorial.h"
 
 #include "ads/AdController.h"
 #include "engine/core/SceneObject.h"
@@ -16,8 +19,9 @@ void UIGame::Awake() {
 void UIGame::Display(bool displayUIBackground) {
     DisplayProtocol(displayUIBackground);
     if (GameController* game = GameController::Instance()) game->IncrementGamePlayCounter();
-    // Still to come with their owners: the tutorial's DisplayTutorial and the world controller's start of
-    // a run (the StartGame steps).
+    if (UIController* ui = UIController::Instance())
+        if (auto* tutorial = dynamic_cast<UITutorial*>(ui->UITutorial())) tutorial->DisplayTutorial();
+    if (WorldController* world = WorldController::Instance()) world->StartGame();
     if (_rewardBasedVideoAdCurrencyButtonGameObject)
         _rewardBasedVideoAdCurrencyButtonGameObject->SetActive(false);
     if (AdController* ads = AdController::Instance()) ads->DisplayBanner();

@@ -1,4 +1,5 @@
 #include "ui/UIGameOver.h"
+#include "audio/AudioController.h"
 
 #include "ads/AdController.h"
 #include "engine/ui/Text.h"
@@ -24,7 +25,7 @@ void UIGameOver::Display(bool displayUIBackground) {
     }
     SetScoreText();
     SetHighScoreText();
-    // The audio controller's SetAudioToNormalValue comes here once it is in the game.
+    if (AudioController* audio = AudioController::Instance()) audio->SetAudioToNormalValue();
     if (game) game->IncrementGameOverCounter();
 
     ListExtension::AddToFront(data.GameOverScoreList, data.Score);

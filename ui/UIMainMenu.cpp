@@ -1,4 +1,5 @@
 #include "ui/UIMainMenu.h"
+#include "game_flow/WorldController.h"
 
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
@@ -30,7 +31,7 @@ void UIMainMenu::Display(bool displayUIBackground) {
     GameController* game = GameController::Instance();
     UIController* ui = UIController::Instance();
     if (game && ui && game->GamePlayCounter() > 0 && !ReturnsWithoutClearing(ui->PreviouslyUsedUI())) {
-        // The world controller's ClearGame ends the run here once it is in the game.
+        if (WorldController* world = WorldController::Instance()) world->ClearGame();
     }
     if (SaveGameController* save = SaveGameController::Instance()) {
         ++save->SaveGameData().GamePlayCounter;

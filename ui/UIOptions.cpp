@@ -1,4 +1,5 @@
 #include "ui/UIOptions.h"
+#include "audio/AudioController.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -119,12 +120,12 @@ void UIOptions::UpdateGameUI() {
 
 void UIOptions::ApplyMusicVolume(float volume) {
     _musicVolume = volume;
-    // The audio controller's SetBackgroundMusicVolume(volume) comes here once it is in the game.
+    if (AudioController* audio = AudioController::Instance()) audio->SetBackgroundMusicVolume(volume);
 }
 
 void UIOptions::ApplySoundEffectsVolume(float volume) {
     _soundEffectsVolume = volume;
-    // The audio controller's SetSoundEffectsVolume(volume) comes here once it is in the game.
+    if (AudioController* audio = AudioController::Instance()) audio->SetSoundEffectsVolume(volume);
 }
 
 void UIOptions::SetupBackgroundMusic() {

@@ -1,4 +1,5 @@
 #include "ui/UIPrivacyController.h"
+#include "audio/AudioController.h"
 
 #include <optional>
 #include <string>
@@ -249,7 +250,7 @@ void UIPrivacyController::SetupScene() {
 }
 
 void UIPrivacyController::SilenceAudio() {
-    // The audio controller's StopAudio comes here once it is in the game.
+    if (AudioController* audio = AudioController::Instance()) audio->StopAudio();
 }
 
 void UIPrivacyController::SetupAds() {
@@ -260,8 +261,10 @@ void UIPrivacyController::SetupAds() {
 }
 
 void UIPrivacyController::StartMusic() {
-    // The audio controller's StopAllBackgroundMusic, then PlayBackgroundMusic(FirstBackgroundMusicToPlay),
-    // come here once it is in the game.
+    if (AudioController* audio = AudioController::Instance()) {
+        audio->StopAllBackgroundMusic();
+        audio->PlayBackgroundMusic(audio->FirstBackgroundMusicToPlay());
+    }
 }
 
 void UIPrivacyController::CorvanePrivacyPolicyURL() {

@@ -1,4 +1,6 @@
 #include "ui/UIShop.h"
+#include "game_flow/WorldController.h"
+#include "gameplay/PlayerController.h"
 
 #include <string>
 
@@ -57,8 +59,8 @@ void UIShop::Awake() {
 void UIShop::Start() {
     _uiScrollRectSnapScroll = GetComponentInChildren<UIScrollRectSnapScroll>(true);
     if (_shopItemDisplay == ShopItemDisplayType::Custom) {
-        // The world controller's WorldTransform is the parent here once it is in the game.
-        engine::SceneObject* world = nullptr;
+        WorldController* controller = WorldController::Instance();
+        engine::SceneObject* world = controller ? controller->WorldTransform() : nullptr;
         engine::SceneObject* holder = engine::SceneObject::Create(kCustomContainerName, world);
         holder->SetAsLastSibling();
         AssetController* assets = AssetController::Instance();
@@ -135,7 +137,7 @@ void UIShop::DisplayCustomShopItem() {
 }
 
 void UIShop::EquipShopItem() {
-    // The player's EquipShopItem comes here once the player is in the game.
+    if (PlayerController* player = PlayerController::Instance()) player->EquipShopItem();
 }
 
 void UIShop::InteractItem(int index) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game_flow/SaveGameController.h"
+
 #include <string>
 #include <vector>
 
@@ -36,11 +38,14 @@ const engine::Prefab kDot("Dot", BuildDot);
 class TutorialTest : public floe::test::GateFixture {
   protected:
     // The game scene with a player past the gate whose tutorial is still on, on the HUD.
+    // The HUD on top with the tutorial switched on, but not yet opened (the HUD's display opens the
+    // tutorial itself when the switch is on, so it is turned on after).
     void BuildOnHud() {
         Options options;
-        options.prepare = [this] { WriteSave([](floe::SaveGameData& d) { d.TutorialEnabled = true; }); };
+        options.prepare = [this] { WriteSave([](floe::SaveGameData& d) { d.TutorialEnabled = false; }); };
         Build(options);
         ui().DisplayUIGame();
+        floe::SaveGameController::Instance()->SaveGameData().TutorialEnabled = true;
     }
 
     // A small tutorial of `pages` pages, each with a pulsing picture, in place of the game's.
@@ -246,6 +251,26 @@ TEST_F(TutorialTest, TwoPagesLookFinished) {
     ClickOn("Next Page Button");
     RunFor(0.8f);
     ExpectLooksLike("tutorial_throw_540x960");
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's display step opens the tutorial while the saved switch is on, and not once it is off.
+TEST_F(TutorialTest, TheHudOpensTheTutorialWhileItIsSwitchedOn) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        TearDown();
+        SetUp();
+        Options options;
+        options.prepare = [this, enabled] {
+            WriteSave([enabled](floe::SaveGameData& d) { d.TutorialEnabled = enabled; });
+        };
+        Build(options);
+        ui().DisplayUIGame();
+        EXPECT_EQ(ui().ActiveUI(), enabled ? UIType::Tutorial : UIType::Game);
+    }
 }
 
 }  // namespace
