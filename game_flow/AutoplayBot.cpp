@@ -49,6 +49,8 @@ constexpr float kSnowballSpeedGuess = 6.5f;  // only for leading a moving pengui
 constexpr float kFloeHalfWidth = 6.45f;
 constexpr float kFloeHalfHeight = 10.35f;
 constexpr float kFloeShapeExponent = 2.8f;
+// A visit to the shop ends after this long (real seconds), whatever is left to buy.
+constexpr double kShopVisitSeconds = 30;
 
 Vector2 XY(engine::Vector3 v) {
     return {v.x, v.y};
@@ -293,7 +295,8 @@ void AutoplayBot::OnMenuScreens() {
                 if (_tourStep >= 2) _menuTourDone = true;
             } else if (_runsEnded > 0 && AffordableScarf() >= 0 && !_shopVisitedThisMenu) {
                 _shopVisitedThisMenu = true;
-                _shopStep = 0;
+                _shopEnteredAt = engine::Time::unscaledTime();
+                _boughtThisVisit = -1;
                 tapped(Tap("Shop Button"));
             } else {
                 _shopVisitedThisMenu = false;
@@ -378,29 +381,38 @@ void AutoplayBot::PassPrivacyGate() {
 }
 
 void AutoplayBot::InShop() {
+    // Buy the cheapest scarf the coins reach and wear it, as often as the coins allow; then leave. The
+    // cards are pages of a view one card wide, so the bot pages to a card before it taps it.
     const double now = engine::Time::unscaledTime();
-    int item = AffordableScarf();
     SaveGameController* save = SaveGameController::Instance();
-    if (item >= 0 && _shopStep < 6) {
-        // Tap the card to buy it, then again to wear it.
-        if (Tap("Shop Item (" + std::to_string(item + 1) + ")") || (item == 0 && Tap("Shop Item")))
+    auto* shop = dynamic_cast<UIShop*>(UIController::Instance()->UIShop());
+    UIScrollRectSnapScroll* pages = shop ? shop->ScrollRectSnapScroll() : nullptr;
+    // Wear what was just bought before buying the next.
+    int card =
+        save && _boughtThisVisit >= 0 && save->SaveGameData().CurrentEquippedShopItem != _boughtThisVisit
+            ? _boughtThisVisit
+            : AffordableScarf();
+    if (card < 0 || !pages || now - _shopEnteredAt > kShopVisitSeconds) {
+        if (Tap("Shop Back Button")) _screenSince = now;
+        return;
+    }
+    if (pages->CurrentPage() != card) {
+        if (Tap(pages->CurrentPage() < card ? "Shop Next Page Button" : "Shop Previous Page Button"))
             _screenSince = now;
-        ++_shopStep;
         return;
     }
-    if (save && item < 0 && _shopStep < 8) {
-        // Wear the newest scarf bought.
-        const SaveGameData& d = save->SaveGameData();
-        for (int i = kShopItemCount - 1; i >= 0; --i) {
-            if (!d.OwnShopItemArray[static_cast<size_t>(i)]) continue;
-            if (i != d.CurrentEquippedShopItem) Tap("Shop Item (" + std::to_string(i + 1) + ")");
-            break;
-        }
-        _shopStep = 8;
+    SceneObject* cardObject =
+        FindUnder(ScreenObject(UIType::Shop), "Shop Item (" + std::to_string(card + 1) + ")");
+    SceneObject* view = FindUnder(ScreenObject(UIType::Shop), "Shop Item Scroll View");
+    if (!cardObject || !view) return;
+    // Wait for the glide to bring the card into the middle of the view.
+    Vector2 offset = XY(cardObject->transform().position()) - XY(view->transform().position());
+    if (offset.Magnitude() > 2.0f) return;
+    const bool owned = save && save->SaveGameData().OwnShopItemArray[static_cast<size_t>(card)];
+    if (TapButton(cardObject->GetComponent<engine::Selectable>())) {
+        if (!owned) _boughtThisVisit = card;
         _screenSince = now;
-        return;
     }
-    if (Tap("Back Button")) _screenSince = now;
 }
 
 void AutoplayBot::InTutorial() {
@@ -509,9 +521,10 @@ void AutoplayBot::PlayRun() {
     if (_piles.empty()) Collect(_piles);
 
     // Once, early in the first run: a pause and a resume, as a player checking the pause screen.
+    // The tap waits a frame while the thumb leaves the joystick, so it counts only once it is made.
     if (!_pausedOnce && engine::Time::time() - _runStart > 3.0f) {
-        _pausedOnce = true;
-        if (Tap("Pause Button")) return;
+        _pausedOnce = Tap("Pause Button");
+        return;
     }
 
     const Vector2 p = XY(player->transform().position());

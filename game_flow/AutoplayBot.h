@@ -92,7 +92,8 @@ class AutoplayBot final : public engine::Singleton<AutoplayBot> {
     float _runStart = 0;
     std::vector<engine::Vector2> _lastEnemyPositions;
     std::vector<const void*> _lastEnemies;
-    int _shopStep = 0;
+    double _shopEnteredAt = 0;
+    int _boughtThisVisit = -1;
     int _gateStep = 0;
     int _tutorialStep = 0;
 };
