@@ -48,6 +48,10 @@ struct ScreensDef {
     // Must match the player's maximum health and ammo.
     int heartCount = 3;
     int ammoSlotCount = 5;
+    // Canvas units at the bottom of the HUD kept free for the banner ad, which covers whatever lies
+    // there and takes its taps: a 50 dp banner on a phone 360 dp wide (the narrowest we lay out for) is
+    // 150 units of the 1080-wide reference canvas; wider phones give it less.
+    float hudBannerHeight = 150;
     std::string scoreWord = "Score";
     std::string highScoreWord = "High Score";
     // Until the age gate shows the first screen once the player is past it, the scene does.

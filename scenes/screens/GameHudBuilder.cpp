@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/JoystickBuilder.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
 #include "ui/UIViewScore.h"
@@ -21,6 +22,8 @@ constexpr float kPauseSize = 150;
 constexpr float kHeartSize = 96, kHeartStep = 108;
 constexpr float kSlotSize = 80, kSlotStep = 92;
 constexpr float kRowLeft = kMargin + kPauseSize + 24;
+// Between the banner's top and the lowest thumb control, so a thumb on a control stays off the banner.
+constexpr float kBannerGap = 40;
 
 engine::Button* ImageButton(const std::string& name, engine::SceneObject* parent, const std::string& art,
                             const ScreenKit::Placement& placement) {
@@ -91,13 +94,15 @@ engine::SceneObject* GameHudBuilder::Build(engine::SceneObject* canvas, const UI
                                        {K::kBottom, K::kBottom, {280, 84}, {0, 14}}, number);
     refs.scoreView = capsule->sceneObject()->AddComponent<UIViewScore>(UIViewScore::Def{scoreText});
 
-    // Left thumb: the joystick's area. Right thumb: throw, and slide beside it.
+    // Left thumb: the joystick's area. Right thumb: throw, and slide beside it. All of them sit above
+    // the banner; the joystick's base starts 70 units into its area (JoystickBuilderDef::margin).
+    const float bottom = def.hudBannerHeight + kBannerGap;
     refs.joystickArea =
-        K::Rect("Joystick Area", panel, {K::kBottomLeft, K::kBottomLeft, {460, 460}, {kMargin, 60}});
+        K::Rect("Joystick Area", panel, {K::kBottomLeft, K::kBottomLeft, {460, 460}, {kMargin, bottom - 70}});
     refs.throwButton = ImageButton("Throw Button", panel, "ui/throw_button.svg",
-                                   {K::kBottomRight, K::kBottomRight, {250, 250}, {-56, 96}});
+                                   {K::kBottomRight, K::kBottomRight, {250, 250}, {-56, bottom + 40}});
     refs.slideButton = ImageButton("Slide Button", panel, "ui/slide_button.svg",
-                                   {K::kBottomRight, K::kBottomRight, {190, 190}, {-330, 56}});
+                                   {K::kBottomRight, K::kBottomRight, {190, 190}, {-330, bottom}});
     engine::RectTransform* cooldown = K::Fill("Slide Cooldown", refs.slideButton->sceneObject());
     engine::Image::Def fill;
     fill.sprite = engine::Sprite::Load("ui/slide_cooldown.svg");

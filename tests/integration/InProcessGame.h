@@ -1,0 +1,58 @@
+#pragma once
+// The whole game in this process, set up as the game's host sets it up (host settings, data folder,
+// seed, the physics, audio and HTTP modules, the game's scenes), drawn headless by the software renderer
+// into a surface of any size, so a test can look inside the running scene. One at a time.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Renderer.h"
+
+namespace floe::test {
+
+class InProcessGame {
+  public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool autoplay = false;
+        uint64_t seed = 1;
+        bool offline = true;
+        // The loader scene first, as the game starts; or straight into the Game scene.
+        bool throughLoader = false;
+    };
+    InProcessGame(const std::filesystem::path& dataDir, const Options& options);
+    ~InProcessGame();
+    InProcessGame(const InProcessGame&) = delete;
+    InProcessGame& operator=(const InProcessGame&) = delete;
+
+    // Empty when the game is running; otherwise why it could not start.
+    const std::string& error() const { return error_; }
+
+    static constexpr float kStep = 1.0f / 60.0f;
+    void Tick();
+    void RunFor(float seconds);
+
+    // The frame as it is now; the caller frees it.
+    SDL_Surface* Draw();
+    bool SaveScreenshot(const std::string& path);
+
+  private:
+    std::string previousDataPath_;
+    std::string error_;
+    std::unique_ptr<engine::GameWindow> window_;
+    std::unique_ptr<engine::EventPump> pump_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<std::unique_ptr<engine::EngineModule>> modules_;
+    bool sdl_ = false;
+};
+
+}  // namespace floe::test
