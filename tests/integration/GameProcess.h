@@ -43,7 +43,13 @@ void WriteSaveFile(const std::filesystem::path& dataDir, SaveGameData data);
 // A returning player: past the age gate as an adult and done with the tutorial.
 SaveGameData ReturningPlayer();
 
-// The markers of the log's error levels.
+// A line of the log's error levels.
 bool IsErrorLine(const std::string& line);
+// What the screen controller logs when it is asked for a change of screen it cannot make.
+inline constexpr const char* kRefusedTransitions[] = {
+    "The display for this UI is not implemented yet...",
+    "The hide for this UI is not implemented yet...",
+    "The UI background previous UI is not implemented yet...",
+};
 
 }  // namespace floe::test
