@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,6 @@
 
 namespace floe::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The real game with the bot for five minutes of game time from an empty data folder. With this seed the
 // bot passes the gate, plays the tutorial, plays three runs (pausing once), goes home through the
