@@ -160,9 +160,11 @@ class HttpClientTest : public EngineFixture {
 };
 
 TEST_F(HttpClientTest, DeliversStatusBodyAndHeaders) {
+    // Starting a request never waits for the reply. (Checked before the second request, whose own start
+    // moves the first transfer along too and may well finish it.)
     HttpRequest ok = _client->Request(_server.Url("/hello"));
-    HttpRequest fail = _client->Request(_server.Url("/fail"));
     EXPECT_FALSE(ok.isDone());
+    HttpRequest fail = _client->Request(_server.Url("/fail"));
     TickUntilDone(ok);
     TickUntilDone(fail);
 
