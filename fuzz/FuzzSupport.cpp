@@ -16,7 +16,12 @@ namespace {
 struct Folder {
     std::string path;
     Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "floe-fuzz-XXXXXX").string();
+        // Memory-backed when the machine has it: every save syncs, and a disk would make that the cost.
+        std::error_code ec;
+        std::filesystem::path root = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? "/dev/shm"
+                                         : std::filesystem::temp_directory_path();
+        std::string pattern = (root / "floe-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();
@@ -47,8 +52,8 @@ const std::string& FuzzSupport::DataFolder() {
 void FuzzSupport::Check(bool ok, std::string_view what, std::string_view input) {
     if (ok) return;
     std::string shown(input.substr(0, 200));
-    std::fprintf(stderr, "\nFUZZ CHECK FAILED: %.*s\ninput (first %zu bytes): %s\n", static_cast<int>(what.size()),
-                 what.data(), shown.size(), shown.c_str());
+    std::fprintf(stderr, "\nFUZZ CHECK FAILED: %.*s\ninput (first %zu bytes): %s\n",
+                 static_cast<int>(what.size()), what.data(), shown.size(), shown.c_str());
     std::abort();
 }
 

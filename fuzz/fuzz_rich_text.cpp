@@ -2,7 +2,8 @@
 // Label markup from anywhere (a player's text, a log line, a translated string) through the rich-text
 // parser and the line setter with the real font. The first bytes choose the label's settings, the rest is
 // the text. The parser's promises hold for every text: no empty run, neighbours differ in style, only
-// text between brackets is removed, sizes and colours stay in range; the layout keeps every byte offset findable.
+// text between brackets is removed, sizes and colours stay in range; the layout keeps every byte offset
+// findable.
 
 #include <SDL.h>
 
@@ -28,14 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
     engine::TextStyle base;
-    base.size = 4.0f + static_cast<float>(data[0] % 64);
+    // A few label sizes: each new pixel size opens the font again, which would be most of the run's time.
+    static constexpr float kSizes[] = {12, 24, 32, 48};
+    base.size = kSizes[data[0] % 4];
     base.bold = (data[1] & 1) != 0;
     const std::vector<engine::TextRun> runs = engine::RichText::Parse(text, base);
 
     for (size_t i = 0; i < runs.size(); ++i) {
         const engine::TextRun& r = runs[i];
         FuzzSupport::Check(!r.text.empty(), "an empty run", text);
-        if (i > 0) FuzzSupport::Check(!(runs[i - 1].style == r.style), "neighbouring runs share a style", text);
+        if (i > 0)
+            FuzzSupport::Check(!(runs[i - 1].style == r.style), "neighbouring runs share a style", text);
         FuzzSupport::Check(std::isfinite(r.style.size) && r.style.size > 0 && r.style.size <= 1000,
                            "a size outside the tag's range", text);
         for (float c : {r.style.color.r, r.style.color.g, r.style.color.b, r.style.color.a})
@@ -54,9 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "plain text is not one run of the whole text", text);
 
     engine::TextLayout::Settings settings;
-    settings.pixelsPerUnit = 1.0f + static_cast<float>(data[1] >> 6);
-    settings.wrapWidth = data[2] < 16 ? std::numeric_limits<float>::infinity() : static_cast<float>(data[2]) * 4;
-    settings.maxHeight = (data[1] & 2) ? static_cast<float>(data[0]) * 8 : std::numeric_limits<float>::infinity();
+    settings.pixelsPerUnit = 1.0f + static_cast<float>(data[1] >> 7);
+    settings.wrapWidth =
+        data[2] < 16 ? std::numeric_limits<float>::infinity() : static_cast<float>(data[2]) * 4;
+    settings.maxHeight =
+        (data[1] & 2) ? static_cast<float>(data[0]) * 8 : std::numeric_limits<float>::infinity();
     settings.alignX = static_cast<float>((data[1] >> 2) & 3) / 2.0f;
     engine::TextLayout layout;
     layout.Build(runs, settings, base);
@@ -74,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t step = std::max<size_t>(1, length / 32);
     for (size_t offset = 0; offset <= length; offset += step) {
         engine::Vector2 caret = layout.CaretPosition(offset);
-        FuzzSupport::Check(std::isfinite(caret.x) && std::isfinite(caret.y), "a caret that is not a place", text);
+        FuzzSupport::Check(std::isfinite(caret.x) && std::isfinite(caret.y), "a caret that is not a place",
+                           text);
         FuzzSupport::Check(layout.OffsetAt(caret) <= length, "a point mapped past the end of the text", text);
     }
     // Drawing is the costly part; keep to label-sized pictures.

@@ -1,5 +1,7 @@
 #include "game_flow/SaveGameController.h"
 
+#include <filesystem>
+
 #include "diagnostics/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
@@ -64,6 +66,12 @@ void SaveGameController::LoadGame() {
 
 bool SaveGameController::SaveGame() {
     if (_hacked) return false;
+    // A data folder removed while the game runs (a clean-up tool, the player) is made again, so the
+    // progress held in memory reaches the disk instead of being lost at exit.
+    const std::string& folder = engine::Application::persistentDataPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec) && engine::FileIO::CreateDirectories(folder))
+        Debug::LogWarning("SaveGameController - the data folder " + folder + " was gone; made it again");
     _saveGameData.Version = engine::Application::version();
     _saveGameData.HashOfContents = ContentDigest(_saveGameData.ToJson());
     engine::FileResult written = engine::FileIO::WriteTextAtomically(SavePath(), _saveGameData.ToJson());

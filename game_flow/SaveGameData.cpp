@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ui/UIShop.h"
@@ -120,10 +122,20 @@ class Reader {
     }
     void Float(const char* key, float& out) {
         if (const Json* v = Get(key)) {
-            if (v->is_number())
-                out = v->get<float>();
+            // A number past a float's range would become infinity, which JSON cannot hold on the next save.
+            const double value = v->is_number() ? v->get<double>() : 0.0;
+            if (v->is_number() && std::isfinite(static_cast<float>(value)))
+                out = static_cast<float>(value);
             else
                 WrongType(key);
+        }
+    }
+    // Volumes go to the mixer as decibels of volume^e: outside 0..1 that is a blast or not a number.
+    void Volume(const char* key, float& out) {
+        Float(key, out);
+        if (out < 0 || out > 1) {
+            Mend(std::string(key) + " " + std::to_string(out) + " is outside 0..1, clamped");
+            out = std::clamp(out, 0.0f, 1.0f);
         }
     }
     void Bool(const char* key, bool& out) {
@@ -173,8 +185,8 @@ std::optional<SaveGameData> SaveGameData::FromJson(const std::string& text, std:
     r.Float("AlphaModifier", d.AlphaModifier);
     r.Bool("BackgroundMusicEnabled", d.BackgroundMusicEnabled);
     r.Bool("SoundEffectsEnabled", d.SoundEffectsEnabled);
-    r.Float("BackgroundMusicVolume", d.BackgroundMusicVolume);
-    r.Float("SoundEffectsVolume", d.SoundEffectsVolume);
+    r.Volume("BackgroundMusicVolume", d.BackgroundMusicVolume);
+    r.Volume("SoundEffectsVolume", d.SoundEffectsVolume);
     r.Bool("VibrateEnabled", d.VibrateEnabled);
     r.Bool("TutorialEnabled", d.TutorialEnabled);
     r.IntList("CrossPromotionUsedPidList", d.CrossPromotionUsedPidList);

@@ -46,8 +46,8 @@ struct SaveGameData {
     std::string ToJson() const;
     // Parses a record. Returns nullopt for text that is not a JSON object. Keys that are missing or of the
     // wrong type, and values that would break the game (an item number outside the shop, an ownership
-    // list of the wrong length, an unknown age range) take their defaults; each such mend is described in
-    // `mends` for the log.
+    // list of the wrong length, an unknown age range, a number too large for a float) take their defaults,
+    // and volumes are clamped to 0..1; each such mend is described in `mends` for the log.
     static std::optional<SaveGameData> FromJson(const std::string& text, std::vector<std::string>* mends);
 
     static constexpr std::array<bool, kShopItemCount> DefaultOwnership() {

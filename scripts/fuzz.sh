@@ -90,15 +90,18 @@ for t in "${BUILT[@]}"; do
   log="$BUILD/$t.log"
   status=0
   if [ "$JOBS" -gt 1 ]; then
-    "$exe" "${flags[@]}" -max_total_time="$SECONDS_EACH" -jobs="$JOBS" -workers="$JOBS" \
-      "$corpus" "${dirs[@]}" >"$log" 2>&1 || status=$?
-    cat fuzz-*.log >>"$log" 2>/dev/null && rm -f fuzz-*.log
+    # Each job writes fuzz-N.log into the working folder: one folder per target keeps them apart.
+    work="$BUILD/work/$t"
+    rm -rf "$work" && mkdir -p "$work"
+    (cd "$work" && "$exe" "${flags[@]}" -max_total_time="$SECONDS_EACH" -jobs="$JOBS" -workers="$JOBS" \
+      "$corpus" "${dirs[@]}") >"$log" 2>&1 || status=$?
+    cat "$work"/fuzz-*.log >>"$log" 2>/dev/null || true
   else
     "$exe" "${flags[@]}" -max_total_time="$SECONDS_EACH" "$corpus" "${dirs[@]}" >"$log" 2>&1 || status=$?
   fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | awk '{s+=$1} END {print s+0}')
   files=$(find "$corpus" -type f | wc -l)
-  bytes=$(du -sb "$corpus" | cut -f1)
+  bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
   found=$(find "$artifacts" -type f | wc -l)
   line="$t: ${execs} runs in ${SECONDS_EACH}s, corpus ${files} inputs (${bytes} bytes), ${found} finding(s)"
   SUMMARY+=("$line")

@@ -326,7 +326,9 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject*
 }
 
 void EventSystem::ReleaseAll() {
-    for (auto& [id, data] : _pointers) {
+    // Not a structured binding: lambdas cannot capture one before clang 16 (the fuzz build).
+    for (auto& entry : _pointers) {
+        PointerEventData& data = entry.second;
         if (data.pointerPress || data.pointerDrag) {
             Execute<IPointerUpHandler>(data.pointerPress, "OnPointerUp",
                                        [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
