@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Every performance figure of docs/performance.md in one run on this machine, side by side:
+#   frame costs (bare SDL, empty engine, live play logic only, live play drawn headless and in a window),
+#   heap allocations per frame of play, time from start to the first presented frame, peak memory of a
+#   long bot session, the cost of a save, and the CPU of the idle main menu in a window next to a peer
+#   SDL2 game (supertux) on the same virtual display.
+# Builds the release preset first. Needs xvfb-run (and supertux for the peer figure; skipped without it).
+#
+#   scripts/perf.sh                 everything (about 15 minutes: the bot plays ten minutes headless)
+#   scripts/perf.sh --quick         a one-minute bot session instead of ten
+#   PERF_OUT=perf.md scripts/perf.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT="$PWD"
+
+QUICK=0
+for a in "$@"; do
+  case "$a" in
+    --quick) QUICK=1;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0;;
+    *) echo "perf.sh: unknown option $a" >&2; exit 2;;
+  esac
+done
+
+# One virtual display for every windowed figure, so they compare.
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "perf.sh: needs xvfb-run (apt-get install -y xvfb xauth)" >&2; exit 1; }
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$@"
+fi
+
+BUILD="$ROOT/build/release"
+OUT="$ROOT/build/perf"
+mkdir -p "$OUT"
+cmake --preset release >/dev/null
+cmake --build --preset release --target floefight floe_bench_frame_ladder floe_bench_save_game >/dev/null
+GAME="$BUILD/floefight"
+VERSION="$("$GAME" --version | sed 's/^Floe Fight //')"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"  # no sound card needed; the mixing still runs
+REPORT_MD="${PERF_OUT:-$OUT/perf-$(date -u +%Y%m%d-%H%M).md}"
+
+json() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(eval(sys.argv[2]))" "$@"; }
+
+# A save whose privacy questions are answered, so a launch goes straight to the main menu.
+answered_save() {
+  local dir="$1"
+  mkdir -p "$dir"
+  python3 - "$dir/GameData.dat" "$VERSION" <<'EOF'
+import hashlib, json, sys
+from collections import OrderedDict
+d = OrderedDict([("Version", sys.argv[2]), ("Score", 0), ("HighScore", 0), ("GamePlayCounter", 1),
+    ("GameOverScoreList", []), ("AlphaModifier", 0.0), ("BackgroundMusicEnabled", True),
+    ("SoundEffectsEnabled", True), ("BackgroundMusicVolume", 1.0), ("SoundEffectsVolume", 1.0),
+    ("VibrateEnabled", True), ("TutorialEnabled", False), ("CrossPromotionUsedPidList", []),
+    ("AgeRangeType", 3), ("CCPAComplianceEnabled", False), ("UIRateGameEnabled", True),
+    ("UIRateGameNextShowTime", 0), ("Coin", 0), ("CurrentEquippedShopItem", 0),
+    ("OwnShopItemArray", [True] + [False] * 49), ("AdAction", ""), ("HashOfContents", "")])
+text = json.dumps(d, indent=4)
+d["HashOfContents"] = hashlib.sha256(text[:text.rfind("HashOfContents") + 14].encode()).hexdigest()
+open(sys.argv[1], "w").write(json.dumps(d, indent=4))
+EOF
+}
+
+# CPU of process $1 over $2 seconds, as a fraction of one core.
+cpu_share() {
+  local pid="$1" seconds="$2" tck a b
+  tck=$(getconf CLK_TCK)
+  a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep "$seconds"
+  b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  python3 -c "print(round(($b - $a) / $tck / $seconds, 3))"
+}
+
+echo "== frame ladder (benchmarks)"
+"$BUILD/bench/floe_bench_frame_ladder" --benchmark_format=json --benchmark_out="$OUT/frame_ladder.json" \
+  --benchmark_out_format=json >"$OUT/frame_ladder.txt" 2>&1 || true
+python3 - "$OUT/frame_ladder.json" >"$OUT/frame_ladder.md" <<'EOF'
+import json, sys
+rows = json.load(open(sys.argv[1]))["benchmarks"]
+for b in rows:
+    name = b["name"].replace("BM_", "").split("/iterations")[0]
+    if b.get("error_occurred"):
+        print(f"| {name} | not measured: {b.get('error_message', '')} | | |")
+        continue
+    allocs = b.get("allocsPerFrame")
+    print(f"| {name} | {b['real_time']:.3f} {b['time_unit']} | {'' if allocs is None else round(allocs, 2)} | {b.get('label', '')} |")
+EOF
+cat "$OUT/frame_ladder.md"
+
+echo "== save"
+"$BUILD/bench/floe_bench_save_game" --benchmark_format=json --benchmark_out="$OUT/save_game.json" \
+  --benchmark_out_format=json >"$OUT/save_game.txt" 2>&1
+python3 - "$OUT/save_game.json" >"$OUT/save_game.md" <<'EOF'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    name = b["name"].replace("BM_", "").split("/")[0]
+    print(f"| {name} | {b['median_us']:.1f} µs | {b['p99_us']:.1f} µs | {b['max_us']:.1f} µs |")
+EOF
+cat "$OUT/save_game.md"
+
+echo "== first presented frame (5 starts in a window)"
+cc -shared -fPIC -O2 -o "$OUT/first_present_probe.so" bench/first_present_probe.c -ldl
+firsts=()
+for i in 1 2 3 4 5; do
+  dir="$OUT/first-frame-data"; rm -rf "$dir"; answered_save "$dir"
+  rm -f "$OUT/first.txt"
+  FLOE_PROBE_OUT="$OUT/first.txt" LD_PRELOAD="$OUT/first_present_probe.so" FLOE_PROBE_T0="$(date +%s%N)" \
+    "$GAME" --frames 5 --data-dir "$dir" >/dev/null 2>&1 || true
+  [ -f "$OUT/first.txt" ] && firsts+=("$(cat "$OUT/first.txt")")
+done
+FIRST_MS=$(printf '%s\n' "${firsts[@]:-}" | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "n/a")}')
+echo "median ${FIRST_MS} ms of: ${firsts[*]:-none}"
+
+echo "== bot session headless ($([ $QUICK -eq 1 ] && echo 60 || echo 600) s of play)"
+SESSION=$([ $QUICK -eq 1 ] && echo 60 || echo 600)
+dir="$OUT/bot-data"; rm -rf "$dir"; mkdir -p "$dir"
+/usr/bin/time -f "%e s wall, %M KB max RSS" -o "$OUT/bot.time" \
+  "$GAME" --headless --fixed-dt 0.016667 --autoplay --seed 1 --seconds "$SESSION" --data-dir "$dir" \
+  --report "$OUT/bot.json" >"$OUT/bot.txt" 2>&1 || echo "the session exited with status $?"
+cat "$OUT/bot.time"
+BOT_PEAK=$(json "$OUT/bot.json" 'd.get("peakRssMB")')
+BOT_ALLOCS=$(json "$OUT/bot.json" 'd.get("heapAllocsPerFrame", "not reported")')
+BOT_RUNS=$(json "$OUT/bot.json" 'd.get("runs", "not reported")')
+BOT_ERRORS=$(json "$OUT/bot.json" 'd.get("errors")')
+BOT_P50=$(json "$OUT/bot.json" 'd["frameMs"]["p50"]')
+echo "peak ${BOT_PEAK} MB, ${BOT_ALLOCS} allocations per frame, ${BOT_RUNS} runs, ${BOT_ERRORS} errors"
+
+echo "== idle main menu in a window, 20 s, next to supertux"
+dir="$OUT/idle-data"; rm -rf "$dir"; answered_save "$dir"
+"$GAME" --seconds 40 --data-dir "$dir" --report "$OUT/idle.json" >"$OUT/idle.txt" 2>&1 &
+pid=$!
+sleep 10  # the loader (4.1 s) and the menu's entrance are over
+IDLE_CPU="$(cpu_share "$pid" 20) of a core"
+kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
+echo "floefight: ${IDLE_CPU}"
+PEER_CPU="not measured (apt-get install -y supertux)"
+PEER_SDL_CPU="$PEER_CPU"
+PEER=$(command -v supertux2 || ls /usr/games/supertux2 2>/dev/null || true)
+# Its title screen, as it starts; once with its default renderer (OpenGL, here Mesa's software llvmpipe)
+# and once with SDL's renderer like ours.
+peer_idle() {
+  local home="$OUT/supertux-home" pid share
+  rm -rf "$home"; mkdir -p "$home"
+  HOME="$home" XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" "$PEER" "$@" >"$OUT/supertux.txt" 2>&1 &
+  pid=$!
+  sleep 10
+  if kill -0 "$pid" 2>/dev/null; then
+    share="$(cpu_share "$pid" 20) of a core"
+  else
+    share="did not start (see $OUT/supertux.txt)"
+  fi
+  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
+  echo "$share"
+}
+if [ -n "$PEER" ]; then
+  PEER_CPU=$(peer_idle)
+  PEER_SDL_CPU=$(peer_idle --renderer sdl)
+  echo "supertux: ${PEER_CPU} (default renderer), ${PEER_SDL_CPU} (--renderer sdl)"
+fi
+
+{
+  echo "# Performance run $(date -u +%Y-%m-%dT%H:%MZ)"
+  echo
+  echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1); version $VERSION, release build."
+  echo
+  echo "| Frame | Time | Allocations per frame | Renderer |"
+  echo "|---|---|---|---|"
+  cat "$OUT/frame_ladder.md"
+  echo
+  echo "| Save step | Median | p99 | Slowest |"
+  echo "|---|---|---|---|"
+  cat "$OUT/save_game.md"
+  echo
+  echo "| Figure | Value |"
+  echo "|---|---|"
+  echo "| start to first presented frame (median of 5, window) | ${FIRST_MS} ms |"
+  echo "| bot session of ${SESSION} s headless: peak memory | ${BOT_PEAK} MB |"
+  echo "| bot session: heap allocations per frame (report) | ${BOT_ALLOCS} |"
+  echo "| bot session: runs, errors, frame p50 | ${BOT_RUNS}, ${BOT_ERRORS}, ${BOT_P50} ms |"
+  echo "| idle main menu in a window, 20 s | ${IDLE_CPU} |"
+  echo "| supertux title screen in a window, 20 s, its default renderer (same display) | ${PEER_CPU} |"
+  echo "| supertux title screen, --renderer sdl | ${PEER_SDL_CPU} |"
+} >"$REPORT_MD"
+echo
+cat "$REPORT_MD"
+echo
+echo "Written to $REPORT_MD"
