@@ -90,12 +90,12 @@ for t in "${BUILT[@]}"; do
   log="$BUILD/$t.log"
   status=0
   if [ "$JOBS" -gt 1 ]; then
-    # Each job writes fuzz-N.log into the working folder: one folder per target keeps them apart.
+    # Each job writes fuzz-N.log into the working folder (one per target keeps them apart); the main
+    # log gets a copy of each as its job ends.
     work="$BUILD/work/$t"
     rm -rf "$work" && mkdir -p "$work"
     (cd "$work" && "$exe" "${flags[@]}" -max_total_time="$SECONDS_EACH" -jobs="$JOBS" -workers="$JOBS" \
       "$corpus" "${dirs[@]}") >"$log" 2>&1 || status=$?
-    cat "$work"/fuzz-*.log >>"$log" 2>/dev/null || true
   else
     "$exe" "${flags[@]}" -max_total_time="$SECONDS_EACH" "$corpus" "${dirs[@]}" >"$log" 2>&1 || status=$?
   fi
@@ -103,7 +103,7 @@ for t in "${BUILT[@]}"; do
   files=$(find "$corpus" -type f | wc -l)
   bytes=$(find "$corpus" -type f -printf '%s\n' | awk '{s+=$1} END {print s+0}')
   found=$(find "$artifacts" -type f | wc -l)
-  line="$t: ${execs} runs in ${SECONDS_EACH}s, corpus ${files} inputs (${bytes} bytes), ${found} finding(s)"
+  line="$t: ${execs} runs in ${JOBS} job(s) x ${SECONDS_EACH}s, corpus ${files} inputs (${bytes} bytes), ${found} finding(s)"
   SUMMARY+=("$line")
   echo "   $line"
   if [ "$status" -ne 0 ] || [ "$found" -gt 0 ]; then
