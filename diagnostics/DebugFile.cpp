@@ -127,22 +127,29 @@ void DebugFile::Log(std::string_view message, LogType log) {
     if (!enabled()) return;
     if (log == LogType::LogError || log == LogType::LogException) Debug::CountError();
 
+    std::string line = NowText();
+    line += Marker(log);
+    line += message;
+    // A message the file cannot take still reaches the console, so a full or read-only disk does not
+    // hide why the game is unhappy (the save failing on that same disk, say).
+    auto dropped = [&line](const std::string& complaint) {
+        Complain(complaint);
+        Complain(line);
+    };
+
     const std::string path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) WriteWhole(path, {}, std::ios::app);
     if (!fs::exists(path, ec)) {
-        Complain("DebugFile - File does not exist!");
+        dropped("DebugFile - File does not exist!");
         return;
     }
-
-    std::string line = NowText();
-    line += Marker(log);
-    line += message;
     line += kLineBreak;
 
     std::vector<std::string> lines;
     if (!ReadAllLines(path, lines)) {
-        Complain("DebugFile - Could not read " + path + "; message dropped");
+        line.resize(line.size() - kLineBreak.size());
+        dropped("DebugFile - Could not read " + path + "; message dropped");
         return;
     }
     const long count = static_cast<long>(lines.size());
@@ -161,7 +168,10 @@ void DebugFile::Log(std::string_view message, LogType log) {
     } else {
         written = WriteWhole(path, line, std::ios::app) == WriteResult::Written;
     }
-    if (!written) Complain("DebugFile - Could not write " + path + "; message dropped");
+    if (!written) {
+        line.resize(line.size() - kLineBreak.size());
+        dropped("DebugFile - Could not write " + path + "; message dropped");
+    }
 }
 
 }  // namespace floe

@@ -2,7 +2,7 @@
 // The rolling log file Debug.dat in the persistent data folder. Each message becomes one dated line
 // ("12/17/2024 5:12:03 PM - LogError: ..."); once the file holds _maxMessages lines the oldest goes, so a
 // tester's device keeps what happened just before a problem. A file that cannot be created, read or
-// written costs one line on stderr and the message, never a crash.
+// written costs one line on stderr, followed there by the dated line it could not take; never a crash.
 
 #include <ctime>
 #include <string>

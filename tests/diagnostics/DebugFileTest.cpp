@@ -150,7 +150,9 @@ TEST_F(DebugFileTest, AFolderThatCannotHoldTheFileCostsOneStderrLineAndTheMessag
     DebugFile* file = AddDebugFile();
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(file->Log("lost", DebugFile::LogType::Log));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "DebugFile - File does not exist!\n");
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.rfind("DebugFile - File does not exist!\n", 0), 0u) << error;
+    EXPECT_NE(error.find(" - Log: lost\n"), std::string::npos) << "the message itself reaches the console";
 }
 
 TEST_F(DebugFileTest, AReadOnlyFolderCostsOneStderrLineAndTheMessage) {
@@ -162,7 +164,9 @@ TEST_F(DebugFileTest, AReadOnlyFolderCostsOneStderrLineAndTheMessage) {
     DebugFile* file = AddDebugFile();
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(file->Log("lost", DebugFile::LogType::Log));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "DebugFile - File does not exist!\n");
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.rfind("DebugFile - File does not exist!\n", 0), 0u) << error;
+    EXPECT_NE(error.find(" - Log: lost\n"), std::string::npos) << "the message itself reaches the console";
     EXPECT_FALSE(fs::exists(folder / "Debug.dat"));
 }
 
@@ -188,7 +192,10 @@ TEST_F(DebugFileTest, AFullDiskKeepsTheOldLinesAndDropsTheMessage) {
     std::signal(SIGXFSZ, previousHandler);
     const std::string error = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(error, "DebugFile - Could not write " + LogPath().string() + "; message dropped\n");
+    EXPECT_EQ(error.rfind("DebugFile - Could not write " + LogPath().string() + "; message dropped\n", 0), 0u)
+        << error;
+    EXPECT_NE(error.find(" - Log: rolls over\n"), std::string::npos)
+        << "the message itself reaches the console";
     EXPECT_EQ(ReadFile(LogPath()), before);
     EXPECT_FALSE(fs::exists(dir_.path() / "Debug.dat.tmp"));
 }
