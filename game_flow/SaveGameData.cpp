@@ -123,8 +123,9 @@ class Reader {
     void Float(const char* key, float& out) {
         if (const Json* v = Get(key)) {
             // A number past a float's range would become infinity, which JSON cannot hold on the next save.
+            // Compared as a double: converting it first is undefined, and optimised builds assume it fits.
             const double value = v->is_number() ? v->get<double>() : 0.0;
-            if (v->is_number() && std::isfinite(static_cast<float>(value)))
+            if (v->is_number() && std::fabs(value) <= std::numeric_limits<float>::max())
                 out = static_cast<float>(value);
             else
                 WrongType(key);
