@@ -104,7 +104,7 @@ for i in 1 2 3 4 5; do
   dir="$OUT/first-frame-data"; rm -rf "$dir"; answered_save "$dir"
   rm -f "$OUT/first.txt"
   FLOE_PROBE_OUT="$OUT/first.txt" LD_PRELOAD="$OUT/first_present_probe.so" FLOE_PROBE_T0="$(date +%s%N)" \
-    "$GAME" --frames 5 --data-dir "$dir" >/dev/null 2>&1 || true
+    "$GAME" --frames 5 --offline --data-dir "$dir" >/dev/null 2>&1 || true
   [ -f "$OUT/first.txt" ] && firsts+=("$(cat "$OUT/first.txt")")
 done
 FIRST_MS=$(printf '%s\n' "${firsts[@]:-}" | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "n/a")}')
@@ -114,7 +114,7 @@ echo "== bot session headless ($([ $QUICK -eq 1 ] && echo 60 || echo 600) s of p
 SESSION=$([ $QUICK -eq 1 ] && echo 60 || echo 600)
 dir="$OUT/bot-data"; rm -rf "$dir"; mkdir -p "$dir"
 /usr/bin/time -f "%e s wall, %M KB max RSS" -o "$OUT/bot.time" \
-  "$GAME" --headless --fixed-dt 0.016667 --autoplay --seed 1 --seconds "$SESSION" --data-dir "$dir" \
+  "$GAME" --headless --fixed-dt 0.016667 --autoplay --offline --seed 1 --seconds "$SESSION" --data-dir "$dir" \
   --report "$OUT/bot.json" >"$OUT/bot.txt" 2>&1 || echo "the session exited with status $?"
 cat "$OUT/bot.time"
 BOT_PEAK=$(json "$OUT/bot.json" 'd.get("peakRssMB")')
@@ -126,7 +126,7 @@ echo "peak ${BOT_PEAK} MB, ${BOT_ALLOCS} allocations per frame, ${BOT_RUNS} runs
 
 echo "== idle main menu in a window, 20 s, next to supertux"
 dir="$OUT/idle-data"; rm -rf "$dir"; answered_save "$dir"
-"$GAME" --seconds 40 --data-dir "$dir" --report "$OUT/idle.json" >"$OUT/idle.txt" 2>&1 &
+"$GAME" --seconds 40 --offline --data-dir "$dir" --report "$OUT/idle.json" >"$OUT/idle.txt" 2>&1 &
 pid=$!
 sleep 10  # the loader (4.1 s) and the menu's entrance are over
 IDLE_CPU="$(cpu_share "$pid" 20) of a core"

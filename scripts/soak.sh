@@ -67,7 +67,7 @@ for i in $(seq 1 "$RUNS"); do
   log="$WORK/output-$i.txt"
   rss="$WORK/rss-$i.txt"
   : >"$rss"
-  "$EXE" --headless --fixed-dt 0.016667 --autoplay --seed "$seed" --seconds "$SECONDS_EACH" \
+  "$EXE" --headless --fixed-dt 0.016667 --autoplay --offline --seed "$seed" --seconds "$SECONDS_EACH" \
     --data-dir "$WORK/data" --report "$report" >"$log" 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do

@@ -40,6 +40,7 @@ class AssetFaultsTest : public ::testing::Test {
             o.fixedDt = 1.0 / 60.0;
             o.seconds = seconds;
             o.seed = 7;
+            o.offline = true;
             o.dataDir = data_.string();
             o.report = report_.string();
             return RunHost(o, GameHostSetup());

@@ -10,9 +10,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "diagnostics/DebugFile.h"
 #include "engine/core/Engine.h"
@@ -265,30 +268,45 @@ TEST_F(GameOnBadDiskTest, FullOrReadOnlyTmpfsUnderTheWholeGame) {
     }
 }
 
-// The folder vanishes during a real-time session (after the save was loaded); the game plays on and, as
-// soon as it saves, the folder and the progress are back.
+// The folder vanishes while the bot plays, just after the game's first save (so the progress is in
+// memory); the game plays on and its next save brings the folder back with that progress.
 TEST_F(GameOnBadDiskTest, DataFolderRemovedDuringPlay) {
     PlaceProgress(data_);
     const fs::path report = dir_.path() / "report.json";
-    std::vector<std::string> argv = {
-        FLOEFIGHT_EXE, "--headless", "--seconds",    "7",        "--seed",
-        "7",           "--data-dir", data_.string(), "--report", report.string()};
-    pid_t remover = ::fork();
-    if (remover == 0) {
-        ::usleep(2000 * 1000);
-        std::error_code ec;
-        fs::remove_all(data_, ec);
-        ::_exit(0);
-    }
-    ProcessResult run = RunProcess(argv, {}, {}, 60);
-    int ignored = 0;
-    ::waitpid(remover, &ignored, 0);
+    std::atomic<bool> done{false}, removed{false};
+    std::thread remover([&] {
+        while (!done) {
+            std::error_code ec;
+            if (fs::is_regular_file(save_, ec) && ReadFile(save_) != original_) {
+                fs::remove_all(data_, ec);
+                removed = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    ProcessResult run = RunGame(data_.string(), report.string(), 120, {"--autoplay"});
+    done = true;
+    remover.join();
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(ReadJson(report));
-    if (GameSavesOnItsOwn()) {
-        ExpectProgressKept(save_, original_);
+    if (!removed) {
+        EXPECT_FALSE(GameSavesOnItsOwn()) << "the game saved but the folder was never removed";
+        return;
     }
+    ASSERT_TRUE(fs::is_regular_file(save_)) << "no save after the folder was removed\n" << run.output;
+    auto record = SaveGameData::FromJson(ReadFile(save_), nullptr);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(SaveGameController::ContentDigest(ReadFile(save_)), record->HashOfContents);
+    // The bot plays on with the progress, so it can only have grown: not a fresh save.
+    const SaveGameData progress = ProgressRecord();
+    EXPECT_GT(record->GamePlayCounter, progress.GamePlayCounter);
+    EXPECT_GE(record->HighScore, progress.HighScore);
+    for (int i = 0; i < kShopItemCount; ++i)
+        if (progress.OwnShopItemArray[i]) {
+            EXPECT_TRUE(record->OwnShopItemArray[i]) << "item " << i;
+        }
 }
 
 }  // namespace

@@ -110,8 +110,8 @@ ProcessResult RunGame(const std::string& dataDir, const std::string& report, dou
                       const std::vector<std::string>& moreArgs, const std::vector<std::string>& extraEnv,
                       const std::function<void()>& inChild) {
     std::vector<std::string> argv = {
-        FLOEFIGHT_EXE,           "--headless", "--fixed-dt", "0.016667",   "--seconds",
-        std::to_string(seconds), "--seed",     "7",          "--data-dir", dataDir};
+        FLOEFIGHT_EXE, "--headless", "--fixed-dt", "0.016667",   "--seconds", std::to_string(seconds),
+        "--seed",      "7",          "--offline",  "--data-dir", dataDir};
     if (!report.empty()) {
         argv.push_back("--report");
         argv.push_back(report);

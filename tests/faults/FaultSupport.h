@@ -30,8 +30,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
 // Runs `body` in a forked child whose output is captured; its return value is the exit status.
 ProcessResult RunForked(const std::function<int()>& body, int timeoutSeconds = 120);
 
-// The game executable headless at a fixed step for `seconds` of game time with its data in `dataDir` and
-// its report in `report`, plus any other arguments.
+// The game executable headless and offline (no feed request leaves the machine) at a fixed step for
+// `seconds` of game time with its data in `dataDir` and its report in `report`, plus any other arguments.
 ProcessResult RunGame(const std::string& dataDir, const std::string& report, double seconds,
                       const std::vector<std::string>& moreArgs = {},
                       const std::vector<std::string>& extraEnv = {},
