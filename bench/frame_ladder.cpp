@@ -28,10 +28,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/FileIO.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/render/Renderer.h"
 #include "game_flow/HostSettings.h"
+#include "game_flow/SaveGameController.h"
 
 #if __has_include("game_flow/WorldController.h")
 #include "game_flow/WorldController.h"
@@ -120,6 +122,7 @@ class LiveSession {
         folder_ = fs::temp_directory_path() / ("floe-bench-live-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
         engine::Application::SetPersistentDataPath(folder_.string());
+        WriteAnsweredSave();
         std::vector<std::string> warnings;
         floe::HostSettings::Load(engine::Application::dataPath() + "/settings.json", "", &warnings);
         engine::LaunchArguments args;
@@ -175,6 +178,16 @@ class LiveSession {
     }
 
   private:
+    // A player who has answered the age gate and seen the tutorial: the bot goes straight to the runs.
+    void WriteAnsweredSave() const {
+        floe::SaveGameData d;
+        d.Version = engine::Application::version();
+        d.AgeRangeType = floe::AgeRangeType::EighteenAndOlder;
+        d.TutorialEnabled = false;
+        d.HashOfContents = floe::SaveGameController::ContentDigest(d.ToJson());
+        engine::FileIO::WriteTextAtomically((folder_ / "GameData.dat").string(), d.ToJson());
+    }
+
     Display display_;
     fs::path folder_;
     std::unique_ptr<engine::EventPump> pump_;

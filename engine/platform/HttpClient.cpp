@@ -46,6 +46,21 @@ std::string SchemeOf(const std::string& url, std::string& error) {
     return scheme;
 }
 
+// Whether the address names this machine (the loopback servers of tests and tools).
+bool IsLoopback(const std::string& url) {
+    CURLU* parsed = curl_url();
+    char* host = nullptr;
+    bool loopback = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        const std::string h = Lower(host);
+        loopback = h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+    }
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return loopback;
+}
+
 // Drops the query from an address for the log: the feed's query carries the device's data.
 std::string ForLog(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
@@ -164,6 +179,9 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
             Refused(url, HttpError::SchemeNotAllowed,
                     fmt::format("the scheme \"{}\" is not allowed (only http and https)", scheme)));
     if (!_multi) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not start"));
+    // Offline (--offline, or no network at all) nothing leaves the machine, not even a name lookup.
+    if (Application::internetReachability() == NetworkReachability::NotReachable && !IsLoopback(url))
+        return HttpRequest(Refused(url, HttpError::Connect, "the internet is not reachable (offline)"));
 
     CURL* easy = curl_easy_init();
     if (!easy) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not start a transfer"));
