@@ -60,6 +60,16 @@ open(sys.argv[1], "w").write(json.dumps(d, indent=4))
 EOF
 }
 
+# "p50 ms p50, p99 ms p99, N runs, renderer R" from a session report.
+frame_summary() {
+  python3 - "$1" <<'EOF2' 2>/dev/null || echo "not measured"
+import json, sys
+d = json.load(open(sys.argv[1]))
+f = d["frameMs"]
+print(f"{f['p50']} ms p50, {f['p99']} ms p99, {d.get('runs')} runs, renderer {d.get('renderer')}")
+EOF2
+}
+
 # CPU of process $1 over $2 seconds, as a fraction of one core.
 cpu_share() {
   local pid="$1" seconds="$2" tck a b
@@ -124,6 +134,17 @@ BOT_ERRORS=$(json "$OUT/bot.json" 'd.get("errors")')
 BOT_P50=$(json "$OUT/bot.json" 'd["frameMs"]["p50"]')
 echo "peak ${BOT_PEAK} MB, ${BOT_ALLOCS} allocations per frame, ${BOT_RUNS} runs, ${BOT_ERRORS} errors"
 
+echo "== whole frames of bot play as the game reports them: drawn headless, and in a window"
+dir="$OUT/drawn-data"; rm -rf "$dir"; answered_save "$dir"
+"$GAME" --headless --draw --fixed-dt 0.016667 --autoplay --offline --seed 1 --seconds 120 --data-dir "$dir" \
+  --report "$OUT/drawn_headless.json" >"$OUT/drawn_headless.txt" 2>&1 || true
+dir="$OUT/window-data"; rm -rf "$dir"; answered_save "$dir"
+"$GAME" --fixed-dt 0.016667 --autoplay --offline --seed 1 --seconds 120 --data-dir "$dir" \
+  --report "$OUT/drawn_window.json" >"$OUT/drawn_window.txt" 2>&1 || true
+DRAWN_HEADLESS=$(frame_summary "$OUT/drawn_headless.json")
+DRAWN_WINDOW=$(frame_summary "$OUT/drawn_window.json")
+echo "headless drawn: $DRAWN_HEADLESS; window: $DRAWN_WINDOW"
+
 echo "== idle main menu in a window, 20 s, next to supertux"
 dir="$OUT/idle-data"; rm -rf "$dir"; answered_save "$dir"
 "$GAME" --seconds 40 --offline --data-dir "$dir" --report "$OUT/idle.json" >"$OUT/idle.txt" 2>&1 &
@@ -176,6 +197,8 @@ fi
   echo "| bot session of ${SESSION} s headless: peak memory | ${BOT_PEAK} MB |"
   echo "| bot session: heap allocations per frame (report) | ${BOT_ALLOCS} |"
   echo "| bot session: runs, errors, frame p50 | ${BOT_RUNS}, ${BOT_ERRORS}, ${BOT_P50} ms |"
+  echo "| 120 s of bot play drawn headless at 1080 x 1920, whole frame (report) | ${DRAWN_HEADLESS} |"
+  echo "| 120 s of bot play in a window, whole frame (report) | ${DRAWN_WINDOW} |"
   echo "| idle main menu in a window, 20 s | ${IDLE_CPU} |"
   echo "| supertux title screen in a window, 20 s, its default renderer (same display) | ${PEER_CPU} |"
   echo "| supertux title screen, --renderer sdl | ${PEER_SDL_CPU} |"
