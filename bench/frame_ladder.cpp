@@ -26,14 +26,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/render/Renderer.h"
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
+#include "game_flow/SessionStats.h"
 
 #if __has_include("game_flow/WorldController.h")
 #include "game_flow/WorldController.h"
@@ -131,6 +134,10 @@ class LiveSession {
         args.seed = 7;
         engine::LaunchArguments::Set(args);
         engine::Random::Seed(7);
+        // What the previous session in this process left behind (a pause, pointer state, run counts).
+        engine::Time::SetTimeScale(1);
+        engine::Input::Reset();
+        floe::SessionStats::Reset();
         engine::Application::SetForceOffline(true);  // no feed request leaves the machine
         engine::Application::SetOpenURLEnabled(false);
 
