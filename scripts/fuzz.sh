@@ -46,9 +46,11 @@ cmake --build "$BUILD" --target floe_assets >/dev/null
 mapfile -t ALL < <(cd fuzz && ls fuzz_*.cpp | sed -e 's/^fuzz_//' -e 's/\.cpp$//')
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 BUILT=()
+# Listed once: grep -q on ninja's live output would stop it early, which pipefail counts as a failure.
+KNOWN=$(ninja -C "$BUILD" -t targets all 2>/dev/null)
 for t in "${TARGETS[@]}"; do
   if [ ! -f "fuzz/fuzz_$t.cpp" ]; then echo "fuzz.sh: no target '$t' (have: ${ALL[*]})" >&2; exit 2; fi
-  if ninja -C "$BUILD" -t targets all 2>/dev/null | grep -q "^floe_fuzz_$t:"; then
+  if grep -q "^floe_fuzz_$t:" <<<"$KNOWN"; then
     BUILT+=("$t")
   else
     echo "== $t: not built here (its subsystem has not landed); skipped"
