@@ -1,7 +1,11 @@
 #pragma once
 // A cpp-httplib server on 127.0.0.1 and a free port, running on its own thread for one test.
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -45,6 +49,34 @@ class LoopbackServer {
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = -1;
+};
+
+// A TCP port that accepts connections (the kernel completes the handshake) but never reads or answers,
+// like a feed server that hangs.
+class SilentPort {
+  public:
+    SilentPort() {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(_fd, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        _port = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { Close(); }
+    void Close() {
+        if (_fd >= 0) ::close(_fd);
+        _fd = -1;
+    }
+    int port() const { return _port; }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/adb"; }
+
+  private:
+    int _fd = -1;
+    int _port = 0;
 };
 
 }  // namespace floe::test

@@ -224,7 +224,10 @@ TEST_F(WebViewTest, PicturesComeOnlyFromSecureOrLocalAddresses) {
         EXPECT_FALSE(view->imagesLoading()) << src;
     }
     EXPECT_EQ(client_->activeCount(), 0u);
-    view->LoadHTMLString(R"(<img src="https://floefight.invalid/a.png" width=10 height=10>)", "");
+    // A secure address that never answers, so the picture is still on its way when checked.
+    SilentPort silent;
+    view->LoadHTMLString(
+        "<img src=\"https://127.0.0.1:" + std::to_string(silent.port()) + "/a.png\" width=10 height=10>", "");
     EXPECT_TRUE(view->imagesLoading());
     EXPECT_EQ(client_->activeCount(), 1u);
 }
