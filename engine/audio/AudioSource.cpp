@@ -58,6 +58,8 @@ AudioSource::AudioSource(const Def& def)
       _rolloffMode(def.rolloffMode),
       _minDistance(ClampDistance(def.minDistance)),
       _maxDistance(std::max(ClampDistance(def.maxDistance), ClampDistance(def.minDistance))) {
+    // Room for a few overlapping one-shots, so that playing effects allocates nothing.
+    _oneShots.reserve(4);
     Sources().push_back(this);
 }
 

@@ -293,6 +293,17 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     return TexturePtr(new Texture(t, surface->w, surface->h, owner_));
 }
 
+bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
+    if (!surface || !texture.valid() || texture.owner_ != owner_) return false;
+    if (texture.width() != surface->w || texture.height() != surface->h) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr) != 0 ||
+        format != surface->format->format)
+        return false;
+    if (SDL_MUSTLOCK(surface)) return false;
+    return SDL_UpdateTexture(texture.sdl(), nullptr, surface->pixels, surface->pitch) == 0;
+}
+
 TexturePtr RenderDevice::CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make) {
     if (auto it = caches_->keyed.find(key); it != caches_->keyed.end()) {
         it->second.lastUsed = frame_;

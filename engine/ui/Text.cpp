@@ -225,7 +225,11 @@ void Text::Draw(CanvasDrawContext& ctx) {
     // A picture that could not be made is not tried again every frame, only once the text changes.
     if (stale || (_texture && !_texture->valid())) {
         SDL_Surface* surface = layout.Render();
-        _texture = ctx.device->CreateTexture(surface);
+        // A picture of the same size is drawn into the texture the label already has, so that a
+        // changing number allocates nothing.
+        const bool reused = _texture && _texture.use_count() == 1 && _textureDevice == ctx.device &&
+                            ctx.device->UpdateTexture(*_texture, surface);
+        if (!reused) _texture = ctx.device->CreateTexture(surface);
         if (surface) SDL_FreeSurface(surface);
         _textureKey = _layoutKey;
         _textureDevice = ctx.device;
