@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game_flow/AssetController.h"
@@ -42,6 +43,7 @@ constexpr float kPlayerMoveSpeed = 3.4f;      // units per second; faster than e
 constexpr float kInvulnerableSeconds = 1.2f;  // after a hit, before the next one counts
 // The rewarded video pays the price of the fourth scarf: enough to make a first purchase feel near.
 constexpr ShopItemType kRewardedVideoPriceItem = ShopItemType(3);
+constexpr size_t kTweenPoolSize = 128;
 
 // The mixer lives as long as the process, like the audio controller that uses it.
 engine::AudioMixer& Mixer() {
@@ -67,21 +69,26 @@ void BuildControllers(const Arena& arena) {
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
+    // Sizes cover the most that long bot runs use at once (7 fish on the ice, 6 regrowth puffs), so that
+    // no copy is made during play.
     PoolController::Def pools;
     pools.pools = {
         {PoolType::Snowball, PoolData::Of(&p.snowball, 30)},
         {PoolType::Penguin, PoolData::Of(&p.penguin, 6)},
-        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 6)},
+        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 8)},
         {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, 4)},
         {PoolType::Splash, PoolData::Of(&p.splash, 4)},
     };
     pools.particlePools = {
         {PoolParticleType::Spawn, PoolParticleData::Of(&p.spawnPuff, 4)},
         {PoolParticleType::SnowballHit, PoolParticleData::Of(&p.snowballHit, 6)},
-        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 4)},
+        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 8)},
         {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 4)},
     };
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
+    // Tween objects for the most that play keeps alive at once (about 90 in long bot runs), made now
+    // rather than one by one mid-run.
+    if (engine::TweenManager* tweens = engine::TweenManager::Current()) tweens->Reserve(kTweenPoolSize);
     (void)arena;
 }
 
