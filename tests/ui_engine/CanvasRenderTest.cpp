@@ -347,6 +347,58 @@ TEST_F(CanvasRenderTest, LabelsRenderAtScreenScaleAndCacheTheirPicture) {
     EXPECT_NEAR(text->renderedSize().x, 2 * atOne.x, 4);
 }
 
+// A label's picture of the same size is redrawn into the texture it has: what shows must be the new
+// picture, pixel for pixel what a label made with the final text and colour shows.
+TEST_F(CanvasRenderTest, ALabelRedrawnAtTheSameSizeShowsItsNewPicture) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* finalText;
+        Color finalColor;
+    };
+    const Case cases[] = {
+        {"a new colour", "Fish 12", "Fish 12", Color::FromRgb(0xE5484D)},
+        {"the same letters the other way round", "1221", "2112", Color::White()},
+    };
+    OpenView(360, 640);
+    auto sameSurfaces = [](SDL_Surface* a, SDL_Surface* b) {
+        if (a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x)
+                if (Pixel(a, x, y) != Pixel(b, x, y)) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas* canvas = MakeCanvas("Canvas");
+        Text::Def def;
+        def.text = c.text;
+        def.fontSize = 40;
+        Text* changed = Label("Changed", canvas->sceneObject(), {300, 80}, def);
+        Tick();
+        SurfaceGuard before{Draw()};
+        const Vector2 size = changed->renderedSize();
+        changed->SetText(c.finalText);
+        changed->SetColor(c.finalColor);
+        SurfaceGuard after{Draw()};
+        ASSERT_EQ(changed->renderedSize(), size) << "the case must keep the picture's size";
+        EXPECT_EQ(changed->renderCount(), 2);
+        SceneObject::Destroy(canvas->sceneObject());
+        engine_->FlushDestroyed();
+
+        Canvas* fresh = MakeCanvas("Canvas");
+        def.text = c.finalText;
+        def.color = c.finalColor;
+        Label("Fresh", fresh->sceneObject(), {300, 80}, def);
+        Tick();
+        SurfaceGuard expected{Draw()};
+        EXPECT_FALSE(sameSurfaces(before.s, after.s)) << "the change shows";
+        EXPECT_TRUE(sameSurfaces(after.s, expected.s));
+        SceneObject::Destroy(fresh->sceneObject());
+        engine_->FlushDestroyed();
+    }
+}
+
 // Text that does not fit its rectangle: cut to whole lines with Truncate, wrapped or not as set.
 TEST_F(CanvasRenderTest, OverflowSettings) {
     Canvas* canvas = MakeCanvas("Canvas");
