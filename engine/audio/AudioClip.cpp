@@ -123,8 +123,6 @@ bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error, bool maySt
     const int inChannels = info.channels;
     const int outChannels = std::min(inChannels, 2);  // anything wider keeps its front pair
     pcm.clear();
-    if (info.frames > 0 && info.frames < (int64_t{1} << 31))
-        pcm.reserve(static_cast<size_t>(info.frames) * outChannels);
     std::vector<short> chunk(4096 * static_cast<size_t>(inChannels));
     // A long track is not decoded whole: a first stretch that reads shows the file is good.
     if (mayStream && info.frames > static_cast<sf_count_t>(g_streamingThreshold * info.samplerate)) {
@@ -141,6 +139,8 @@ bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error, bool maySt
         _streamed = true;
         return true;
     }
+    if (info.frames > 0 && info.frames < (int64_t{1} << 31))
+        pcm.reserve(static_cast<size_t>(info.frames) * outChannels);
     for (;;) {
         sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
         if (got <= 0) break;

@@ -348,6 +348,8 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
 }
 
 TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) {
+    auto* document = static_cast<RsvgHandle*>(sprite.document());
+    if (!document) return nullptr;  // the file went away since loading; logged once
     ++rasterisations_;
     Rect region = sprite.region();
     double sx = width / static_cast<double>(region.width);
@@ -359,7 +361,7 @@ TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) 
     Vector2 doc = sprite.documentSize();
     RsvgRectangle viewport{0, 0, doc.x, doc.y};
     GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(static_cast<RsvgHandle*>(sprite.document()), cr, &viewport, &error);
+    bool ok = rsvg_handle_render_document(document, cr, &viewport, &error);
     cairo_destroy(cr);
     cairo_surface_flush(cs);
     TexturePtr tex;
