@@ -69,21 +69,21 @@ void BuildControllers(const Arena& arena) {
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
-    // Sizes cover the most that long bot runs use at once (7 fish on the ice, 6 regrowth puffs), so that
-    // no copy is made during play.
+    // Sizes cover what bot runs of several seeds use at once in five minutes and more (up to 9 fish and
+    // 6 hearts left on the ice, 6 regrowth puffs, 5 ice breaks), so that play makes no copy.
     PoolController::Def pools;
     pools.pools = {
         {PoolType::Snowball, PoolData::Of(&p.snowball, 30)},
         {PoolType::Penguin, PoolData::Of(&p.penguin, 6)},
-        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 8)},
-        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, 4)},
+        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 10)},
+        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, 8)},
         {PoolType::Splash, PoolData::Of(&p.splash, 4)},
     };
     pools.particlePools = {
         {PoolParticleType::Spawn, PoolParticleData::Of(&p.spawnPuff, 4)},
         {PoolParticleType::SnowballHit, PoolParticleData::Of(&p.snowballHit, 6)},
         {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 8)},
-        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 4)},
+        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 6)},
     };
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
     // Tween objects for the most that play keeps alive at once (about 90 in long bot runs), made now
