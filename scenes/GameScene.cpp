@@ -69,27 +69,33 @@ void BuildControllers(const Arena& arena) {
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
-    // Sizes cover what bot runs of several seeds use at once in five minutes and more (up to 9 fish and
-    // 6 hearts left on the ice, 6 regrowth puffs, 5 ice breaks), so that play makes no copy.
+    // Sizes cover what bot runs of ten seeds use at once (up to 12 fish and 6 hearts left on the ice,
+    // 9 regrowth puffs, 6 ice breaks), so that play makes no copy.
+    constexpr int kFishDrops = 14;
+    constexpr int kHeartDrops = 10;
+    constexpr int kSnowballs = 30;
+    constexpr int kSplashes = 4;
     PoolController::Def pools;
     pools.pools = {
-        {PoolType::Snowball, PoolData::Of(&p.snowball, 30)},
+        {PoolType::Snowball, PoolData::Of(&p.snowball, kSnowballs)},
         {PoolType::Penguin, PoolData::Of(&p.penguin, 6)},
-        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 10)},
-        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, 8)},
-        {PoolType::Splash, PoolData::Of(&p.splash, 4)},
+        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, kFishDrops)},
+        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, kHeartDrops)},
+        {PoolType::Splash, PoolData::Of(&p.splash, kSplashes)},
     };
     pools.particlePools = {
         {PoolParticleType::Spawn, PoolParticleData::Of(&p.spawnPuff, 4)},
         {PoolParticleType::SnowballHit, PoolParticleData::Of(&p.snowballHit, 6)},
-        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 8)},
-        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 6)},
+        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 10)},
+        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 8)},
     };
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
     // Tween objects for the most that play keeps alive at once (about 90 in long bot runs), made now
     // rather than one by one mid-run.
     if (engine::TweenManager* tweens = engine::TweenManager::Current()) tweens->Reserve(kTweenPoolSize);
-    (void)arena;
+    // Every drop can lie on the ice at once, and every snowball and splash fly at once.
+    if (arena.dropsContainer) arena.dropsContainer->ReserveChildren(kFishDrops + kHeartDrops);
+    if (arena.ammoContainer) arena.ammoContainer->ReserveChildren(kSnowballs + kSplashes);
 }
 
 std::vector<UIRectTransformPunchScaleAnimator*> PunchAnimators(const std::vector<SceneObject*>& targets) {
