@@ -22,11 +22,22 @@ std::string SaveGameController::SavePath() {
     return engine::Application::persistentDataPath() + "/GameData.dat";
 }
 
-std::string SaveGameController::ContentDigest(std::string_view text) {
+std::string_view SaveGameController::DigestedPart(std::string_view text) {
     size_t at = text.rfind(kHashKey);
-    std::string_view kept =
-        (at == std::string_view::npos || at == 0) ? text : text.substr(0, at + kHashKey.size());
-    return engine::Sha256::HexDigest(kept);
+    return (at == std::string_view::npos || at == 0) ? text : text.substr(0, at + kHashKey.size());
+}
+
+std::string SaveGameController::ContentDigest(std::string_view text) {
+    return engine::Sha256::HexDigest(DigestedPart(text));
+}
+
+const std::string& SaveGameController::CachedSavePath() {
+    const std::string& folder = engine::Application::persistentDataPath();
+    if (_savePath.empty() || folder != _savePathFolder) {
+        _savePathFolder = folder;
+        _savePath = SavePath();
+    }
+    return _savePath;
 }
 
 void SaveGameController::LoadGame() {
@@ -73,8 +84,11 @@ bool SaveGameController::SaveGame() {
     if (!std::filesystem::exists(folder, ec) && engine::FileIO::CreateDirectories(folder))
         Debug::LogWarning("SaveGameController - the data folder " + folder + " was gone; made it again");
     _saveGameData.Version = engine::Application::version();
-    _saveGameData.HashOfContents = ContentDigest(_saveGameData.ToJson());
-    engine::FileResult written = engine::FileIO::WriteTextAtomically(SavePath(), _saveGameData.ToJson());
+    _saveGameData.WriteJson(_saveText);
+    const std::array<char, 64> digest = engine::Sha256::HexDigestChars(DigestedPart(_saveText));
+    _saveGameData.HashOfContents.assign(digest.data(), digest.size());
+    _saveGameData.WriteJson(_saveText);
+    engine::FileResult written = engine::FileIO::WriteTextAtomically(CachedSavePath(), _saveText);
     if (!written.ok) {
         Debug::LogError("SaveGameController - progress not saved: " + written.error);
         return false;

@@ -32,9 +32,17 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     void Awake() override;
 
   private:
+    // The text up to the digest, as ContentDigest takes it.
+    static std::string_view DigestedPart(std::string_view text);
+    const std::string& CachedSavePath();
+
     bool _hacked = false;
     floe::SaveGameData _saveGameData;
     int _eraseDepth = 0;
+    // Kept between saves so that saving at every pickup allocates nothing.
+    std::string _saveText;
+    std::string _savePath;
+    std::string _savePathFolder;  // the data folder _savePath was made for
 };
 
 }  // namespace floe

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "ui/UIShop.h"
 
@@ -34,32 +36,121 @@ void SaveGameData::ResetGame() {
     if (UIShop* shop = UIShop::Current()) shop->EquipShopItem();
 }
 
+namespace {
+
+// The text nlohmann-json's dump(4) gives for the record, written straight into a kept buffer: a save
+// happens at every pickup of a fish, and building the JSON tree for it took some 150 allocations.
+class Writer {
+  public:
+    explicit Writer(std::string& out) : out_(out) { out_.assign("{"); }
+    void Finish() { out_.append("\n}"); }
+
+    void Text(const char* key, const std::string& value) {
+        Key(key);
+        // Plain printable ASCII is written as it is; anything that needs escaping or UTF-8 checking
+        // (rare: an edited file, an odd ad action) goes through the library.
+        bool plain = true;
+        for (char c : value)
+            if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') plain = false;
+        if (plain) {
+            out_.push_back('"');
+            out_.append(value);
+            out_.push_back('"');
+        } else {
+            out_.append(Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
+        }
+    }
+    template <class Int>
+    void Integer(const char* key, Int value) {
+        Key(key);
+        Number(value);
+    }
+    void Float(const char* key, float value) {
+        Key(key);
+        if (!std::isfinite(value)) {
+            out_.append("null");
+            return;
+        }
+        char buffer[64];
+        char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+        out_.append(buffer, end);
+    }
+    void Bool(const char* key, bool value) {
+        Key(key);
+        out_.append(value ? "true" : "false");
+    }
+    template <class List>
+    void Array(const char* key, const List& list) {
+        Key(key);
+        if (list.empty()) {
+            out_.append("[]");
+            return;
+        }
+        out_.push_back('[');
+        bool first = true;
+        for (const auto& v : list) {
+            out_.append(first ? "\n        " : ",\n        ");
+            first = false;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>)
+                out_.append(v ? "true" : "false");
+            else
+                Number(v);
+        }
+        out_.append("\n    ]");
+    }
+
+  private:
+    void Key(const char* key) {
+        out_.append(first_ ? "\n    \"" : ",\n    \"");
+        first_ = false;
+        out_.append(key);
+        out_.append("\": ");
+    }
+    template <class Int>
+    void Number(Int value) {
+        char buffer[24];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        (void)ec;
+        out_.append(buffer, end);
+    }
+
+    std::string& out_;
+    bool first_ = true;
+};
+
+}  // namespace
+
 std::string SaveGameData::ToJson() const {
-    Json j;
-    j["Version"] = Version;
-    j["Score"] = Score;
-    j["HighScore"] = HighScore;
-    j["GamePlayCounter"] = GamePlayCounter;
-    j["GameOverScoreList"] = GameOverScoreList;
-    j["AlphaModifier"] = AlphaModifier;
-    j["BackgroundMusicEnabled"] = BackgroundMusicEnabled;
-    j["SoundEffectsEnabled"] = SoundEffectsEnabled;
-    j["BackgroundMusicVolume"] = BackgroundMusicVolume;
-    j["SoundEffectsVolume"] = SoundEffectsVolume;
-    j["VibrateEnabled"] = VibrateEnabled;
-    j["TutorialEnabled"] = TutorialEnabled;
-    j["CrossPromotionUsedPidList"] = CrossPromotionUsedPidList;
-    j["AgeRangeType"] = static_cast<int32_t>(AgeRangeType);
-    j["CCPAComplianceEnabled"] = CCPAComplianceEnabled;
-    j["UIRateGameEnabled"] = UIRateGameEnabled;
-    j["UIRateGameNextShowTime"] = UIRateGameNextShowTime;
-    j["Coin"] = Coin;
-    j["CurrentEquippedShopItem"] = CurrentEquippedShopItem;
-    j["OwnShopItemArray"] = OwnShopItemArray;
-    j["AdAction"] = AdAction;
-    j["HashOfContents"] = HashOfContents;
-    // Invalid UTF-8 in a text (an edited file) is written as U+FFFD rather than failing the save.
-    return j.dump(4, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    WriteJson(text);
+    return text;
+}
+
+void SaveGameData::WriteJson(std::string& out) const {
+    Writer w(out);
+    w.Text("Version", Version);
+    w.Integer("Score", Score);
+    w.Integer("HighScore", HighScore);
+    w.Integer("GamePlayCounter", GamePlayCounter);
+    w.Array("GameOverScoreList", GameOverScoreList);
+    w.Float("AlphaModifier", AlphaModifier);
+    w.Bool("BackgroundMusicEnabled", BackgroundMusicEnabled);
+    w.Bool("SoundEffectsEnabled", SoundEffectsEnabled);
+    w.Float("BackgroundMusicVolume", BackgroundMusicVolume);
+    w.Float("SoundEffectsVolume", SoundEffectsVolume);
+    w.Bool("VibrateEnabled", VibrateEnabled);
+    w.Bool("TutorialEnabled", TutorialEnabled);
+    w.Array("CrossPromotionUsedPidList", CrossPromotionUsedPidList);
+    w.Integer("AgeRangeType", static_cast<int32_t>(AgeRangeType));
+    w.Bool("CCPAComplianceEnabled", CCPAComplianceEnabled);
+    w.Bool("UIRateGameEnabled", UIRateGameEnabled);
+    w.Integer("UIRateGameNextShowTime", UIRateGameNextShowTime);
+    w.Integer("Coin", Coin);
+    w.Integer("CurrentEquippedShopItem", CurrentEquippedShopItem);
+    w.Array("OwnShopItemArray", OwnShopItemArray);
+    w.Text("AdAction", AdAction);
+    w.Text("HashOfContents", HashOfContents);
+    w.Finish();
 }
 
 namespace {

@@ -42,8 +42,10 @@ struct SaveGameData {
     // Called at the start of every run; a run keeps nothing of its own in the record.
     void NewGameReset() {}
 
-    // Pretty-printed JSON, keys in declaration order.
+    // Pretty-printed JSON, keys in declaration order (as nlohmann-json's dump with an indent of 4).
     std::string ToJson() const;
+    // The same text into `out`, reusing its room: a save allocates nothing once the buffer is big enough.
+    void WriteJson(std::string& out) const;
     // Parses a record. Returns nullopt for text that is not a JSON object. Keys that are missing or of the
     // wrong type, and values that would break the game (an item number outside the shop, an ownership
     // list of the wrong length, an unknown age range, a number too large for a float) take their defaults,

@@ -25,10 +25,17 @@ constexpr const char* kFellInText = "Splash! You fell off the ice!";
 
 template <class T, class Fn>
 void ForEachInScene(Fn fn) {
+    // The list's room is kept for the next run's start, which then allocates nothing; a nested call
+    // finds the spare taken and uses a list of its own.
+    static std::vector<T*> spare;
     std::vector<T*> found;
+    found.swap(spare);
+    found.clear();
     engine::Engine::Current()->FindObjectsOfType(found);
     for (T* t : found)
         fn(*t);
+    found.clear();
+    if (spare.capacity() < found.capacity()) spare.swap(found);
 }
 }  // namespace
 

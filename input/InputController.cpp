@@ -31,9 +31,12 @@ bool ReachableByTap(engine::Button& button) {
     engine::Vector3 corners[4];
     rect->GetWorldCorners(corners);
     engine::Vector2 centre = ((corners[0] + corners[2]) * 0.5f).xy();
-    std::vector<engine::Canvas*> canvases;
+    // Kept between presses so that a key press allocates nothing (the game has one main thread).
+    static std::vector<engine::Canvas*> canvases;
+    static std::vector<engine::RaycastResult> hits;
+    canvases.clear();
+    hits.clear();
     engine::Canvas::PointerOrder(canvases);
-    std::vector<engine::RaycastResult> hits;
     for (engine::Canvas* c : canvases) {
         c->Raycast(centre, hits);
         if (hits.empty()) continue;

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game_flow/AssetController.h"
@@ -42,6 +43,7 @@ constexpr float kPlayerMoveSpeed = 3.4f;      // units per second; faster than e
 constexpr float kInvulnerableSeconds = 1.2f;  // after a hit, before the next one counts
 // The rewarded video pays the price of the fourth scarf: enough to make a first purchase feel near.
 constexpr ShopItemType kRewardedVideoPriceItem = ShopItemType(3);
+constexpr size_t kTweenPoolSize = 128;
 
 // The mixer lives as long as the process, like the audio controller that uses it.
 engine::AudioMixer& Mixer() {
@@ -67,22 +69,33 @@ void BuildControllers(const Arena& arena) {
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
+    // Sizes cover what bot runs of ten seeds use at once (up to 12 fish and 6 hearts left on the ice,
+    // 9 regrowth puffs, 6 ice breaks), so that play makes no copy.
+    constexpr int kFishDrops = 14;
+    constexpr int kHeartDrops = 10;
+    constexpr int kSnowballs = 30;
+    constexpr int kSplashes = 4;
     PoolController::Def pools;
     pools.pools = {
-        {PoolType::Snowball, PoolData::Of(&p.snowball, 30)},
+        {PoolType::Snowball, PoolData::Of(&p.snowball, kSnowballs)},
         {PoolType::Penguin, PoolData::Of(&p.penguin, 6)},
-        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, 6)},
-        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, 4)},
-        {PoolType::Splash, PoolData::Of(&p.splash, 4)},
+        {PoolType::FishDrop, PoolData::Of(&p.fishDrop, kFishDrops)},
+        {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, kHeartDrops)},
+        {PoolType::Splash, PoolData::Of(&p.splash, kSplashes)},
     };
     pools.particlePools = {
         {PoolParticleType::Spawn, PoolParticleData::Of(&p.spawnPuff, 4)},
         {PoolParticleType::SnowballHit, PoolParticleData::Of(&p.snowballHit, 6)},
-        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 4)},
-        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 4)},
+        {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 10)},
+        {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 8)},
     };
     SceneObject::Create("Pool Controller")->AddComponent<PoolController>(std::move(pools));
-    (void)arena;
+    // Tween objects for the most that play keeps alive at once (about 90 in long bot runs), made now
+    // rather than one by one mid-run.
+    if (engine::TweenManager* tweens = engine::TweenManager::Current()) tweens->Reserve(kTweenPoolSize);
+    // Every drop can lie on the ice at once, and every snowball and splash fly at once.
+    if (arena.dropsContainer) arena.dropsContainer->ReserveChildren(kFishDrops + kHeartDrops);
+    if (arena.ammoContainer) arena.ammoContainer->ReserveChildren(kSnowballs + kSplashes);
 }
 
 std::vector<UIRectTransformPunchScaleAnimator*> PunchAnimators(const std::vector<SceneObject*>& targets) {

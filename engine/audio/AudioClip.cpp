@@ -37,6 +37,8 @@ std::string Resolve(const std::string& path) {
     return p.lexically_normal().string();
 }
 
+float g_streamingThreshold = 10.0f;
+
 // OpenAL calls are valid while the device has a context, even one whose output was lost.
 bool ContextLive() {
     AudioDevice* device = AudioDevice::Current();
@@ -56,11 +58,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     clip->_name = std::filesystem::path(resolved).stem().string();
     std::vector<int16_t> pcm;
     std::string error;
-    if (!clip->Decode(pcm, error)) {
+    if (!clip->Decode(pcm, error, /*mayStream=*/true)) {
         clip->_frames = 0;
         if (r.reported.insert(resolved).second)
             Log::Warning(fmt::format("AudioClip: cannot load \"{}\" ({}); it plays as silence", path, error));
-    } else if (ContextLive()) {
+    } else if (ContextLive() && !clip->_streamed) {
         clip->_pcm = std::move(pcm);
         clip->Upload();
     }
@@ -96,7 +98,15 @@ AudioClip::AudioClip() {
     Registry().live.push_back(this);
 }
 
-bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error) {
+void AudioClip::SetStreamingThreshold(float seconds) {
+    g_streamingThreshold = seconds;
+}
+
+float AudioClip::streamingThreshold() {
+    return g_streamingThreshold;
+}
+
+bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error, bool mayStream) {
     SF_INFO info{};
     SNDFILE* file = sf_open(_path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -113,9 +123,24 @@ bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error) {
     const int inChannels = info.channels;
     const int outChannels = std::min(inChannels, 2);  // anything wider keeps its front pair
     pcm.clear();
+    std::vector<short> chunk(4096 * static_cast<size_t>(inChannels));
+    // A long track is not decoded whole: a first stretch that reads shows the file is good.
+    if (mayStream && info.frames > static_cast<sf_count_t>(g_streamingThreshold * info.samplerate)) {
+        sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
+        std::string readMessage = got <= 0 && sf_error(file) ? sf_strerror(file) : "no samples";
+        sf_close(file);
+        if (got <= 0) {
+            error = readMessage;
+            return false;
+        }
+        _channels = outChannels;
+        _frequency = info.samplerate;
+        _frames = info.frames;
+        _streamed = true;
+        return true;
+    }
     if (info.frames > 0 && info.frames < (int64_t{1} << 31))
         pcm.reserve(static_cast<size_t>(info.frames) * outChannels);
-    std::vector<short> chunk(4096 * static_cast<size_t>(inChannels));
     for (;;) {
         sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
         if (got <= 0) break;
@@ -137,7 +162,7 @@ bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error) {
 }
 
 void AudioClip::Upload() {
-    if (_buffer || empty() || !ContextLive()) return;
+    if (_buffer || empty() || _streamed || !ContextLive()) return;
     if (_pcm.empty() && !_path.empty()) {
         std::string error;
         if (!Decode(_pcm, error)) {

@@ -2,6 +2,9 @@
 // Decoded sound: WAV, OGG Vorbis or FLAC read with libsndfile into 16-bit mono or stereo, and held in an
 // OpenAL buffer while a device plays. Clips are shared: loading the same path twice gives the same clip.
 //
+// Long clips from files (music) are streamed: only their length is read at load, and each voice that
+// plays one decodes it from the file as it goes (see AudioStream), so it holds no OpenAL buffer.
+//
 // A missing or damaged file is logged once and gives an empty clip (length 0) that plays silence, so a
 // bad asset never stops the game. When the audio device is lost and comes back, clips loaded from files
 // are decoded again into the new device; clips made in memory keep their samples for that.
@@ -38,14 +41,22 @@ class AudioClip {
     // Seconds.
     float length() const { return _frequency > 0 ? static_cast<float>(_frames) / _frequency : 0.0f; }
     bool empty() const { return _frames == 0; }
-    // The OpenAL buffer, 0 while no device plays or for an empty clip.
+    // The OpenAL buffer, 0 while no device plays, for an empty clip or for a streamed one.
     unsigned nativeBuffer() const { return _buffer; }
+    // Played from its file through AudioStream rather than held decoded.
+    bool streamed() const { return _streamed; }
+
+    // Files longer than this many seconds load as streamed clips (10 s unless set); clips already loaded
+    // keep what they are.
+    static void SetStreamingThreshold(float seconds);
+    static float streamingThreshold();
 
   private:
     friend class AudioDevice;
     AudioClip();
 
-    bool Decode(std::vector<int16_t>& pcm, std::string& error);
+    // Reads the file; a long one is only checked and marked streamed, leaving `pcm` empty.
+    bool Decode(std::vector<int16_t>& pcm, std::string& error, bool mayStream = false);
     void Upload();
     void ReleaseBuffer();
     static void UploadAll();
@@ -56,6 +67,7 @@ class AudioClip {
     int _channels = 1;
     int _frequency = 44100;
     int64_t _frames = 0;
+    bool _streamed = false;
     std::vector<int16_t> _pcm;  // kept only for clips without a file
     unsigned _buffer = 0;
 };

@@ -87,6 +87,9 @@ AudioDevice::AudioDevice(Configuration config) : _config(std::move(config)) {
         return;
     }
     _current = this;
+    // Room for as many sources as a game plays at once, so that a new voice mid-run allocates nothing.
+    _sources.reserve(64);
+    _freeSources.reserve(64);
     Open(true);
 }
 

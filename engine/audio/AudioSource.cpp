@@ -58,6 +58,8 @@ AudioSource::AudioSource(const Def& def)
       _rolloffMode(def.rolloffMode),
       _minDistance(ClampDistance(def.minDistance)),
       _maxDistance(std::max(ClampDistance(def.maxDistance), ClampDistance(def.minDistance))) {
+    // Room for a few overlapping one-shots, so that playing effects allocates nothing.
+    _oneShots.reserve(4);
     Sources().push_back(this);
 }
 
@@ -149,8 +151,12 @@ void AudioSource::Play() {
     }
     // The old clip's buffer is let go of before the clip itself may be.
     if (_voice.source && Device() && Device()->hasContext()) {
-        alSourceStop(_voice.source);
-        alSourcei(_voice.source, AL_BUFFER, 0);
+        if (_voice.stream) {
+            _voice.stream->Unqueue(_voice.source);
+        } else {
+            alSourceStop(_voice.source);
+            alSourcei(_voice.source, AL_BUFFER, 0);
+        }
     }
     _voice.clip = _clip;
     _voice.position = 0;
@@ -200,6 +206,8 @@ int AudioSource::oneShotCount() const {
 }
 
 float AudioSource::time() const {
+    if (_voice.playing && _voice.source && Audible() && _voice.stream)
+        return static_cast<float>(_voice.stream->Position(_voice.source));
     if (_voice.playing && _voice.source && Audible()) {
         ALfloat offset = 0;
         alGetSourcef(_voice.source, AL_SEC_OFFSET, &offset);
@@ -212,13 +220,40 @@ float AudioSource::time() const {
 
 void AudioSource::StartVoice(Voice& voice) {
     // Without an audible device the voice keeps time silently; RestoreVoices starts it later.
-    if (!Audible() || !voice.clip || !voice.clip->nativeBuffer()) return;
+    if (!Audible() || !voice.clip) return;
+    if (voice.clip->streamed()) {
+        StartStream(voice);
+        return;
+    }
+    if (!voice.clip->nativeBuffer()) return;
     if (!voice.source) voice.source = Device()->AcquireSource();
     if (!voice.source) return;
     alSourceStop(voice.source);
     alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.clip->nativeBuffer()));
+    // The source no longer holds a streamed clip's buffers, so they can go.
+    voice.stream.reset();
     ApplyAll(voice);
     alSourcef(voice.source, AL_SEC_OFFSET, static_cast<ALfloat>(voice.position));
+    alSourcePlay(voice.source);
+    Device()->OnSourceStarted(voice.source);
+}
+
+void AudioSource::StartStream(Voice& voice) {
+    if (!voice.source) voice.source = Device()->AcquireSource();
+    if (!voice.source) return;
+    if (voice.stream && voice.stream->clip() != voice.clip) {
+        voice.stream->Unqueue(voice.source);
+        voice.stream.reset();
+    }
+    if (!voice.stream) voice.stream = std::make_unique<AudioStream>(voice.clip);
+    ApplyAll(voice);
+    if (!voice.stream->Start(voice.source, voice.position, voice.looping)) {
+        // The file cannot be read back: the clip ends here, as an empty one would.
+        voice.stream->Unqueue(voice.source);
+        voice.playing = false;
+        voice.position = 0;
+        return;
+    }
     alSourcePlay(voice.source);
     Device()->OnSourceStarted(voice.source);
 }
@@ -232,7 +267,8 @@ void AudioSource::ApplyAll(Voice& voice) const {
     if (!voice.source || !Device() || !Device()->hasContext()) return;
     ApplyGain(voice);
     alSourcef(voice.source, AL_PITCH, _pitch);
-    alSourcei(voice.source, AL_LOOPING, voice.looping ? AL_TRUE : AL_FALSE);
+    // A stream loops by queueing the start again; OpenAL looping would repeat one buffer.
+    alSourcei(voice.source, AL_LOOPING, voice.looping && !voice.stream ? AL_TRUE : AL_FALSE);
     alSourcef(voice.source, AL_REFERENCE_DISTANCE, _minDistance);
     alSourcef(voice.source, AL_MAX_DISTANCE, _maxDistance);
     if (Device()->_perSourceDistanceModel)
@@ -247,8 +283,10 @@ bool AudioSource::VoicePlaying(const Voice& voice) const {
         ALint state = AL_STOPPED;
         alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) return true;
-        // A stopped voice has ended, unless the output went away this frame and stopped it.
-        return !Device()->connected();
+        // A stopped voice has ended, unless the output went away this frame and stopped it, or a stream
+        // ran dry before its end (Update plays it on).
+        if (!Device()->connected()) return true;
+        return voice.stream && !voice.stream->Finished(voice.source);
     }
     return true;  // keeping time silently; Update ends it when the clip would have
 }
@@ -268,9 +306,15 @@ void AudioSource::Advance(Voice& voice, double seconds) const {
 void AudioSource::Sync(Voice& voice, double seconds) {
     if (!voice.playing) return;
     if (voice.source && Audible()) {
+        // A stream that is still stopped after this has nothing left to play.
+        if (voice.stream) voice.stream->Service(voice.source, voice.looping);
         ALint state = AL_STOPPED;
         alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) {
+            if (voice.stream) {
+                voice.position = voice.stream->Position(voice.source);
+                return;
+            }
             ALfloat offset = 0;
             alGetSourcef(voice.source, AL_SEC_OFFSET, &offset);
             voice.position = offset;
@@ -287,6 +331,7 @@ void AudioSource::Sync(Voice& voice, double seconds) {
 
 void AudioSource::StopVoice(Voice& voice, bool keepSource) {
     if (voice.source && Device() && Device()->hasContext()) {
+        if (voice.stream) voice.stream->Unqueue(voice.source);
         if (keepSource) {
             alSourceStop(voice.source);
         } else {
@@ -332,9 +377,17 @@ void AudioSource::OnDestroy() {
 // ---- the device's side -------------------------------------------------------------------------------
 
 void AudioSource::DetachVoices() {
-    _voice.source = 0;
-    for (Voice& v : _oneShots)
+    auto detach = [](Voice& v) {
+        // A stream's buffers go with the device; they are taken off the source while it is still there.
+        if (v.stream && Device() && Device()->hasContext()) {
+            v.stream->Unqueue(v.source);
+            v.stream->DeleteBuffers();
+        }
         v.source = 0;
+    };
+    detach(_voice);
+    for (Voice& v : _oneShots)
+        detach(v);
 }
 
 void AudioSource::RestoreVoices() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -102,9 +103,11 @@ class AudioSource final : public Component {
         float volumeScale = 1;
         bool playing = false;
         bool looping = false;
+        std::unique_ptr<AudioStream> stream;  // a streamed clip's buffers on `source`; kept for replays
     };
 
     void StartVoice(Voice& voice);
+    void StartStream(Voice& voice);
     void ApplyGain(Voice& voice) const;
     void ApplyAll(Voice& voice) const;
     bool VoicePlaying(const Voice& voice) const;

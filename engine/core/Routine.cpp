@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -7,6 +8,62 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+namespace detail {
+
+namespace {
+
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kLargestPooledFrame = 4096;
+
+struct FramePool {
+    std::mutex mutex;
+    // One list of free frames per size class; each free frame holds the next one's address.
+    void* free[kLargestPooledFrame / kFrameGrain] = {};
+};
+
+// Never destroyed: a routine owned by a static object may end after every other static is gone.
+FramePool& Pool() {
+    static FramePool* pool = new FramePool();
+    return *pool;
+}
+
+// AddressSanitizer sees a reused frame as live memory, so under it frames come and go one by one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const std::size_t slot = (size + kFrameGrain - 1) / kFrameGrain;
+    if (!kPoolFrames || slot == 0 || slot > kLargestPooledFrame / kFrameGrain) return ::operator new(size);
+    FramePool& pool = Pool();
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (void* frame = pool.free[slot - 1]) {
+            pool.free[slot - 1] = *static_cast<void**>(frame);
+            return frame;
+        }
+    }
+    return ::operator new(slot* kFrameGrain);
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t slot = (size + kFrameGrain - 1) / kFrameGrain;
+    if (!kPoolFrames || slot == 0 || slot > kLargestPooledFrame / kFrameGrain) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    *static_cast<void**>(frame) = pool.free[slot - 1];
+    pool.free[slot - 1] = frame;
+}
+
+}  // namespace detail
 
 namespace {
 RoutineWait Wait(WaitKind kind) {

@@ -16,6 +16,7 @@
 // stops itself from inside a step finishes that step first.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,9 +37,22 @@ struct RoutineWait {
     std::function<bool()> condition;
 };
 
+namespace detail {
+// Routine frames come from here: frames of ended routines are kept by size and handed out again, so a
+// routine that the game starts over and over (a counter, a blink, an animation loop) allocates nothing
+// once the first of its kind has ended.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
   public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
+
         RoutineWait wait;
         std::exception_ptr error;
         Routine get_return_object() {

@@ -51,6 +51,9 @@ class SceneObject {
     // worldPositionStays keeps the world position, rotation and scale; otherwise the local values stay.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     const std::vector<SceneObject*>& children() const { return children_; }
+    // Room for that many children, so that parenting objects to this one during play (drops put on the
+    // ice) allocates nothing.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     int childCount() const { return static_cast<int>(children_.size()); }
     SceneObject* GetChild(int index) const;
     SceneObject* firstChild() const { return children_.empty() ? nullptr : children_.front(); }

@@ -66,6 +66,9 @@ PhysicsWorld2D::PhysicsWorld2D() : PhysicsWorld2D(Def{}) {}
 PhysicsWorld2D::PhysicsWorld2D(const Def& def, Engine* engine)
     : engine_(engine), def_(def), world_(ToB2(def.gravity)) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
+    // Room for a busy step's trigger pairs and events up front rather than grown mid-run.
+    pairs_.reserve(256);
+    events_.reserve(256);
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     if (current_) Log::Error("A second physics world was created; the newest one is now current");

@@ -31,11 +31,6 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
-std::string ParentFolder(const std::string& path) {
-    std::string parent = std::filesystem::path(path).parent_path().string();
-    return parent.empty() ? "." : parent;
-}
-
 }  // namespace
 
 bool FileIO::Exists(const std::string& path) {
@@ -67,7 +62,9 @@ std::optional<std::string> FileIO::ReadText(const std::string& path, std::string
 }
 
 FileResult FileIO::WriteTextAtomically(const std::string& path, std::string_view text) {
-    const std::string temp = path + ".tmp";
+    // The game saves at every pickup: the names are put together in kept buffers, not allocated anew.
+    static thread_local std::string temp;
+    temp.assign(path).append(".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return {false, Errno("Cannot create", temp)};
     if (!WriteAll(fd, text)) {
@@ -93,7 +90,13 @@ FileResult FileIO::WriteTextAtomically(const std::string& path, std::string_view
         return r;
     }
     // Make the rename itself durable.
-    int dir = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    static thread_local std::string folder;
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        folder.assign(".");
+    else
+        folder.assign(path, 0, slash == 0 ? 1 : slash);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -30,6 +30,17 @@ std::string Sha256::HexDigest(std::string_view bytes) {
     return ToHex(Hash(bytes));
 }
 
+std::array<char, 64> Sha256::HexDigestChars(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const Digest digest = Hash(bytes);
+    std::array<char, 64> out{};
+    for (size_t i = 0; i < digest.size(); ++i) {
+        out[2 * i] = kDigits[digest[i] >> 4];
+        out[2 * i + 1] = kDigits[digest[i] & 0x0f];
+    }
+    return out;
+}
+
 std::string Sha256::ToHex(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;

@@ -18,6 +18,8 @@ class Sha256 {
     // The digest as 64 lower-case hexadecimal digits, bytes in digest order, high nibble first.
     static std::string HexDigest(std::span<const uint8_t> bytes);
     static std::string HexDigest(std::string_view bytes);
+    // The same 64 digits without a string, for callers that must not allocate.
+    static std::array<char, 64> HexDigestChars(std::string_view bytes);
     static std::string ToHex(std::span<const uint8_t> bytes);
 };
 

@@ -99,6 +99,17 @@ void Animator::Compile() {
     std::stable_partition(_transitions.begin(), _transitions.end(),
                           [](const CompiledTransition& t) { return t.from < 0; });
     if (_controller->states.empty()) return;
+    // Room for the targets of the largest state, so that entering states during play allocates nothing.
+    size_t transforms = 0, sprites = 0, colors = 0;
+    for (const auto& state : _controller->states) {
+        if (!state.clip) continue;
+        transforms = std::max(transforms, state.clip->transforms.size());
+        sprites = std::max(sprites, state.clip->sprites.size());
+        colors = std::max(colors, state.clip->colors.size());
+    }
+    _transformTargets.reserve(transforms);
+    _spriteTargets.reserve(sprites);
+    _colorTargets.reserve(colors);
     int first = _controller->defaultState.empty() ? 0 : FindState(_controller->defaultState);
     if (first < 0) {
         Unknown("state", _controller->defaultState);

@@ -27,9 +27,11 @@ void OverlayDrawer::Unregister(OverlayDrawer* drawer) {
 
 void OverlayDrawer::Sorted(std::vector<OverlayDrawer*>& out) {
     out.assign(Drawers().begin(), Drawers().end());
-    std::stable_sort(out.begin(), out.end(), [](const OverlayDrawer* a, const OverlayDrawer* b) {
-        return a->overlaySortOrder() < b->overlaySortOrder();
-    });
+    // A stable insertion sort: a handful of overlays, sorted every drawn frame, and std::stable_sort
+    // would allocate its buffer each time.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->overlaySortOrder() < out[j - 1]->overlaySortOrder(); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

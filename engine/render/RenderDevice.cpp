@@ -68,6 +68,7 @@ struct RenderDevice::Caches {
 
 struct RenderDevice::Scratch {
     std::vector<SDL_Vertex> vertices;
+    std::vector<uint32_t> clear;  // transparent texels, for the unused part of a texture
 };
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer)
@@ -293,6 +294,46 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     return TexturePtr(new Texture(t, surface->w, surface->h, owner_));
 }
 
+TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface, int width, int height) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return CreateTexture(surface);
+    width = std::max(width, surface->w);
+    height = std::max(height, surface->h);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return CreateTexture(surface);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    TexturePtr texture(new Texture(t, width, height, owner_));
+    if (!UpdateTexture(*texture, surface)) return CreateTexture(surface);
+    return texture;
+}
+
+bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
+    if (!surface || !texture.valid() || texture.owner_ != owner_) return false;
+    if (surface->w > texture.width() || surface->h > texture.height()) return false;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    if (SDL_MUSTLOCK(surface)) return false;
+    SDL_Rect picture{0, 0, surface->w, surface->h};
+    if (SDL_UpdateTexture(texture.sdl(), &picture, surface->pixels, surface->pitch) != 0) return false;
+    // What an earlier, larger picture left to the right and below is cleared.
+    auto& clear = scratch_->clear;
+    const size_t wanted = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height());
+    if (clear.size() < wanted) clear.assign(wanted, 0);
+    const int pitch = texture.width() * 4;
+    if (surface->w < texture.width()) {
+        SDL_Rect right{surface->w, 0, texture.width() - surface->w, texture.height()};
+        SDL_UpdateTexture(texture.sdl(), &right, clear.data(), pitch);
+    }
+    if (surface->h < texture.height()) {
+        SDL_Rect below{0, surface->h, surface->w, texture.height() - surface->h};
+        SDL_UpdateTexture(texture.sdl(), &below, clear.data(), pitch);
+    }
+    return true;
+}
+
 TexturePtr RenderDevice::CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make) {
     if (auto it = caches_->keyed.find(key); it != caches_->keyed.end()) {
         it->second.lastUsed = frame_;
@@ -337,6 +378,8 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
 }
 
 TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) {
+    auto* document = static_cast<RsvgHandle*>(sprite.document());
+    if (!document) return nullptr;  // the file went away since loading; logged once
     ++rasterisations_;
     Rect region = sprite.region();
     double sx = width / static_cast<double>(region.width);
@@ -348,7 +391,7 @@ TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) 
     Vector2 doc = sprite.documentSize();
     RsvgRectangle viewport{0, 0, doc.x, doc.y};
     GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(static_cast<RsvgHandle*>(sprite.document()), cr, &viewport, &error);
+    bool ok = rsvg_handle_render_document(document, cr, &viewport, &error);
     cairo_destroy(cr);
     cairo_surface_flush(cs);
     TexturePtr tex;

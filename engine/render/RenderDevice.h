@@ -91,6 +91,12 @@ class RenderDevice {
     // ---- textures ----------------------------------------------------------------------------------
     // A texture with the surface's pixels (any SDL format; alpha kept). The caller keeps the surface.
     TexturePtr CreateTexture(SDL_Surface* surface);
+    // A texture of at least `width` x `height` texels with the surface's 32-bit ARGB pixels in its
+    // top-left corner and the rest transparent: room for the picture to grow (a label's counter).
+    TexturePtr CreateTexture(SDL_Surface* surface, int width, int height);
+    // Puts an ARGB surface's pixels into the top-left of a texture this device made and clears the rest,
+    // when the surface fits in it; false otherwise, nothing changed.
+    bool UpdateTexture(Texture& texture, SDL_Surface* surface);
     // A texture made once per key (text labels: font, size, colour and text) and kept while it is used.
     // `make` is called on a miss and must return a new surface (or nullptr); the device frees it.
     TexturePtr CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);

@@ -87,12 +87,12 @@ Sprite::Sprite(std::string path, const Def& def) : path_(std::move(path)), def_(
                 if (hasViewBox) w = viewBox.width, h = viewBox.height;
             }
             if (w > 0 && h > 0) {
-                document_ = handle;
+                readable_ = true;
                 documentSize_ = {static_cast<float>(w), static_cast<float>(h)};
             } else {
                 ReportOnce(path_, "the drawing has no size");
-                g_object_unref(handle);
             }
+            g_object_unref(handle);
         }
         if (error) g_error_free(error);
     }
@@ -101,11 +101,20 @@ Sprite::Sprite(std::string path, const Def& def) : path_(std::move(path)), def_(
     if (region_.width <= 0 || region_.height <= 0) region_ = {0, 0, documentSize_.x, documentSize_.y};
     if (def_.worldSize) {
         worldSize_ = *def_.worldSize;
-    } else if (document_) {
+    } else if (readable_) {
         worldSize_ = Vector2{region_.width, region_.height} / def_.pixelsPerUnit;
     } else {
         worldSize_ = {1, 1};  // the placeholder is one unit square
     }
+}
+
+void* Sprite::document() const {
+    if (document_ || !readable_) return document_;
+    GError* error = nullptr;
+    document_ = rsvg_handle_new_from_file(path_.c_str(), &error);
+    if (!document_) ReportOnce(path_, error ? error->message : "unreadable SVG");
+    if (error) g_error_free(error);
+    return document_;
 }
 
 Sprite::~Sprite() {

@@ -40,7 +40,7 @@ class Sprite {
     Sprite& operator=(const Sprite&) = delete;
 
     const std::string& path() const { return path_; }
-    bool loaded() const { return document_ != nullptr; }
+    bool loaded() const { return readable_; }
     // Size of the whole drawing in SVG pixels (1x1 when it could not be read).
     Vector2 documentSize() const { return documentSize_; }
     // The shown part in SVG pixels from the top-left of the drawing.
@@ -52,15 +52,18 @@ class Sprite {
     // Unique for the life of the process; keys the device's raster cache.
     uint64_t id() const { return id_; }
 
-    // The parsed document (an RsvgHandle), for the RenderDevice.
-    void* document() const { return document_; }
+    // The parsed document (an RsvgHandle), for the RenderDevice; nullptr when the file cannot be read
+    // any more. Loading reads only the size: the document is parsed when first drawn and kept from then
+    // on, so that pictures never drawn (every frame of a headless run) hold no parsed SVG in memory.
+    void* document() const;
 
   private:
     Sprite(std::string path, const Def& def);
 
     std::string path_;
     Def def_;
-    void* document_ = nullptr;
+    mutable void* document_ = nullptr;
+    bool readable_ = false;
     Vector2 documentSize_{1, 1};
     Rect region_{0, 0, 1, 1};
     Vector2 worldSize_{1, 1};

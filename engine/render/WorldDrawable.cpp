@@ -6,7 +6,12 @@ namespace engine {
 
 namespace {
 std::vector<WorldDrawable*>& Shown() {
-    static std::vector<WorldDrawable*> shown;
+    // Room for a busy scene up front, so that objects coming into view mid-run allocate nothing.
+    static std::vector<WorldDrawable*> shown = [] {
+        std::vector<WorldDrawable*> v;
+        v.reserve(1024);
+        return v;
+    }();
     return shown;
 }
 uint64_t nextIndex = 0;

@@ -24,6 +24,18 @@ TweenManager::~TweenManager() {
     if (current_ == this) current_ = nullptr;
 }
 
+void TweenManager::Reserve(size_t count) {
+    all_.reserve(count);
+    free_.reserve(count);
+    while (all_.size() < count) {
+        all_.push_back(std::make_unique<detail::TweenCore>());
+        detail::TweenCore* core = all_.back().get();
+        core->slot = static_cast<uint32_t>(all_.size() - 1);
+        core->manager = this;
+        free_.push_back(core);
+    }
+}
+
 detail::TweenCore* TweenManager::Create(detail::NodeKind kind) {
     detail::TweenCore* core;
     if (!free_.empty()) {

@@ -47,6 +47,9 @@ class TweenManager {
     size_t activeCount() const { return liveRoots_; }
     // Tween objects made so far, live or waiting in the pool.
     size_t pooledCount() const { return all_.size(); }
+    // Makes tween objects until the pool holds `count`, so that play up to that many at once never
+    // allocates one.
+    void Reserve(size_t count);
 
     // ---- used by the handles and the factories
     detail::TweenCore* Create(detail::NodeKind kind);

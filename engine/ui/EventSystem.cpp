@@ -122,9 +122,34 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
 }
 
 PointerEventData& EventSystem::Pointer(int id) {
+    if (auto found = _pointers.find(id); found != _pointers.end()) return found->second;
+    if (!_sparePointers.empty()) {
+        auto node = std::move(_sparePointers.back());
+        _sparePointers.pop_back();
+        std::vector<SceneObject*> hovered = std::move(node.mapped().hovered);
+        hovered.clear();
+        node.key() = id;
+        node.mapped() = PointerEventData{};
+        node.mapped().hovered = std::move(hovered);
+        node.mapped().pointerId = id;
+        return _pointers.insert(std::move(node)).position->second;
+    }
     auto [it, fresh] = _pointers.try_emplace(id);
     if (fresh) it->second.pointerId = id;
     return it->second;
+}
+
+std::map<int, PointerEventData>::iterator EventSystem::ErasePointer(
+    std::map<int, PointerEventData>::iterator it) {
+    auto next = std::next(it);
+    // A few spares cover every finger of a hand; more are let go.
+    if (_sparePointers.size() < 10) {
+        if (_sparePointers.capacity() == 0) _sparePointers.reserve(10);
+        _sparePointers.push_back(_pointers.extract(it));
+    } else {
+        _pointers.erase(it);
+    }
+    return next;
 }
 
 // ---- the frame -----------------------------------------------------------------------------------------
@@ -151,7 +176,7 @@ void EventSystem::Route() {
             if (!live) {
                 ProcessPointer(it->second, it->second.position, false, true, false);
                 HandlePointerExitAndEnter(it->second, nullptr);
-                it = _pointers.erase(it);
+                it = ErasePointer(it);
             } else {
                 ++it;
             }
@@ -174,7 +199,7 @@ void EventSystem::Route() {
             ProcessPointer(data, t.position, pressed, released, !released);
             if (released) {
                 HandlePointerExitAndEnter(data, nullptr);
-                _pointers.erase(t.fingerId);
+                if (auto gone = _pointers.find(t.fingerId); gone != _pointers.end()) ErasePointer(gone);
             }
         }
         return;
@@ -184,7 +209,7 @@ void EventSystem::Route() {
         if (it->first != PointerEventData::kMouseId) {
             ProcessPointer(it->second, it->second.position, false, true, false);
             HandlePointerExitAndEnter(it->second, nullptr);
-            it = _pointers.erase(it);
+            it = ErasePointer(it);
         } else {
             ++it;
         }
@@ -307,6 +332,9 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, SceneObject*
         for (SceneObject* o : hovered)
             Execute<IPointerExitHandler>(o, "OnPointerExit",
                                          [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        // The list's room is kept for the next enter rather than allocated again.
+        hovered.clear();
+        if (data.hovered.empty()) data.hovered.swap(hovered);
         data.pointerEnter = nullptr;
         if (!newEnter) return;
     }

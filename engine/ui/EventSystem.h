@@ -74,6 +74,9 @@ class EventSystem final : public Component, public EngineModule {
   private:
     void Route();
     PointerEventData& Pointer(int id);
+    // Forgets a pointer (a lifted finger); its map node is kept for the next finger, so that touches
+    // coming and going allocate nothing. Returns the entry after it.
+    std::map<int, PointerEventData>::iterator ErasePointer(std::map<int, PointerEventData>::iterator it);
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool held);
     void ProcessPress(PointerEventData& data);
     void ProcessRelease(PointerEventData& data);
@@ -85,6 +88,7 @@ class EventSystem final : public Component, public EngineModule {
     float _dragThreshold;
     float _doubleClickTime;
     std::map<int, PointerEventData> _pointers;
+    std::vector<std::map<int, PointerEventData>::node_type> _sparePointers;
     std::map<int, SceneObject*> _lastPress;
     SceneObject* _selected = nullptr;
     bool _selecting = false;

@@ -14,6 +14,10 @@ namespace engine {
 
 namespace {
 
+// A label's texture is made this much wider and taller than its picture, in pixels.
+constexpr int kTextureWidthStep = 32;
+constexpr int kTextureHeightStep = 8;
+
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A rectangle exactly as wide as its text must not wrap it for a rounding error.
 constexpr float kWrapSlack = 0.5f;
@@ -207,7 +211,7 @@ size_t Text::OffsetAtLocalPoint(Vector2 local) const {
 
 Vector2 Text::renderedSize() const {
     if (!_texture || !_texture->valid()) return {};
-    return {static_cast<float>(_texture->width()), static_cast<float>(_texture->height())};
+    return {static_cast<float>(_pictureWidth), static_cast<float>(_pictureHeight)};
 }
 
 void Text::Draw(CanvasDrawContext& ctx) {
@@ -225,7 +229,19 @@ void Text::Draw(CanvasDrawContext& ctx) {
     // A picture that could not be made is not tried again every frame, only once the text changes.
     if (stale || (_texture && !_texture->valid())) {
         SDL_Surface* surface = layout.Render();
-        _texture = ctx.device->CreateTexture(surface);
+        // A picture that fits is drawn into the texture the label already has (unless that is far too
+        // big for it), so that a changing number allocates nothing; a new texture has room to grow.
+        auto padded = [](int side, int step) {
+            return std::min(TextLayout::kMaxPictureSide, (side + step - 1) / step * step);
+        };
+        const int roomW = surface ? padded(surface->w, kTextureWidthStep) : 0;
+        const int roomH = surface ? padded(surface->h, kTextureHeightStep) : 0;
+        const bool reused = surface && _texture && _texture.use_count() == 1 &&
+                            _textureDevice == ctx.device && _texture->width() <= 2 * roomW &&
+                            _texture->height() <= 2 * roomH && ctx.device->UpdateTexture(*_texture, surface);
+        if (!reused) _texture = ctx.device->CreateTexture(surface, roomW, roomH);
+        _pictureWidth = surface ? surface->w : 0;
+        _pictureHeight = surface ? surface->h : 0;
         if (surface) SDL_FreeSurface(surface);
         _textureKey = _layoutKey;
         _textureDevice = ctx.device;
@@ -243,21 +259,22 @@ void Text::Draw(CanvasDrawContext& ctx) {
         Vector2 p0 = m.Apply(block.min());
         float w = block.width * m.ax.x, h = block.height * m.ay.y;
         // Drawn at the size it was rendered at, on whole pixels, glyphs stay sharp.
-        if (std::fabs(w - static_cast<float>(_texture->width())) < 0.5f)
-            w = static_cast<float>(_texture->width());
-        if (std::fabs(h - static_cast<float>(_texture->height())) < 0.5f)
-            h = static_cast<float>(_texture->height());
+        const float pw = static_cast<float>(_pictureWidth), ph = static_cast<float>(_pictureHeight);
+        if (std::fabs(w - pw) < 0.5f) w = pw;
+        if (std::fabs(h - ph) < 0.5f) h = ph;
         Rect dest{std::round(p0.x), std::round(p0.y), w, h};
         if (!ctx.Visible(dest)) return;
         DrawParams params;
         params.color = modulate;
-        ctx.device->DrawTexture(*_texture, dest, params);
+        ctx.device->DrawTexture(*_texture, Rect{0, 0, pw, ph}, dest, params);
         return;
     }
     Vertex v[4];
     Vector2 corners[4] = {
         block.min(), {block.x + block.width, block.y}, block.max(), {block.x, block.y + block.height}};
-    Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    const float u = static_cast<float>(_pictureWidth) / static_cast<float>(_texture->width());
+    const float vv = static_cast<float>(_pictureHeight) / static_cast<float>(_texture->height());
+    Vector2 uvs[4] = {{0, vv}, {u, vv}, {u, 0}, {0, 0}};
     for (int i = 0; i < 4; ++i)
         v[i] = {m.Apply(corners[i]), modulate, uvs[i]};
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};

@@ -108,7 +108,11 @@ class Text final : public Graphic, public ILayoutElement {
     mutable TextLayout _measure;
     mutable LayoutKey _widthKey, _heightKey;
     mutable float _preferredWidth = 0, _preferredHeight = 0;
+    // The picture sits in the top-left of the texture, which has room to grow, so that a counter that
+    // gains a digit is redrawn into the texture it has.
     TexturePtr _texture;
+    int _pictureWidth = 0;
+    int _pictureHeight = 0;
     LayoutKey _textureKey;
     const void* _textureDevice = nullptr;
     int _renderCount = 0;

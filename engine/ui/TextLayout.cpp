@@ -46,6 +46,7 @@ struct Builder {
         size_t source;      // byte offset of `begin` in the joined text
     };
     std::vector<Piece> group;
+    std::vector<FontPtr> fonts;  // FlushGroup's, one per piece of the group
     float x = 0;
     float contentWidth = 0;
     float ascent = 0, lineSkip = 0;
@@ -101,7 +102,7 @@ struct Builder {
 
     void FlushGroup() {
         if (group.empty()) return;
-        std::vector<FontPtr> fonts;
+        fonts.clear();
         float total = 0;
         for (const Piece& p : group) {
             fonts.push_back(FontFor(p.run->style));
@@ -194,8 +195,20 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
                                      PixelSize(base.size, settings.pixelsPerUnit));
         _emptyLineHeight = f ? static_cast<float>(TTF_FontLineSkip(f.get())) * settings.lineSpacing : 0;
     }
-    Builder b{settings, _lines, _segments, {}};
+    // The builder's working lists keep their room from one label to the next, so that a label whose
+    // text changes (a score, a counter) is laid out again without allocating.
+    static thread_local std::vector<Builder::Piece> spareGroup;
+    static thread_local std::vector<FontPtr> spareFonts;
+    Builder b{settings, _lines, _segments, {}, {}};
+    b.group.swap(spareGroup);
+    b.fonts.swap(spareFonts);
+    b.group.clear();
+    b.fonts.clear();
     b.Run(runs);
+    b.group.clear();
+    b.fonts.clear();
+    spareGroup.swap(b.group);
+    spareFonts.swap(b.fonts);
 
     if (std::isfinite(settings.maxHeight)) {
         size_t keep = 0;

@@ -3,6 +3,8 @@
 // add or remove listeners, or destroy the widget's object, while the event is being sent: each call sees
 // the list as it was when sending began. A listener that throws is logged and the others still run.
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,8 +35,26 @@ class UIEvent {
 
     void Invoke(Args... args) const {
         if (_listeners.empty()) return;
-        auto snapshot = _listeners;  // shared entries: a listener removed mid-send is still safe to call
-        for (const auto& e : snapshot) {
+        // Shared entries: a listener removed mid-send is still safe to call. The usual few are copied
+        // onto the stack, so a click allocates nothing; the copy is local because a listener may
+        // destroy this event's owner.
+        if (_listeners.size() <= kOnStack) {
+            std::array<std::shared_ptr<Entry>, kOnStack> snapshot;
+            std::copy(_listeners.begin(), _listeners.end(), snapshot.begin());
+            Send(snapshot.data(), _listeners.size(), args...);
+        } else {
+            auto snapshot = _listeners;
+            Send(snapshot.data(), snapshot.size(), args...);
+        }
+    }
+
+  private:
+    static constexpr size_t kOnStack = 8;
+
+    struct Entry;
+    static void Send(const std::shared_ptr<Entry>* entries, size_t count, Args... args) {
+        for (size_t i = 0; i < count; ++i) {
+            const auto& e = entries[i];
             if (!e->fn) continue;
             try {
                 e->fn(args...);
@@ -46,7 +66,6 @@ class UIEvent {
         }
     }
 
-  private:
     struct Entry {
         int id;
         Listener fn;

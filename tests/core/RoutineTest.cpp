@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,15 @@ class Waiter : public engine::Component {
     Routine Parent() {
         co_await Child();
         log.push_back("parent");
+    }
+    // Holds `bytes` of its own filled with `id` across waits and reports whether they stayed intact.
+    template <size_t bytes>
+    Routine Holds(int id, int frames, int* intact) {
+        unsigned char own[bytes];
+        std::fill(std::begin(own), std::end(own), static_cast<unsigned char>(id));
+        for (int i = 0; i < frames; ++i)
+            co_await engine::NextFrame();
+        if (std::all_of(std::begin(own), std::end(own), [id](unsigned char b) { return b == id; })) ++*intact;
     }
     Routine StopsItself() {
         co_await engine::NextFrame();
@@ -132,6 +143,31 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     w->StartRoutine(w->Scaled(0.1f));
     SceneObject::Destroy(w->sceneObject());
     RunFor(0.2f);
+    EXPECT_EQ(engine_->routines().runningCount(), 0u);
+}
+
+// Frames of ended routines are handed out again by size: routines of different sizes started, stopped
+// and ended in a mixed order each keep their own locals whole.
+TEST_F(RoutineTest, ReusedFramesKeepEveryRoutinesOwnState) {
+    Waiter* w = MakeWaiter();
+    int intact = 0;
+    int expected = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            const int id = round * 16 + i + 1;
+            const int frames = 1 + (i % 3);
+            if (i % 2)
+                w->StartRoutine(w->Holds<40>(id, frames, &intact));
+            else
+                w->StartRoutine(w->Holds<900>(id, frames, &intact));
+            ++expected;
+        }
+        engine::RoutineHandle stopped = w->StartRoutine(w->Holds<300>(200 + round, 5, &intact));
+        Tick();
+        w->StopRoutine(stopped);  // its frame goes back to the pool before it ends
+    }
+    Tick(4);
+    EXPECT_EQ(intact, expected);
     EXPECT_EQ(engine_->routines().runningCount(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,46 @@ TEST_F(SpriteScene, WorldSizeFollowsSvgSizeAndPixelsPerUnit) {
     }
     EXPECT_EQ(engine::Sprite::Load(DataFile("arrow.svg")), engine::Sprite::Load(DataFile("arrow.svg")))
         << "a file is parsed once";
+}
+
+// Loading reads a drawing's size only; the document is parsed when first drawn and kept. So a file that
+// goes away after its first drawing still draws, and one that goes away before it is reported once and
+// drawn as the placeholder.
+TEST_F(SpriteScene, ArtIsParsedWhenFirstDrawnAndKeptFromThenOn) {
+    TempDir dir;
+    const std::string drawn = (dir.path() / "drawn.svg").string();
+    const std::string never = (dir.path() / "never.svg").string();
+    std::filesystem::copy_file(DataFile("red_square.svg"), drawn);
+    std::filesystem::copy_file(DataFile("red_square.svg"), never);
+    std::vector<std::string> errors;
+    int id = engine::Log::Subscribe([&](const engine::LogEvent& e) {
+        if (e.kind == engine::LogKind::Error) errors.emplace_back(e.message);
+    });
+    MakeCamera();
+    SpriteRenderer* first = MakeSprite("", {-0.6f, 0}, {.sprite = engine::Sprite::Load(drawn)});
+    Tick();
+    SDL_Surface* before = Draw();
+    EXPECT_TRUE(ColorNear(At(before, {-0.6f, 0}), kRed));
+    SDL_FreeSurface(before);
+
+    std::filesystem::remove(drawn);
+    engine::SpritePtr late = engine::Sprite::Load(never);
+    EXPECT_TRUE(late->loaded());
+    EXPECT_FLOAT_EQ(late->worldSize().x, engine::Sprite::Load(DataFile("red_square.svg"))->worldSize().x)
+        << "the size is known before any drawing";
+    std::filesystem::remove(never);
+    first->transform().SetLocalScale({1.5f, 1.5f, 1});  // a new raster size from the kept document
+    MakeSprite("", {0.6f, 0}, {.sprite = late});
+    Tick();
+    SDL_Surface* after = Draw();
+    EXPECT_TRUE(ColorNear(At(after, {-0.6f, 0}), kRed)) << "drawn again from the kept document";
+    EXPECT_TRUE(ColorNear(At(after, {0.6f, 0}), 0xFF00FF, 0))
+        << "the placeholder, as for a file unreadable at load";
+    SDL_FreeSurface(after);
+    SDL_FreeSurface(Draw());
+    engine::Log::Unsubscribe(id);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("never.svg"), std::string::npos) << errors[0];
 }
 
 // A sprite whose scale is tweened must not be rasterised again every frame, and the cache stays bounded.

@@ -347,6 +347,78 @@ TEST_F(CanvasRenderTest, LabelsRenderAtScreenScaleAndCacheTheirPicture) {
     EXPECT_NEAR(text->renderedSize().x, 2 * atOne.x, 4);
 }
 
+// A label keeps its texture while its new picture fits in it (a counter gaining or losing a digit): what
+// shows must be the new picture, pixel for pixel what a label made with the final text and colour shows,
+// upright or turned.
+TEST_F(CanvasRenderTest, ALabelRedrawnIntoItsTextureShowsItsNewPicture) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* finalText;
+        Color finalColor;
+        float turn;  // degrees
+    };
+    const Case cases[] = {
+        {"a new colour", "Fish 12", "Fish 12", Color::FromRgb(0xE5484D), 0},
+        {"the same letters the other way round", "1221", "2112", Color::White(), 0},
+        {"a digit more", "Fish 9", "Fish 10", Color::White(), 0},
+        {"digits fewer", "Fish 1000", "Fish 1", Color::White(), 0},
+        {"turned, a digit more", "Fish 9", "Fish 10", Color::White(), 180},
+        {"turned, digits fewer", "Fish 1000", "Fish 1", Color::White(), 180},
+    };
+    OpenView(360, 640);
+    auto sameSurfaces = [](SDL_Surface* a, SDL_Surface* b) {
+        if (a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x)
+                if (Pixel(a, x, y) != Pixel(b, x, y)) return false;
+        return true;
+    };
+    // The width of what differs from the plain background.
+    auto inkWidth = [](SDL_Surface* s) {
+        int left = s->w, right = -1;
+        const uint32_t background = Pixel(s, 0, 0);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if (Pixel(s, x, y) != background) left = std::min(left, x), right = std::max(right, x);
+        return right - left + 1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text::Def def;
+        def.text = c.text;
+        def.fontSize = 40;
+        def.alignment = TextAnchor::MiddleCenter;
+        auto make = [&](const char* name) {
+            Canvas* canvas = MakeCanvas("Canvas");
+            Text* label = Label(name, canvas->sceneObject(), {300, 80}, def);
+            label->rectTransform()->SetLocalEulerAngles({0, 0, c.turn});
+            Tick();
+            return label;
+        };
+        Text* changed = make("Changed");
+        SurfaceGuard before{Draw()};
+        changed->SetText(c.finalText);
+        changed->SetColor(c.finalColor);
+        SurfaceGuard after{Draw()};
+        EXPECT_EQ(changed->renderCount(), 2);
+        const Vector2 picture = changed->renderedSize();
+        SceneObject::Destroy(changed->canvas()->sceneObject());
+        engine_->FlushDestroyed();
+
+        def.text = c.finalText;
+        def.color = c.finalColor;
+        Text* fresh = make("Fresh");
+        SurfaceGuard expected{Draw()};
+        EXPECT_FALSE(sameSurfaces(before.s, after.s)) << "the change shows";
+        EXPECT_TRUE(sameSurfaces(after.s, expected.s));
+        EXPECT_EQ(fresh->renderedSize(), picture);
+        EXPECT_NEAR(inkWidth(after.s), picture.x, picture.x * 0.25f) << "the picture, not its texture's room";
+        SceneObject::Destroy(fresh->canvas()->sceneObject());
+        engine_->FlushDestroyed();
+    }
+}
+
 // Text that does not fit its rectangle: cut to whole lines with Truncate, wrapped or not as set.
 TEST_F(CanvasRenderTest, OverflowSettings) {
     Canvas* canvas = MakeCanvas("Canvas");

@@ -147,10 +147,64 @@ TEST_F(WaveOutputTest, EffectsAtMinus80DecibelsAreSilentWhileMusicPlays) {
     EXPECT_LT(ToneAmplitude(r, kEffectHz), 1e-4f) << "the effect is not";
 }
 
-TEST_F(WaveOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
-    auto* music = AddSource({.clip = MakeTone("music", 0.25f, kMusicHz),
-                             .outputAudioMixerGroup = mixer_.FindGroup("Music"),
-                             .loop = true});
+// A tone written to a file long enough to be streamed rather than held whole.
+engine::AudioClipPtr StreamedTone(const std::string& name, float seconds, float frequency) {
+    const int rate = 44100;
+    const fs::path path = kDir / (name + ".wav");
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return nullptr;
+    const int frames = static_cast<int>(seconds * rate);
+    std::vector<float> data(static_cast<size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i)
+        data[2 * static_cast<size_t>(i)] = data[2 * static_cast<size_t>(i) + 1] =
+            0.5f * std::sin(2.0f * 3.14159265f * frequency * i / rate);
+    sf_writef_float(f, data.data(), frames);
+    sf_close(f);
+    const float saved = engine::AudioClip::streamingThreshold();
+    engine::AudioClip::SetStreamingThreshold(seconds / 2);
+    engine::AudioClipPtr clip = engine::AudioClip::Load(path.string());
+    engine::AudioClip::SetStreamingThreshold(saved);
+    return clip;
+}
+
+// The quietest 50 ms between `from` and `to` seconds of the rendering.
+float QuietestWindowRms(const Rendered& r, float from, float to) {
+    const size_t window = static_cast<size_t>(r.rate / 20);
+    const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+    float quietest = 1e9f;
+    for (size_t start = static_cast<size_t>(from * r.rate); start + window <= end; start += window / 2) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += r.mono[i] * r.mono[i];
+        quietest = std::min(quietest, static_cast<float>(std::sqrt(sum / window)));
+    }
+    return quietest;
+}
+
+TEST_F(WaveOutputTest, StreamedMusicPlaysWithoutGapsAcrossBuffersAndItsLoop) {
+    // 0.6 s loops twice in the second and a half played, and each pass spans three buffers.
+    auto clip = StreamedTone("streamed", 0.6f, kMusicHz);
+    ASSERT_TRUE(clip && clip->streamed());
+    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = mixer_.FindGroup("Music"), .loop = true});
+    music->Play();
+    PlayFor(1.5f);
+    EXPECT_TRUE(music->isPlaying());
+    Rendered r = Finish();
+    EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.2f);
+    EXPECT_GT(QuietestWindowRms(r, 0.1f, 1.4f), 0.2f) << "no silence between buffers or at the loop";
+}
+
+class LostOutputTest : public WaveOutputTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
+    const bool streamed = GetParam();
+    auto clip = streamed ? StreamedTone("lost", 0.5f, kMusicHz) : MakeTone("music", 0.25f, kMusicHz);
+    ASSERT_TRUE(clip && clip->streamed() == streamed);
+    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = mixer_.FindGroup("Music"), .loop = true});
     music->Play();
     PlayFor(0.1f);
     LogCounter log;
@@ -184,6 +238,9 @@ TEST_F(WaveOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
     Rendered r = Finish();  // the file the reopened device wrote
     EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.05f);
 }
+
+INSTANTIATE_TEST_SUITE_P(HeldAndStreamed, LostOutputTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Streamed" : "Held"; });
 
 }  // namespace
 }  // namespace floe::test
