@@ -205,6 +205,8 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     engine::Renderer renderer(*window);
     // Headless draws only what a screenshot needs unless --draw asks for every frame.
     renderer.SetDrawEnabled(!o.headless || o.draw);
+    // A window is drawn again only when its picture changed; headless --draw measures every frame.
+    renderer.SetSkipUnchangedFrames(!o.headless);
     engine::FramePacer pacer;
 
     FrameStats stats;
@@ -248,8 +250,9 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             if (!o.fixedDt) {
                 int target = engine::Time::targetFrameRate();
                 pacer.SetTargetRate(target > 0 ? target : window->refreshRate());
-                double presented = renderer.drawEnabled() ? window->lastPresentSeconds() : 0;
-                pacer.Pace(window->vsyncRequested() ? presented : 0);
+                const bool presented = renderer.drawEnabled() && renderer.presentedLastFrame();
+                double blocked = presented ? window->lastPresentSeconds() : 0;
+                pacer.Pace(window->vsyncRequested() ? blocked : 0, presented || !renderer.drawEnabled());
             }
             stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
@@ -267,6 +270,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             report["errors"] = ErrorLines();
             report["seed"] = seed;
             report["renderer"] = window->rendererName();
+            report["framesDrawn"] = renderer.framesDrawn();
             if (measuredFrames > 0)
                 report["heapAllocsPerFrame"] =
                     Round3(static_cast<double>(measuredAllocations) / static_cast<double>(measuredFrames));

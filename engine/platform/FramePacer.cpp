@@ -9,13 +9,13 @@ void FramePacer::SetTargetRate(double framesPerSecond) {
     period_ = 1.0 / framesPerSecond;
 }
 
-void FramePacer::Pace(double presentSeconds) {
+void FramePacer::Pace(double presentSeconds, bool presented) {
     // A slow average so one long present (a dragged window) does not switch pacing off.
-    presentAverage_ = presentAverage_ * 0.9 + presentSeconds * 0.1;
+    if (presented) presentAverage_ = presentAverage_ * 0.9 + presentSeconds * 0.1;
     Clock::time_point now = Clock::now();
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period_));
     lastSleep_ = 0;
-    if (!started_ || vsyncObserved()) {
+    if (!started_ || (presented && vsyncObserved())) {
         started_ = true;
         deadline_ = now + period;
         return;

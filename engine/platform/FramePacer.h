@@ -16,7 +16,9 @@ class FramePacer {
     double targetRate() const { return 1.0 / period_; }
 
     // Called once per frame after the present, with how long the present blocked. Sleeps as needed.
-    void Pace(double presentSeconds);
+    // A frame that presented nothing (an unchanged picture left out) says so: nothing waited for the
+    // display, so it sleeps to the next frame's time without taking that as a sign that vsync is off.
+    void Pace(double presentSeconds, bool presented = true);
     // Whether the last frames' presents waited for the display themselves.
     bool vsyncObserved() const { return presentAverage_ > period_ * 0.25; }
     double lastSleepSeconds() const { return lastSleep_; }

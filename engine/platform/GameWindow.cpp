@@ -81,6 +81,7 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::Refresh() {
+    ++changes_;
     Screen::State s = Screen::state();
     if (headless_) {
         letterbox_ = Letterbox::Fit(surface_->w, surface_->h, surface_->w, surface_->h, aspectW_, aspectH_);
@@ -106,6 +107,9 @@ void GameWindow::Refresh() {
 }
 
 bool GameWindow::HandleEvent(const SDL_Event& e) {
+    // Any window's event counts: drawing once too often costs a frame, too seldom leaves a spoilt window.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        ++changes_;
     if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -3,6 +3,7 @@
 // by SDL's software renderer with no display at all. Owns the letterbox, fullscreen (F11) and the facts
 // the frame pacer needs (display refresh rate, whether a present waited for vsync).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ class GameWindow {
 
     // Resizes, fullscreen key, display changes. Returns true when the event was the window's alone.
     bool HandleEvent(const SDL_Event& event);
+    // Counts window events (shown, exposed, resized, focus, ...), render resets and letterbox changes:
+    // whatever may have spoilt or moved what the window shows, so it must be drawn again.
+    uint64_t changes() const { return changes_; }
     void SetFullScreen(bool fullScreen);
     bool fullScreen() const { return fullScreen_; }
 
@@ -75,6 +79,7 @@ class GameWindow {
     bool fullScreen_ = false;
     int refreshRate_ = 60;
     double lastPresentSeconds_ = 0;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -66,10 +67,61 @@ struct RenderDevice::Caches {
     std::unordered_map<std::string, Cached> keyed;
 };
 
+// One step of a frame as SDL will be asked to do it: everything needed to draw it and to tell whether
+// it draws the same as a step of an earlier frame.
+struct RenderDevice::Command {
+    enum class Kind : uint8_t { Begin, Clip, Copy, Fill, Geometry };
+    Kind kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0, version = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Rect rect{};   // Begin: the view; Clip: the clip; Copy: the source texels
+    SDL_FRect area{};  // Copy: the destination; Fill: the rectangle; Begin: the output size
+    SDL_Color color{};
+    SDL_Color letterbox{};
+    double angle = 0;
+    SDL_FPoint center{};
+    int flip = 0;
+    int first = 0, count = 0, firstIndex = 0, indexCount = 0;  // Geometry: ranges of the frame's lists
+};
+
 struct RenderDevice::Scratch {
+    // The frame being recorded (or, drawing directly, the current step's geometry) ...
+    std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    // ... and the last one drawn.
+    std::vector<Command> lastCommands;
+    std::vector<SDL_Vertex> lastVertices;
+    std::vector<int> lastIndices;
     std::vector<uint32_t> clear;  // transparent texels, for the unused part of a texture
 };
+
+namespace {
+
+template <typename T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <typename T>
+bool SameRange(const std::vector<T>& a, int firstA, const std::vector<T>& b, int firstB, int count) {
+    return count == 0 || std::memcmp(a.data() + firstA, b.data() + firstB, sizeof(T) * count) == 0;
+}
+
+bool IsOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer)
     : renderer_(renderer),
@@ -77,9 +129,14 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
       caches_(std::make_unique<Caches>()),
       scratch_(std::make_unique<Scratch>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    owner_->released.reserve(64);
 }
 
 RenderDevice::~RenderDevice() {
+    owner_->deferDestroy = false;
+    for (SDL_Texture* t : owner_->released)
+        SDL_DestroyTexture(t);
+    owner_->released.clear();
     caches_.reset();
     dot_.reset();
     // Textures still held elsewhere become empty; SDL frees them with the renderer.
@@ -95,28 +152,152 @@ RenderDevice::~RenderDevice() {
 
 void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
                               Color letterbox) {
+    if (frameOpen_) FinishFrame(true);
     ++frame_;
     viewX_ = viewX, viewY_ = viewY;
     viewW_ = std::max(1, viewWidth), viewH_ = std::max(1, viewHeight);
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color lb = ToSdl(letterbox), bg = ToSdl(background);
+    Scratch& sc = *scratch_;
+    sc.commands.clear();
+    sc.vertices.clear();
+    sc.indices.clear();
+    recordingFrame_ = recordingWanted_;
+    frameOpen_ = true;
+    owner_->deferDestroy = recordingFrame_;
+    // A frame drawn directly is not in the kept list, so the next recorded one cannot be left out.
+    if (!recordingFrame_) previousValid_ = false;
+    Command c;
+    c.kind = Command::Kind::Begin;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    bool bars = viewX_ > 0 || viewY_ > 0 || viewW_ < ow || viewH_ < oh;
-    // One pass over the pixels when there are no bars: a software renderer pays for every fill.
-    SDL_Color first = bars ? lb : bg;
-    SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, 255);
-    SDL_RenderClear(renderer_);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
-        SDL_RenderFillRect(renderer_, &view);
-    }
+    c.rect = {viewX_, viewY_, viewW_, viewH_};
+    c.area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    c.color = ToSdl(background);
+    c.letterbox = ToSdl(letterbox);
+    Submit(c);
     ApplyClip();
 }
 
+bool RenderDevice::FinishFrame(bool mustDraw) {
+    if (!frameOpen_) return true;
+    frameOpen_ = false;
+    bool drawn = true;
+    if (recordingFrame_) {
+        recordingFrame_ = false;
+        Scratch& sc = *scratch_;
+        bool same = !mustDraw && previousValid_ && sc.commands.size() == sc.lastCommands.size();
+        for (size_t i = 0; same && i < sc.commands.size(); ++i) {
+            const Command& a = sc.commands[i];
+            const Command& b = sc.lastCommands[i];
+            same = a.kind == b.kind && a.texture == b.texture && a.serial == b.serial &&
+                   a.version == b.version && a.blend == b.blend && SameBytes(a.rect, b.rect) &&
+                   SameBytes(a.area, b.area) && SameBytes(a.color, b.color) &&
+                   SameBytes(a.letterbox, b.letterbox) && a.angle == b.angle &&
+                   SameBytes(a.center, b.center) && a.flip == b.flip && a.count == b.count &&
+                   a.indexCount == b.indexCount &&
+                   SameRange(sc.vertices, a.first, sc.lastVertices, b.first, a.count) &&
+                   SameRange(sc.indices, a.firstIndex, sc.lastIndices, b.firstIndex, a.indexCount);
+        }
+        if (same) {
+            drawn = false;
+        } else {
+            for (const Command& c : sc.commands)
+                Execute(c);
+            std::swap(sc.commands, sc.lastCommands);
+            std::swap(sc.vertices, sc.lastVertices);
+            std::swap(sc.indices, sc.lastIndices);
+            previousValid_ = true;
+        }
+    }
+    owner_->deferDestroy = false;
+    for (SDL_Texture* t : owner_->released)
+        SDL_DestroyTexture(t);
+    owner_->released.clear();
+    return drawn;
+}
+
+void RenderDevice::StopRecording() {
+    if (!recordingFrame_) return;
+    recordingFrame_ = false;
+    previousValid_ = false;
+    for (const Command& c : scratch_->commands)
+        Execute(c);
+    scratch_->commands.clear();
+}
+
+SDL_Renderer* RenderDevice::sdl() {
+    StopRecording();
+    return renderer_;
+}
+
+void RenderDevice::Submit(const Command& command) {
+    if (recordingFrame_) {
+        scratch_->commands.push_back(command);
+        return;
+    }
+    Execute(command);
+    scratch_->vertices.clear();
+    scratch_->indices.clear();
+}
+
+void RenderDevice::Execute(const Command& c) {
+    const Scratch& sc = *scratch_;
+    switch (c.kind) {
+        case Command::Kind::Begin: {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            const SDL_Rect& v = c.rect;
+            bool bars = v.x > 0 || v.y > 0 || v.w < c.area.w || v.h < c.area.h;
+            // One pass over the pixels when there are no bars: a software renderer pays for every fill.
+            SDL_Color first = bars ? c.letterbox : c.color;
+            SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, 255);
+            SDL_RenderClear(renderer_);
+            if (bars) {
+                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
+                SDL_RenderFillRect(renderer_, &v);
+            }
+            break;
+        }
+        case Command::Kind::Clip:
+            SDL_RenderSetClipRect(renderer_, &c.rect);
+            break;
+        case Command::Kind::Copy: {
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != c.blend)
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+            if (c.angle == 0 && c.flip == 0)
+                SDL_RenderCopyF(renderer_, c.texture, &c.rect, &c.area);
+            else
+                SDL_RenderCopyExF(renderer_, c.texture, &c.rect, &c.area, c.angle, &c.center,
+                                  static_cast<SDL_RendererFlip>(c.flip));
+            break;
+        }
+        case Command::Kind::Fill: {
+            // Covering colour needs no blending, and SDL fills without it much faster.
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer_, &c.area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            break;
+        }
+        case Command::Kind::Geometry: {
+            if (c.texture) {
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+                if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
+                    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+            }
+            SDL_RenderGeometry(renderer_, c.texture, sc.vertices.data() + c.first, c.count,
+                               c.indexCount > 0 ? sc.indices.data() + c.firstIndex : nullptr, c.indexCount);
+            break;
+        }
+    }
+}
+
 void RenderDevice::EndFrame() {
+    if (frameOpen_) FinishFrame(true);
     if (cachedBytes_ <= cacheBudget_) return;
     // Oldest first, never what this frame drew.
     struct Victim {
@@ -159,7 +340,10 @@ void RenderDevice::ApplyClip() {
     }
     // An empty clip rectangle means "no clipping" to SDL, so clip to a single off-view pixel instead.
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
-    SDL_RenderSetClipRect(renderer_, &r);
+    Command c;
+    c.kind = Command::Kind::Clip;
+    c.rect = r;
+    Submit(c);
 }
 
 void RenderDevice::PushClipRect(Rect rect) {
@@ -193,29 +377,32 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect dest, const DrawPara
 
 void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, const DrawParams& params) {
     if (!texture.valid() || dest.width == 0 || dest.height == 0 || params.color.a <= 0) return;
-    SDL_Texture* t = texture.sdl();
-    SDL_Color c = ToSdl(params.color);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
+    Command c;
+    c.kind = Command::Kind::Copy;
+    c.texture = texture.sdl();
+    c.serial = texture.serial();
+    c.version = texture.version();
+    c.color = ToSdl(params.color);
+    if (c.color.a == 0) return;
+    // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
+    c.blend = texture.opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     // Negative sizes mirror, as a negative scale does.
     bool flipX = params.flipX, flipY = params.flipY;
     Vector2 pivot = params.pivot;
     if (dest.width < 0) dest.x += dest.width, dest.width = -dest.width, flipX = !flipX, pivot.x = 1 - pivot.x;
     if (dest.height < 0)
         dest.y += dest.height, dest.height = -dest.height, flipY = !flipY, pivot.y = 1 - pivot.y;
-    SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
-    if (src.w <= 0 || src.h <= 0) return;
+    c.rect = {static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+              static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+    if (c.rect.w <= 0 || c.rect.h <= 0) return;
     Vector2 topLeft = ToOutput({dest.x, dest.y + dest.height});
-    SDL_FRect dst{topLeft.x, topLeft.y, dest.width, dest.height};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    if (params.rotation == 0 && flip == 0) {
-        SDL_RenderCopyF(renderer_, t, &src, &dst);
-        return;
+    c.area = {topLeft.x, topLeft.y, dest.width, dest.height};
+    c.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (params.rotation != 0 || c.flip != 0) {
+        c.angle = -params.rotation;
+        c.center = {pivot.x * dest.width, (1 - pivot.y) * dest.height};
     }
-    SDL_FPoint center{pivot.x * dest.width, (1 - pivot.y) * dest.height};
-    SDL_RenderCopyExF(renderer_, t, &src, &dst, -params.rotation, &center,
-                      static_cast<SDL_RendererFlip>(flip));
+    Submit(c);
 }
 
 void RenderDevice::DrawSprite(const Sprite& sprite, Rect dest, const DrawParams& params) {
@@ -249,11 +436,13 @@ void RenderDevice::DrawPlaceholder(Rect dest, const DrawParams& params) {
 
 void RenderDevice::FillRect(Rect rect, Color color) {
     if (color.a <= 0) return;
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.color = ToSdl(color);
+    c.blend = c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     Vector2 topLeft = ToOutput({rect.x, rect.y + rect.height});
-    SDL_FRect r{topLeft.x, topLeft.y, rect.width, rect.height};
-    SDL_RenderFillRectF(renderer_, &r);
+    c.area = {topLeft.x, topLeft.y, rect.width, rect.height};
+    Submit(c);
 }
 
 void RenderDevice::FillQuad(const Vector2 corners[4], Color color) {
@@ -267,18 +456,26 @@ void RenderDevice::FillQuad(const Vector2 corners[4], Color color) {
 void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
     if (vertexCount <= 0 || (texture && !texture->valid())) return;
-    auto& out = scratch_->vertices;
-    out.resize(static_cast<size_t>(vertexCount));
+    Scratch& sc = *scratch_;
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    if (texture) c.texture = texture->sdl(), c.serial = texture->serial(), c.version = texture->version();
+    c.first = static_cast<int>(sc.vertices.size());
+    c.count = vertexCount;
     for (int i = 0; i < vertexCount; ++i) {
         Vector2 p = ToOutput(vertices[i].position);
-        out[i].position = {p.x, p.y};
-        out[i].color = ToSdl(vertices[i].color);
-        out[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+        SDL_Vertex v;
+        v.position = {p.x, p.y};
+        v.color = ToSdl(vertices[i].color);
+        v.tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+        sc.vertices.push_back(v);
     }
-    SDL_Texture* t = texture ? texture->sdl() : nullptr;
-    if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderGeometry(renderer_, t, out.data(), vertexCount, indexCount > 0 ? indices : nullptr,
-                       indexCount > 0 ? indexCount : 0);
+    if (indices && indexCount > 0) {
+        c.firstIndex = static_cast<int>(sc.indices.size());
+        c.indexCount = indexCount;
+        sc.indices.insert(sc.indices.end(), indices, indices + indexCount);
+    }
+    Submit(c);
 }
 
 // ---- textures ------------------------------------------------------------------------------------------
@@ -291,7 +488,9 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return TexturePtr(new Texture(t, surface->w, surface->h, owner_));
+    TexturePtr texture(new Texture(t, surface->w, surface->h, owner_));
+    texture->opaque_ = IsOpaque(surface);
+    return texture;
 }
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface, int width, int height) {
@@ -316,8 +515,12 @@ bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
         format != SDL_PIXELFORMAT_ARGB8888 || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
         return false;
     if (SDL_MUSTLOCK(surface)) return false;
+    // Steps recorded before this one show the old texels.
+    StopRecording();
     SDL_Rect picture{0, 0, surface->w, surface->h};
     if (SDL_UpdateTexture(texture.sdl(), &picture, surface->pixels, surface->pitch) != 0) return false;
+    ++texture.version_;
+    texture.opaque_ = false;
     // What an earlier, larger picture left to the right and below is cleared.
     auto& clear = scratch_->clear;
     const size_t wanted = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height());

@@ -58,7 +58,18 @@ class RenderDevice {
     void BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
                     Color letterbox = Color::Black());
     // Releases cached textures that were not used this frame when the caches are over their budget.
+    // A recorded frame not yet finished is drawn first.
     void EndFrame();
+
+    // ---- frames that repeat ------------------------------------------------------------------------
+    // While recording, a frame's drawing is kept as a list from BeginFrame on and reaches SDL only in
+    // FinishFrame, which can leave out a frame that would draw exactly what the last drawn one did.
+    // Takes effect at the next BeginFrame.
+    void SetRecording(bool recording) { recordingWanted_ = recording; }
+    bool recording() const { return recordingWanted_; }
+    // Draws the recorded frame unless it repeats the last drawn one and `mustDraw` is false; true when
+    // the output now holds this frame. Frames that were not recorded are drawn already (true).
+    bool FinishFrame(bool mustDraw);
     int width() const { return viewW_; }
     int height() const { return viewH_; }
     int64_t frame() const { return frame_; }
@@ -112,8 +123,9 @@ class RenderDevice {
     size_t rasterisations() const { return rasterisations_; }
 
     // For code that needs SDL directly (render targets for the web view). Coordinates there are output
-    // pixels, top-left origin; restore any state you change.
-    SDL_Renderer* sdl() const { return renderer_; }
+    // pixels, top-left origin; restore any state you change. What was recorded so far is drawn first,
+    // and the rest of the frame is drawn as it comes.
+    SDL_Renderer* sdl();
     // Game-view pixel point (bottom-left origin) to output pixel point (top-left origin).
     Vector2 ToOutput(Vector2 viewPoint) const {
         return {static_cast<float>(viewX_) + viewPoint.x, static_cast<float>(viewY_ + viewH_) - viewPoint.y};
@@ -122,6 +134,11 @@ class RenderDevice {
   private:
     struct Caches;
     struct Scratch;
+    struct Command;
+    void Submit(const Command& command);
+    void Execute(const Command& command);
+    // Draws what was recorded so far and the rest of the frame directly.
+    void StopRecording();
     void ApplyClip();
     void DrawPlaceholder(Rect dest, const DrawParams& params);
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
@@ -137,6 +154,10 @@ class RenderDevice {
     size_t cachedBytes_ = 0;
     size_t rasterisations_ = 0;
     TexturePtr dot_;
+    bool recordingWanted_ = false;
+    bool recordingFrame_ = false;  // this frame's commands are being kept
+    bool frameOpen_ = false;       // recorded and not finished
+    bool previousValid_ = false;   // the kept list is what the output shows
 };
 
 }  // namespace engine

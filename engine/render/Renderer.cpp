@@ -34,10 +34,16 @@ void Renderer::UpdateCameras() {
 
 void Renderer::Render() {
     UpdateCameras();
+    presentedLast_ = false;
     if (drawEnabled_) DrawFrame(true);
 }
 
 void Renderer::DrawFrame(bool present) {
+    // Only a presented frame can be compared with what the screen shows.
+    const bool mayLeaveOut = skipUnchanged_ && present;
+    const bool mustDraw =
+        !mayLeaveOut || window_.changes() != windowChangesSeen_ || skippedInRow_ >= kRedrawAfterSkipped;
+    device_->SetRecording(mayLeaveOut);
     const Letterbox& l = window_.letterbox();
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor() : Color::Black();
@@ -58,9 +64,20 @@ void Renderer::DrawFrame(bool present) {
     for (OverlayDrawer* o : overlays_)
         o->DrawOverlay(*device_);
 
+    const bool drawn = device_->FinishFrame(mustDraw);
     device_->EndFrame();
+    if (!drawn) {
+        ++framesSkipped_;
+        ++skippedInRow_;
+        return;
+    }
+    skippedInRow_ = 0;
+    windowChangesSeen_ = window_.changes();
     ++framesDrawn_;
-    if (present) window_.Present();
+    if (present) {
+        window_.Present();
+        presentedLast_ = true;
+    }
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {

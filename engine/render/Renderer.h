@@ -35,6 +35,17 @@ class Renderer final : public EngineModule {
     void SetDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
     bool drawEnabled() const { return drawEnabled_; }
     int64_t framesDrawn() const { return framesDrawn_; }
+
+    // A window showing a still picture (an idle menu) need not be drawn and presented again: with this
+    // on, a frame that would draw exactly what the screen shows is left out, unless the window reported
+    // an event since the last drawn frame or the last one was drawn `kRedrawAfterSkipped` frames ago.
+    // Off by default: benchmarks and tests draw every frame.
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    bool skipUnchangedFrames() const { return skipUnchanged_; }
+    static constexpr int kRedrawAfterSkipped = 30;
+    // Whether the last Render presented a frame, and how many frames were left out so far.
+    bool presentedLastFrame() const { return presentedLast_; }
+    int64_t framesSkipped() const { return framesSkipped_; }
     // Colour of the bars around the 9:16 view.
     void SetLetterboxColor(Color color) { letterboxColor_ = color; }
 
@@ -54,6 +65,11 @@ class Renderer final : public EngineModule {
     std::vector<Camera*> cameras_;
     bool drawEnabled_ = true;
     int64_t framesDrawn_ = 0;
+    bool skipUnchanged_ = false;
+    bool presentedLast_ = false;
+    int64_t framesSkipped_ = 0;
+    int skippedInRow_ = 0;
+    uint64_t windowChangesSeen_ = 0;
     Color letterboxColor_ = Color::FromRgb(0x1F2428);
 };
 

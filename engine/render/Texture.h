@@ -2,6 +2,7 @@
 // A GPU (or software) texture made by the RenderDevice. Shared by whoever draws it; the device releases
 // every texture it made when it goes away, so a Texture held past the device is simply empty.
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Texture;
@@ -20,6 +21,11 @@ class Texture {
     // Size in texels.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Every texel fully opaque: drawn at full alpha it needs no blending.
+    bool opaque() const { return opaque_; }
+    // Unique for the device's lifetime (an SDL pointer can be reused), and counts changes of the texels.
+    uint64_t serial() const { return serial_; }
+    uint64_t version() const { return version_; }
 
   private:
     friend class RenderDevice;
@@ -29,6 +35,9 @@ class Texture {
     SDL_Texture* texture_;
     int width_;
     int height_;
+    bool opaque_ = false;
+    uint64_t serial_ = 0;
+    uint64_t version_ = 0;
     std::shared_ptr<Owner> owner_;
 };
 
