@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/platform/RendererProbeCache.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -51,10 +53,17 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
         SDL_SetWindowMinimumSize(w->window_, 90, 160);
         w->fullScreen_ = def.fullScreen;
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
-        if (w->renderer_ && IsSoftwareGl(w->renderer_)) {
-            SDL_DestroyRenderer(w->renderer_);
-            w->renderer_ = nullptr;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string videoDriver = driver ? driver : "";
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        if (!RendererProbeCache::RemembersSoftwareGl(def.rendererProbeFile, videoDriver, now)) {
+            w->probedOpenGl_ = true;
+            w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+            if (w->renderer_ && IsSoftwareGl(w->renderer_)) {
+                SDL_DestroyRenderer(w->renderer_);
+                w->renderer_ = nullptr;
+                RendererProbeCache::RememberSoftwareGl(def.rendererProbeFile, videoDriver, now);
+            }
         }
         if (!w->renderer_) {
             // The software renderer must write into the window's own framebuffer, not a GL texture.

@@ -28,6 +28,9 @@ class GameWindow {
         bool headless = false;
         bool vsync = true;
         bool fullScreen = false;
+        // Where the OpenGL probe's finding is remembered between launches (RendererProbeCache); empty:
+        // probe every time.
+        std::string rendererProbeFile;
     };
 
     // nullptr (with `error` set) when SDL cannot give a window or renderer. SDL's video subsystem must
@@ -42,6 +45,8 @@ class GameWindow {
     bool headless() const { return headless_; }
     // Name of the SDL render driver in use ("software", "opengl", ...).
     const std::string& rendererName() const { return rendererName_; }
+    // Whether this launch made an OpenGL renderer to look at it (false: none, or the remembered finding).
+    bool probedOpenGl() const { return probedOpenGl_; }
     const Letterbox& letterbox() const { return letterbox_; }
 
     // Resizes, fullscreen key, display changes. Returns true when the event was the window's alone.
@@ -75,6 +80,7 @@ class GameWindow {
     Letterbox letterbox_;
     int aspectW_ = 9, aspectH_ = 16;
     bool headless_ = false;
+    bool probedOpenGl_ = false;
     bool vsync_ = false;
     bool fullScreen_ = false;
     int refreshRate_ = 60;
