@@ -340,10 +340,17 @@ void RenderDevice::ApplyClip() {
     }
     // An empty clip rectangle means "no clipping" to SDL, so clip to a single off-view pixel instead.
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
+    clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
     Command c;
     c.kind = Command::Kind::Clip;
     c.rect = r;
     Submit(c);
+}
+
+bool RenderDevice::Visible(float x0, float y0, float x1, float y1) const {
+    // A pixel of slack for SDL's rounding: leaving out a step that would have drawn is what must not happen.
+    constexpr float kSlack = 2;
+    return x1 > clipX0_ - kSlack && x0 < clipX1_ + kSlack && y1 > clipY0_ - kSlack && y0 < clipY1_ + kSlack;
 }
 
 void RenderDevice::PushClipRect(Rect rect) {
@@ -402,6 +409,18 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
         c.angle = -params.rotation;
         c.center = {pivot.x * dest.width, (1 - pivot.y) * dest.height};
     }
+    // Steps that cannot touch the clip (art slid off the view, a grid of tiles wider than it) cost SDL
+    // a call each and the frame comparison a step each; a turned copy stays inside the circle about its
+    // pivot through its farthest corner.
+    float x0 = c.area.x, y0 = c.area.y, x1 = c.area.x + c.area.w, y1 = c.area.y + c.area.h;
+    if (c.angle != 0) {
+        float px = c.area.x + c.center.x, py = c.area.y + c.center.y;
+        float fx = std::max(c.center.x, c.area.w - c.center.x),
+              fy = std::max(c.center.y, c.area.h - c.center.y);
+        float radius = std::sqrt(fx * fx + fy * fy);
+        x0 = px - radius, x1 = px + radius, y0 = py - radius, y1 = py + radius;
+    }
+    if (!Visible(x0, y0, x1, y1)) return;
     Submit(c);
 }
 
@@ -442,6 +461,10 @@ void RenderDevice::FillRect(Rect rect, Color color) {
     c.blend = c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     Vector2 topLeft = ToOutput({rect.x, rect.y + rect.height});
     c.area = {topLeft.x, topLeft.y, rect.width, rect.height};
+    float x1 = c.area.x + c.area.w, y1 = c.area.y + c.area.h;
+    if (!Visible(std::min(c.area.x, x1), std::min(c.area.y, y1), std::max(c.area.x, x1),
+                 std::max(c.area.y, y1)))
+        return;
     Submit(c);
 }
 

@@ -140,6 +140,8 @@ class RenderDevice {
     // Draws what was recorded so far and the rest of the frame directly.
     void StopRecording();
     void ApplyClip();
+    // Whether a box in output pixels can touch the current clip at all.
+    bool Visible(float x0, float y0, float x1, float y1) const;
     void DrawPlaceholder(Rect dest, const DrawParams& params);
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
 
@@ -148,6 +150,7 @@ class RenderDevice {
     int viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
     int64_t frame_ = 0;
     std::vector<Rect> clips_;
+    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 1, clipY1_ = 1;  // the clip in output pixels
     std::unique_ptr<Caches> caches_;
     std::unique_ptr<Scratch> scratch_;
     size_t cacheBudget_ = 96u << 20;

@@ -162,6 +162,65 @@ TEST_F(RecordedFrame, AnyChangedStepIsDrawn) {
     }
 }
 
+// Steps that cannot touch the clip are not drawn at all, so moving them about changes no frame; a
+// turned copy whose corner reaches into the view, or into a clip, is drawn.
+TEST_F(RecordedFrame, StepsOutsideTheClipAreLeftOutAndEdgesAreKept) {
+    engine::SpritePtr square = engine::Sprite::Load(DataFile("red_square.svg"));
+    const float W = kWidth, H = kHeight;
+    struct Case {
+        const char* what;
+        std::function<void(RenderDevice&, float shift)> draw;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"beyond the right edge",
+         [&](RenderDevice& d, float s) {
+             d.DrawSprite(*square, {W + 5 + s, 50, 40, 40});
+         },
+         false},
+        {"below the view",
+         [&](RenderDevice& d, float s) {
+             d.DrawSprite(*square, {50, -60 - s, 40, 40});
+         },
+         false},
+        {"a fill above the view",
+         [&](RenderDevice& d, float s) {
+             d.FillRect({0, H + 3 + s, W, 50}, Color::Black());
+         },
+         false},
+        {"outside a clip",
+         [&](RenderDevice& d, float s) {
+             d.PushClipRect({0, 0, 60, 60});
+             d.DrawSprite(*square, {100 + s, 100, 30, 30});
+             d.PopClipRect();
+         },
+         false},
+        {"turned so a corner reaches in",
+         [&](RenderDevice& d, float s) {
+             d.DrawSprite(*square, {W - 8 + s / 8, 100, 40, 40}, {.rotation = 45});
+         },
+         true},
+        {"straddling the left edge",
+         [&](RenderDevice& d, float s) {
+             d.DrawSprite(*square, {-30 + s / 8, 100, 40, 40});
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        bool drawn = false;
+        SDL_FreeSurface(Frame(
+            true, [&](RenderDevice& d) { k.draw(d, 0); }, &drawn));
+        SDL_Surface* moved = Frame(
+            true, [&](RenderDevice& d) { k.draw(d, 16); }, &drawn);
+        EXPECT_EQ(drawn, k.touches) << k.what;
+        SDL_Surface* direct = Frame(false, [&](RenderDevice& d) { k.draw(d, 16); });
+        ImageCompareResult same = CompareImages(moved, direct, kExact);
+        EXPECT_TRUE(same.match) << k.what << ": " << same.message;
+        SDL_FreeSurface(moved);
+        SDL_FreeSurface(direct);
+    }
+}
+
 // New texels in a texture drawn in the same place are a change; a texture let go while a recorded
 // frame still refers to it is drawn all the same (AddressSanitizer guards the second).
 TEST_F(RecordedFrame, TexturesChangedOrReleasedMidFrameAreDrawnRight) {
