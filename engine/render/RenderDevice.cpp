@@ -130,6 +130,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
       scratch_(std::make_unique<Scratch>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     owner_->released.reserve(64);
+    SDL_RendererInfo info{};
+    wholePixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 RenderDevice::~RenderDevice() {
@@ -191,10 +193,9 @@ bool RenderDevice::FinishFrame(bool mustDraw) {
             const Command& b = sc.lastCommands[i];
             same = a.kind == b.kind && a.texture == b.texture && a.serial == b.serial &&
                    a.version == b.version && a.blend == b.blend && SameBytes(a.rect, b.rect) &&
-                   SameBytes(a.area, b.area) && SameBytes(a.color, b.color) &&
-                   SameBytes(a.letterbox, b.letterbox) && a.angle == b.angle &&
-                   SameBytes(a.center, b.center) && a.flip == b.flip && a.count == b.count &&
-                   a.indexCount == b.indexCount &&
+                   SameArea(a, b) && SameBytes(a.color, b.color) && SameBytes(a.letterbox, b.letterbox) &&
+                   a.angle == b.angle && SameBytes(a.center, b.center) && a.flip == b.flip &&
+                   a.count == b.count && a.indexCount == b.indexCount &&
                    SameRange(sc.vertices, a.first, sc.lastVertices, b.first, a.count) &&
                    SameRange(sc.indices, a.firstIndex, sc.lastIndices, b.firstIndex, a.indexCount);
         }
@@ -214,6 +215,17 @@ bool RenderDevice::FinishFrame(bool mustDraw) {
         SDL_DestroyTexture(t);
     owner_->released.clear();
     return drawn;
+}
+
+bool RenderDevice::SameArea(const Command& a, const Command& b) const {
+    if (SameBytes(a.area, b.area)) return true;
+    // SDL's software renderer cuts a straight copy's or a fill's rectangle to whole pixels (towards
+    // zero) before it draws; RecordedFrame.WholePixelsDecideOnTheSoftwareRenderer holds it to that.
+    bool cut = wholePixels_ && (a.kind == Command::Kind::Fill ||
+                                (a.kind == Command::Kind::Copy && a.angle == 0 && a.flip == 0));
+    auto whole = [](float v) { return static_cast<int>(v); };
+    return cut && whole(a.area.x) == whole(b.area.x) && whole(a.area.y) == whole(b.area.y) &&
+           whole(a.area.w) == whole(b.area.w) && whole(a.area.h) == whole(b.area.h);
 }
 
 void RenderDevice::StopRecording() {

@@ -137,6 +137,7 @@ class RenderDevice {
     struct Command;
     void Submit(const Command& command);
     void Execute(const Command& command);
+    bool SameArea(const Command& a, const Command& b) const;
     // Draws what was recorded so far and the rest of the frame directly.
     void StopRecording();
     void ApplyClip();
@@ -157,6 +158,7 @@ class RenderDevice {
     size_t cachedBytes_ = 0;
     size_t rasterisations_ = 0;
     TexturePtr dot_;
+    bool wholePixels_ = false;  // the renderer draws rectangles at whole pixels
     bool recordingWanted_ = false;
     bool recordingFrame_ = false;  // this frame's commands are being kept
     bool frameOpen_ = false;       // recorded and not finished

@@ -221,6 +221,49 @@ TEST_F(RecordedFrame, StepsOutsideTheClipAreLeftOutAndEdgesAreKept) {
     }
 }
 
+// SDL's software renderer draws a straight copy or a fill at whole pixels, so a frame that moves one
+// by less than a pixel within the same whole pixel draws the same picture and is left out. The direct
+// pictures are compared too: were SDL to round differently, this is where it shows.
+TEST_F(RecordedFrame, WholePixelsDecideOnTheSoftwareRenderer) {
+    engine::SpritePtr square = engine::Sprite::Load(DataFile("arrow.svg"));
+    struct Case {
+        const char* what;
+        std::function<void(RenderDevice&, float)> draw;
+    };
+    const Case cases[] = {
+        {"a copy",
+         [&](RenderDevice& d, float f) {
+             d.DrawSprite(*square, {20 + f, 30, 60 + f, 45});
+         }},
+        {"a faded copy",
+         [&](RenderDevice& d, float f) {
+             d.DrawSprite(*square, {20 + f, 30 - f, 60 - f, 45}, {.color = Color{1, 1, 1, 0.5f}});
+         }},
+        {"a fill",
+         [&](RenderDevice& d, float f) {
+             d.FillRect({20 + f, 30 + f, 60 + f, 45 - f}, Color{0, 1, 0, 0.5f});
+         }},
+    };
+    for (const Case& k : cases) {
+        bool drawn = false;
+        SDL_Surface* at = Frame(
+            true, [&](RenderDevice& d) { k.draw(d, 0.2f); }, &drawn);
+        SDL_Surface* within = Frame(
+            true, [&](RenderDevice& d) { k.draw(d, 0.7f); }, &drawn);
+        EXPECT_FALSE(drawn) << k.what;
+        SDL_Surface* withinDirect = Frame(false, [&](RenderDevice& d) { k.draw(d, 0.7f); });
+        ImageCompareResult same = CompareImages(withinDirect, at, kExact);
+        EXPECT_TRUE(same.match) << k.what << ": SDL no longer cuts to whole pixels: " << same.message;
+        same = CompareImages(within, at, kExact);
+        EXPECT_TRUE(same.match) << k.what << ": " << same.message;
+        SDL_Surface* next = Frame(
+            true, [&](RenderDevice& d) { k.draw(d, 1.3f); }, &drawn);
+        EXPECT_TRUE(drawn) << k.what << ": into the next pixel";
+        for (SDL_Surface* s : {at, within, withinDirect, next})
+            SDL_FreeSurface(s);
+    }
+}
+
 // New texels in a texture drawn in the same place are a change; a texture let go while a recorded
 // frame still refers to it is drawn all the same (AddressSanitizer guards the second).
 TEST_F(RecordedFrame, TexturesChangedOrReleasedMidFrameAreDrawnRight) {
