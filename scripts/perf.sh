@@ -107,18 +107,31 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 EOF
 cat "$OUT/save_game.md"
 
-echo "== first presented frame (5 starts in a window)"
+echo "== first presented frame (5 starts in a window: a first launch each, then with the probe remembered)"
 cc -shared -fPIC -O2 -o "$OUT/first_present_probe.so" bench/first_present_probe.c -ldl
-firsts=()
-for i in 1 2 3 4 5; do
-  dir="$OUT/first-frame-data"; rm -rf "$dir"; answered_save "$dir"
+# One start into $1 (a prepared data folder); prints its milliseconds to the first present, if any.
+first_present() {
   rm -f "$OUT/first.txt"
   FLOE_PROBE_OUT="$OUT/first.txt" LD_PRELOAD="$OUT/first_present_probe.so" FLOE_PROBE_T0="$(date +%s%N)" \
-    "$GAME" --frames 5 --offline --data-dir "$dir" >/dev/null 2>&1 || true
-  [ -f "$OUT/first.txt" ] && firsts+=("$(cat "$OUT/first.txt")")
+    "$GAME" --frames 5 --offline --data-dir "$1" >/dev/null 2>&1 || true
+  if [ -f "$OUT/first.txt" ]; then cat "$OUT/first.txt"; fi
+}
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "n/a")}'; }
+# The window remembers in the data folder that OpenGL here is software (RendererProbe.json), so only a
+# first launch pays for the probe.
+kept="$OUT/first-frame-kept"; rm -rf "$kept"; answered_save "$kept"
+"$GAME" --frames 5 --offline --data-dir "$kept" >/dev/null 2>&1 || true
+firsts=(); laters=()
+for i in 1 2 3 4 5; do
+  dir="$OUT/first-frame-data"; rm -rf "$dir"; answered_save "$dir"
+  firsts+=("$(first_present "$dir")")
+  rm -rf "$dir"; answered_save "$dir"; cp "$kept"/RendererProbe.json "$dir"/ 2>/dev/null || true
+  laters+=("$(first_present "$dir")")
 done
-FIRST_MS=$(printf '%s\n' "${firsts[@]:-}" | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "n/a")}')
-echo "median ${FIRST_MS} ms of: ${firsts[*]:-none}"
+FIRST_MS=$(median "${firsts[@]:-}")
+LATER_MS=$(median "${laters[@]:-}")
+echo "first launch: median ${FIRST_MS} ms of: ${firsts[*]:-none}"
+echo "probe remembered: median ${LATER_MS} ms of: ${laters[*]:-none}"
 
 echo "== bot session headless ($([ $QUICK -eq 1 ] && echo 60 || echo 600) s of play)"
 SESSION=$([ $QUICK -eq 1 ] && echo 60 || echo 600)
@@ -151,7 +164,9 @@ dir="$OUT/idle-data"; rm -rf "$dir"; answered_save "$dir"
 pid=$!
 sleep 10  # the loader (4.1 s) and the menu's entrance are over
 IDLE_CPU="$(cpu_share "$pid" 20) of a core"
-kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true  # its report says how many of the frames were drawn
+IDLE_DRAWN=$(json "$OUT/idle.json" 'str(d.get("framesDrawn")) + " of " + str(d.get("frames")) + " frames drawn"' 2>/dev/null || echo "n/a")
+IDLE_CPU="$IDLE_CPU, $IDLE_DRAWN"
 echo "floefight: ${IDLE_CPU}"
 PEER_CPU="not measured (apt-get install -y supertux)"
 PEER_SDL_CPU="$PEER_CPU"
@@ -193,7 +208,8 @@ fi
   echo
   echo "| Figure | Value |"
   echo "|---|---|"
-  echo "| start to first presented frame (median of 5, window) | ${FIRST_MS} ms |"
+  echo "| start to first presented frame, window, first launch (median of 5) | ${FIRST_MS} ms |"
+  echo "| the same, the renderer probe remembered (median of 5) | ${LATER_MS} ms |"
   echo "| bot session of ${SESSION} s headless: peak memory | ${BOT_PEAK} MB |"
   echo "| bot session: heap allocations per frame (report) | ${BOT_ALLOCS} |"
   echo "| bot session: runs, errors, frame p50 | ${BOT_RUNS}, ${BOT_ERRORS}, ${BOT_P50} ms |"
