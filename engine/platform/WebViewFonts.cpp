@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
 
 namespace engine {
 
@@ -55,10 +57,21 @@ TTF_Font* WebViewFonts::Get(Weight weight, int pixelSize) {
     auto key = std::make_pair(weight, pixelSize);
     if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     std::string path = PathOf(weight);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    auto file = _files.find(weight);
+    std::string why;
+    if (file == _files.end()) {
+        std::optional<std::string> bytes = FileIO::ReadText(path, &why);
+        if (bytes && !bytes->empty()) file = _files.emplace(weight, std::move(*bytes)).first;
+    }
+    TTF_Font* font = nullptr;
+    if (file != _files.end()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+        font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!font) why = TTF_GetError();
+    }
     if (!font) {
         static std::set<std::string> reported;
-        if (reported.insert(path).second) Log::Error("Cannot open the font " + path + ": " + TTF_GetError());
+        if (reported.insert(path).second) Log::Error("Cannot open the font " + path + ": " + why);
     }
     _fonts[key] = font;
     return font;

@@ -28,6 +28,9 @@ class WebViewFonts {
     static std::string PathOf(Weight weight);
 
   private:
+    // Each weight's file, read once and kept while its fonts live: FreeType reads glyphs from memory
+    // instead of seeking and reading the file as text is measured.
+    std::map<Weight, std::string> _files;
     std::map<std::pair<Weight, int>, TTF_Font*> _fonts;
     bool _ttfStarted = false;
 };
