@@ -92,6 +92,11 @@ class Engine {
                 if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
     }
 
+    // Whether the component belongs to this engine and is not yet freed.
+    bool IsRegistered(const Component* c) const {
+        return c && c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c;
+    }
+
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     size_t objectCount() const { return objects_.size() - freeSlots_.size(); }
