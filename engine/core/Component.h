@@ -66,6 +66,11 @@ class Component {
     static void Destroy(Component* component);
 
   protected:
+    // A value that layout passes read changed (a label's text, a group's spacing): lays out again.
+    void MarkLayoutDirty() const {
+        if (object_) object_->MarkLayoutDirty();
+    }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

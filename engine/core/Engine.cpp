@@ -64,6 +64,7 @@ SceneObject* Engine::CreateObject(std::string name, bool rect, SceneObject* pare
         o->parent_ = parent;
         o->scene_ = parent->scene_;
         parent->children_.push_back(o);
+        parent->MarkLayoutDirty();
         o->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         o->scene_ = activeScene_;
@@ -183,6 +184,7 @@ void Engine::OnLayerChanged(SceneObject* object) {
 void Engine::QueueDestroy(SceneObject* object) {
     // Always deferred, even outside a frame: the caller may be in the middle of the object's own hooks.
     if (object->pendingDestroy_) return;
+    object->MarkLayoutDirty();
     std::vector<SceneObject*> stack{object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -197,6 +199,7 @@ void Engine::QueueDestroy(SceneObject* object) {
 void Engine::QueueDestroy(Component* component) {
     if (component->destroyed_) return;
     component->destroyed_ = true;
+    component->object_->MarkLayoutDirty();
     destroyComponents_.push_back(component);
 }
 
@@ -211,6 +214,7 @@ void Engine::FreeComponent(Component* c) {
     registry_[c->registryIndex_] = nullptr;
     registryHasHoles_ = true;
     --liveComponents_;
+    c->object_->MarkLayoutDirty();
     auto& owned = c->object_->components_;
     auto it = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
     if (it != owned.end()) owned.erase(it);
@@ -240,6 +244,7 @@ void Engine::DestroyImmediate(SceneObject* object) {
         routines_.StopAll(c);
     }
     // Detach from the parent or the scene's roots.
+    if (object->parent_) object->parent_->MarkLayoutDirty();
     std::vector<SceneObject*>& siblings =
         object->parent_ ? object->parent_->children_ : object->scene_->roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());

@@ -54,12 +54,14 @@ void Canvas::SetRenderMode(RenderMode mode) {
     bool wasRegistered = _registered;
     Unregister();
     _renderMode = mode;
+    MarkLayoutDirty();
     if (wasRegistered) Register();
 }
 
 void Canvas::SetSortingLayerName(std::string name) {
     _sortingLayer = std::move(name);
     _sortingLayerIndex = SortingLayers::IndexOf(_sortingLayer);
+    SceneObject::NoteUiChange();
 }
 
 Camera* Canvas::eventCamera() const {
@@ -68,7 +70,9 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::SetScaleFactor(float factor) {
-    _scaleFactor = factor > 0 && std::isfinite(factor) ? factor : 1;
+    float f = factor > 0 && std::isfinite(factor) ? factor : 1;
+    if (f != _scaleFactor) MarkLayoutDirty();  // labels measure at this scale
+    _scaleFactor = f;
 }
 
 float Canvas::textPixelsPerUnit() const {
@@ -174,7 +178,18 @@ void Canvas::UpdateRootRect() {
 
 void Canvas::UpdateCanvas() {
     UpdateRootRect();
-    if (RectTransform* rt = rectTransform()) LayoutRebuilder::RebuildTree(*rt);
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    SceneObject* o = sceneObject();
+    // Labels measure themselves at the canvas's pixel scale, which for a world canvas follows its camera.
+    float ppu = textPixelsPerUnit();
+    if (ppu != _laidOutPixelsPerUnit) o->MarkLayoutDirty();
+    if (!o->layoutDirty()) return;
+    _laidOutPixelsPerUnit = ppu;
+    // Cleared before the pass: whatever the pass itself moves marks the tree again, so the next pass
+    // runs too and the layout settles exactly as it did when every frame was laid out.
+    o->ClearLayoutDirty();
+    LayoutRebuilder::RebuildTree(*rt);
 }
 
 void Canvas::ForceUpdateCanvases() {
