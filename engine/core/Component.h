@@ -65,6 +65,10 @@ class Component {
     // Destroys this component at the end of the frame.
     static void Destroy(Component* component);
 
+    // Whether the component sets the places of its object's children (a layout group). A child that
+    // merely moves under a parent without one needs no layout pass.
+    virtual bool placesChildren() const { return false; }
+
   protected:
     // A value that layout passes read changed (a label's text, a group's spacing): lays out again.
     void MarkLayoutDirty() const {

@@ -56,7 +56,15 @@ void RectTransform::SetSizeDelta(Vector2 s) {
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     bool same = p == anchoredPosition_;
     anchoredPosition_ = p;
-    if (!same) Changed();
+    if (same) return;
+    // No layout reads where a rectangle sits, only its parent's layout group would put it back; a knob
+    // or a popup moving every frame costs no layout pass.
+    const SceneObject* parent = owner_->parent();
+    if (parent && parent->placesChildren()) {
+        Changed();
+    } else {
+        SceneObject::NoteUiChange();
+    }
 }
 
 void RectTransform::SetAnchoredPosition3D(Vector3 p) {

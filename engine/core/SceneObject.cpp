@@ -183,6 +183,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    placesChildren_ = placesChildren_ || c->placesChildren();
     MarkLayoutDirty();
     Engine::Current()->RegisterComponent(c);
 }

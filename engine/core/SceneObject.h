@@ -79,6 +79,9 @@ class SceneObject {
     // next pass (and only then). Canvases clear the marks of what they lay out.
     void MarkLayoutDirty();
     bool layoutDirty() const { return layoutDirty_; }
+    // Whether a component that places children was ever added here (kept once set: it only makes a
+    // child's move cost a layout pass).
+    bool placesChildren() const { return placesChildren_; }
     // Clears the mark of this object and of everything below it.
     void ClearLayoutDirty();
 
@@ -118,6 +121,7 @@ class SceneObject {
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool layoutDirty_ = true;  // a new object has not been laid out
+    bool placesChildren_ = false;
     std::unique_ptr<Transform> transform_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

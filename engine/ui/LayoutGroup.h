@@ -35,6 +35,7 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
         MarkLayoutDirty();
     }
 
+    bool placesChildren() const override { return true; }
     void CalculateLayoutInputHorizontal() override;
     float minWidth() const override { return _totalMin[0]; }
     float preferredWidth() const override { return _totalPreferred[0]; }
