@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
@@ -217,12 +218,14 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const
 void Canvas::RaycastTree(const SceneObject* o, Vector2 worldPoint, std::vector<RaycastResult>& hits) const {
     if (!o->activeInHierarchy() || o->isDestroyed()) return;
     for (const auto& c : o->components()) {
-        if (auto* m = dynamic_cast<const RectMask2D*>(c.get()); m && m->isActiveAndEnabled())
+        if (!ComponentKinds::Is(*c, ComponentKinds::kMask)) continue;
+        if (auto* m = static_cast<const RectMask2D*>(c.get()); m->isActiveAndEnabled())
             if (!m->ContainsWorldPoint(worldPoint)) return;  // clipped away, children too
     }
     for (const auto& c : o->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget() || g->isDestroyed()) continue;
+        if (!ComponentKinds::Is(*c, ComponentKinds::kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (!g->isActiveAndEnabled() || !g->raycastTarget() || g->isDestroyed()) continue;
         if (g->HitTest(worldPoint)) {
             RaycastResult r;
             r.graphic = g;
@@ -265,8 +268,9 @@ void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {
     if (!o->activeInHierarchy() || o->isDestroyed()) return;
     int pushed = 0;
     for (const auto& c : o->components()) {
-        auto* m = dynamic_cast<RectMask2D*>(c.get());
-        if (!m || !m->isActiveAndEnabled() || !o->rectTransform()) continue;
+        if (!ComponentKinds::Is(*c, ComponentKinds::kMask)) continue;
+        auto* m = static_cast<RectMask2D*>(c.get());
+        if (!m->isActiveAndEnabled() || !o->rectTransform()) continue;
         Rect r = DeviceBounds(ctx.LocalToDevice(*o->rectTransform()), o->rectTransform()->rect());
         if (!ctx.clips.empty()) {
             const Rect& outer = ctx.clips.back();
@@ -282,8 +286,9 @@ void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {
     bool clippedAway = !ctx.clips.empty() && (ctx.clips.back().width <= 0 || ctx.clips.back().height <= 0);
     if (!clippedAway) {
         for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->isActiveAndEnabled() && !g->isDestroyed()) g->Draw(ctx);
+            if (!ComponentKinds::Is(*c, ComponentKinds::kGraphic)) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (g->isActiveAndEnabled() && !g->isDestroyed()) g->Draw(ctx);
         }
         for (SceneObject* child : o->children())
             DrawTree(ctx, child);
