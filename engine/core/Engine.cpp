@@ -73,9 +73,28 @@ SceneObject* Engine::CreateObject(std::string name, bool rect, SceneObject* pare
     return o;
 }
 
+const std::vector<Component*>& Engine::TypeListFor(const void* key, bool (*matches)(const Component*)) const {
+    for (const auto& list : typeLists_)
+        if (list->key == key) return list->components;
+    auto list = std::make_unique<TypeList>();
+    list->key = key;
+    list->matches = matches;
+    for (Component* c : registry_)
+        if (c && matches(c)) list->components.push_back(c);
+    typeLists_.push_back(std::move(list));
+    return typeLists_.back()->components;
+}
+
+void Engine::ForgetInTypeLists(Component* c) {
+    for (const auto& list : typeLists_)
+        if (list->matches(c)) std::erase(list->components, c);
+}
+
 void Engine::RegisterComponent(Component* c) {
     c->registryIndex_ = registry_.size();
     registry_.push_back(c);
+    for (const auto& list : typeLists_)
+        if (list->matches(c)) list->components.push_back(c);
     ++liveComponents_;
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -213,6 +232,7 @@ void Engine::FreeComponent(Component* c) {
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
     registry_[c->registryIndex_] = nullptr;
     registryHasHoles_ = true;
+    ForgetInTypeLists(c);
     --liveComponents_;
     c->object_->MarkLayoutDirty();
     auto& owned = c->object_->components_;
@@ -267,6 +287,7 @@ void Engine::FreeObjectTree(SceneObject* object) {
             startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), raw), startQueue_.end());
         registry_[raw->registryIndex_] = nullptr;
         registryHasHoles_ = true;
+        ForgetInTypeLists(raw);
         --liveComponents_;
     }
     if (!pendingAwake_.empty()) {
