@@ -1,7 +1,8 @@
 // What one save of GameData.dat costs, whole and by step: serialise the record, take its digest, and write
 // it (temporary file, fsync, rename, folder sync). The whole save runs as the game calls it, through
 // SaveGameController::SaveGame, into a real folder: FLOE_BENCH_DIR if set, else the temporary folder. Each
-// save is timed on its own, so the median and the slowest show besides the mean.
+// save is timed on its own, so the median and the slowest show besides the mean; the whole save also
+// counts its heap allocations (a save happens at every fish picked up, in the middle of play).
 //
 //   build/release/bench/floe_bench_save_game --benchmark_repetitions=1
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
@@ -82,10 +84,15 @@ void BM_SaveGame(benchmark::State& state) {
     auto* save = engine::SceneObject::Create("Save")->AddComponent<floe::SaveGameController>();
     save->SaveGameData() = PlayedRecord();
     int32_t coins = 0;
+    save->SaveGame();  // the first save sizes the kept buffers
+    size_t allocations = 0;
     TimeEach(state, [&] {
         save->SaveGameData().Coin = ++coins;  // a coin picked up: the game saves at once
+        const size_t before = floe::bench::AllocationCount();
         if (!save->SaveGame()) state.SkipWithError("the save failed");
+        allocations += floe::bench::AllocationCount() - before;
     });
+    state.counters["allocs_per_save"] = static_cast<double>(allocations) / static_cast<double>(coins);
     state.counters["bytes"] = static_cast<double>(fs::file_size(folder.path / "GameData.dat"));
     state.SetLabel(folder.path.parent_path().string());
 }

@@ -1,7 +1,5 @@
 #include "game_flow/SaveGameController.h"
 
-#include <filesystem>
-
 #include "diagnostics/Debug.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
@@ -80,8 +78,7 @@ bool SaveGameController::SaveGame() {
     // A data folder removed while the game runs (a clean-up tool, the player) is made again, so the
     // progress held in memory reaches the disk instead of being lost at exit.
     const std::string& folder = engine::Application::persistentDataPath();
-    std::error_code ec;
-    if (!std::filesystem::exists(folder, ec) && engine::FileIO::CreateDirectories(folder))
+    if (!engine::FileIO::AnythingAt(folder) && engine::FileIO::CreateDirectories(folder))
         Debug::LogWarning("SaveGameController - the data folder " + folder + " was gone; made it again");
     _saveGameData.Version = engine::Application::version();
     _saveGameData.WriteJson(_saveText);

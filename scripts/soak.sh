@@ -8,6 +8,7 @@
 #   scripts/soak.sh --runs 3 --seconds 120  shorter
 #   scripts/soak.sh --preset asan           under AddressSanitizer and UBSan (builds build/asan)
 #   scripts/soak.sh --exe PATH              a game executable already built (what ./test uses)
+#   scripts/soak.sh --first-seed N          seeds N+1, N+2, ... (default 1000), so soaks side by side differ
 # Exits 77 (skipped) when the game in this build has no bot yet (its report counts no runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,7 @@ SECONDS_EACH=600
 PRESET=debug
 EXE=""
 WORK=""
+FIRST_SEED=1000
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) RUNS="$2"; shift 2;;
@@ -25,11 +27,12 @@ while [ $# -gt 0 ]; do
     --preset) PRESET="$2"; shift 2;;
     --exe) EXE="$2"; shift 2;;
     --work) WORK="$2"; shift 2;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0;;
+    --first-seed) FIRST_SEED="$2"; shift 2;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0;;
     *) echo "soak.sh: unknown option $1" >&2; exit 2;;
   esac
 done
-case "$RUNS$SECONDS_EACH" in *[!0-9]*) echo "soak.sh: --runs and --seconds take whole numbers" >&2; exit 2;; esac
+case "$RUNS$SECONDS_EACH$FIRST_SEED" in *[!0-9]*) echo "soak.sh: --runs, --seconds and --first-seed take whole numbers" >&2; exit 2;; esac
 
 if [ -z "$EXE" ]; then
   cmake --preset "$PRESET" >/dev/null
@@ -61,8 +64,9 @@ save_is_valid() {
 report_value() { sed -n "s/^ *\"$2\": *\([-0-9.]*\),\{0,1\}$/\1/p" "$1" | head -1; }
 
 previous_pools=""
+total_runs=0
 for i in $(seq 1 "$RUNS"); do
-  seed=$((1000 + i))
+  seed=$((FIRST_SEED + i))
   report="$WORK/report-$i.json"
   log="$WORK/output-$i.txt"
   rss="$WORK/rss-$i.txt"
@@ -91,6 +95,7 @@ for i in $(seq 1 "$RUNS"); do
   peak=$(report_value "$report" peakRssMB)
   echo "  runs $runs, errors $errors, peak ${peak} MB"
   [ "$runs" -gt 0 ] || fail "the bot ended no run"
+  total_runs=$((total_runs + runs))
   [ "${errors:-1}" -eq 0 ] || fail "$errors error lines counted"
   if grep -n -i -E "error|exception|assert|sanitizer|leak" "$log" | grep -v -E "^[0-9]+:(ALSA lib|AL lib)" | head -5 | grep -q .; then
     fail "error lines in the output:"
@@ -123,6 +128,7 @@ for i in $(seq 1 "$RUNS"); do
 done
 
 echo
+echo "soak: $total_runs runs played in $RUNS sessions"
 if [ "$failures" -eq 0 ]; then
   echo "soak: $RUNS passed, 0 failed"
   rm -rf "$WORK"

@@ -15,6 +15,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->MarkLayoutDirty();
     if (Engine* e = Engine::Current()) e->OnComponentEnabledChanged(this);
 }
 

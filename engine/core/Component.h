@@ -15,6 +15,7 @@
 // Deactivating an object ends the timed routines of its components. An exception thrown from a hook is
 // caught by the engine, written to the log stream as an exception, and the game carries on.
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -57,6 +58,12 @@ class Component {
         return object_->GetComponentInParent<T>();
     }
 
+    // Type facts that the UI passes keep per component, so that a tree walked every frame asks each
+    // component its type once in its life rather than on every walk (engine/ui/ComponentKinds.h).
+    // 0 until first asked.
+    uint16_t cachedKinds() const { return cachedKinds_; }
+    void SetCachedKinds(uint16_t kinds) const { cachedKinds_ = kinds; }
+
     // Timed routines run after Update each frame; see Routine.h.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -65,7 +72,16 @@ class Component {
     // Destroys this component at the end of the frame.
     static void Destroy(Component* component);
 
+    // Whether the component sets the places of its object's children (a layout group). A child that
+    // merely moves under a parent without one needs no layout pass.
+    virtual bool placesChildren() const { return false; }
+
   protected:
+    // A value that layout passes read changed (a label's text, a group's spacing): lays out again.
+    void MarkLayoutDirty() const {
+        if (object_) object_->MarkLayoutDirty();
+    }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -90,6 +106,7 @@ class Component {
     bool startQueued_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
+    mutable uint16_t cachedKinds_ = 0;
 };
 
 // The engine's and physics bridge's door to the protected hooks.

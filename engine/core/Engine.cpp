@@ -64,6 +64,7 @@ SceneObject* Engine::CreateObject(std::string name, bool rect, SceneObject* pare
         o->parent_ = parent;
         o->scene_ = parent->scene_;
         parent->children_.push_back(o);
+        parent->MarkLayoutDirty();
         o->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         o->scene_ = activeScene_;
@@ -72,9 +73,28 @@ SceneObject* Engine::CreateObject(std::string name, bool rect, SceneObject* pare
     return o;
 }
 
+const std::vector<Component*>& Engine::TypeListFor(const void* key, bool (*matches)(const Component*)) const {
+    for (const auto& list : typeLists_)
+        if (list->key == key) return list->components;
+    auto list = std::make_unique<TypeList>();
+    list->key = key;
+    list->matches = matches;
+    for (Component* c : registry_)
+        if (c && matches(c)) list->components.push_back(c);
+    typeLists_.push_back(std::move(list));
+    return typeLists_.back()->components;
+}
+
+void Engine::ForgetInTypeLists(Component* c) {
+    for (const auto& list : typeLists_)
+        if (list->matches(c)) std::erase(list->components, c);
+}
+
 void Engine::RegisterComponent(Component* c) {
     c->registryIndex_ = registry_.size();
     registry_.push_back(c);
+    for (const auto& list : typeLists_)
+        if (list->matches(c)) list->components.push_back(c);
     ++liveComponents_;
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(c);
@@ -183,6 +203,7 @@ void Engine::OnLayerChanged(SceneObject* object) {
 void Engine::QueueDestroy(SceneObject* object) {
     // Always deferred, even outside a frame: the caller may be in the middle of the object's own hooks.
     if (object->pendingDestroy_) return;
+    object->MarkLayoutDirty();
     std::vector<SceneObject*> stack{object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -197,6 +218,7 @@ void Engine::QueueDestroy(SceneObject* object) {
 void Engine::QueueDestroy(Component* component) {
     if (component->destroyed_) return;
     component->destroyed_ = true;
+    component->object_->MarkLayoutDirty();
     destroyComponents_.push_back(component);
 }
 
@@ -210,7 +232,9 @@ void Engine::FreeComponent(Component* c) {
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
     registry_[c->registryIndex_] = nullptr;
     registryHasHoles_ = true;
+    ForgetInTypeLists(c);
     --liveComponents_;
+    c->object_->MarkLayoutDirty();
     auto& owned = c->object_->components_;
     auto it = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
     if (it != owned.end()) owned.erase(it);
@@ -240,6 +264,7 @@ void Engine::DestroyImmediate(SceneObject* object) {
         routines_.StopAll(c);
     }
     // Detach from the parent or the scene's roots.
+    if (object->parent_) object->parent_->MarkLayoutDirty();
     std::vector<SceneObject*>& siblings =
         object->parent_ ? object->parent_->children_ : object->scene_->roots_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
@@ -262,6 +287,7 @@ void Engine::FreeObjectTree(SceneObject* object) {
             startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), raw), startQueue_.end());
         registry_[raw->registryIndex_] = nullptr;
         registryHasHoles_ = true;
+        ForgetInTypeLists(raw);
         --liveComponents_;
     }
     if (!pendingAwake_.empty()) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -80,16 +81,20 @@ class Engine {
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : registry_)
-            if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (T* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : OfType<T>())
+            if (!c->destroyed_ && (includeInactive || c->object_->activeInHierarchy())) return As<T>(c);
         return nullptr;
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (Component* c : registry_)
-            if (c && !c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
-                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : OfType<T>())
+            if (!c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
+                out.push_back(As<T>(c));
+    }
+
+    // Whether the component belongs to this engine and is not yet freed.
+    bool IsRegistered(const Component* c) const {
+        return c && c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c;
     }
 
     void RequestQuit() { quitRequested_ = true; }
@@ -132,6 +137,37 @@ class Engine {
     std::vector<Component*>& Scratch();
     void ReleaseScratch();
 
+    // The components of one type, in creation order, kept up to date as components come and go once a
+    // search asked for that type: searches asked every frame (the cameras, the bot's look at the
+    // penguins) walk their matches rather than type-check every component of the scene.
+    struct TypeList {
+        const void* key;
+        bool (*matches)(const Component*);
+        std::vector<Component*> components;
+    };
+    template <class T>
+    struct TypeKey {
+        static inline const char id = 0;
+    };
+    template <class T>
+    static bool Matches(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    template <class T>
+    const std::vector<Component*>& OfType() const {
+        return TypeListFor(&TypeKey<T>::id, &Matches<T>);
+    }
+    const std::vector<Component*>& TypeListFor(const void* key, bool (*matches)(const Component*)) const;
+    void ForgetInTypeLists(Component* c);
+
     static inline Engine* current_ = nullptr;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -147,6 +183,7 @@ class Engine {
     std::vector<Component*> destroyComponents_;
     std::vector<std::vector<Component*>> scratch_;
     size_t scratchDepth_ = 0;
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
 
     std::vector<EngineModule*> modules_;
     SceneManager sceneManager_;

@@ -12,26 +12,20 @@ class RectTransform final : public Transform {
     explicit RectTransform(SceneObject* owner) : Transform(owner, true) {}
 
     Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
+    void SetAnchorMin(Vector2 a) { SetAnchors(a, anchorMax_); }
     Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
-    void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
-    }
+    void SetAnchorMax(Vector2 a) { SetAnchors(anchorMin_, a); }
+    void SetAnchors(Vector2 min, Vector2 max);
     Vector2 pivot() const { return pivot_; }
-    void SetPivot(Vector2 p) { pivot_ = p; }
+    void SetPivot(Vector2 p);
     Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
+    void SetSizeDelta(Vector2 s);
     Vector2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vector2 p) { anchoredPosition_ = p; }
+    void SetAnchoredPosition(Vector2 p);
     Vector3 anchoredPosition3D() const {
         return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z};
     }
-    void SetAnchoredPosition3D(Vector3 p) {
-        anchoredPosition_ = {p.x, p.y};
-        localPosition_.z = p.z;
-    }
+    void SetAnchoredPosition3D(Vector3 p);
     // Edges relative to the anchors (lower-left and upper-right), as layout tools set them for stretching.
     Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
     Vector2 offsetMax() const {
@@ -59,6 +53,9 @@ class RectTransform final : public Transform {
     Vector2 AnchorReferencePoint() const;
 
   private:
+    // Every setter ends here when a value really changed: the layout above must run again.
+    void Changed();
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -58,9 +58,24 @@ void SceneObject::SetLayer(int layer) {
     Engine::Current()->OnLayerChanged(this);
 }
 
+void SceneObject::MarkLayoutDirty() {
+    ++uiChanges_;
+    layoutDirty_ = true;
+    // A marked object's parents are all marked, so the walk stops at the first one that is.
+    for (SceneObject* p = parent_; p && !p->layoutDirty_; p = p->parent_)
+        p->layoutDirty_ = true;
+}
+
+void SceneObject::ClearLayoutDirty() {
+    layoutDirty_ = false;
+    for (SceneObject* c : children_)
+        if (c->layoutDirty_) c->ClearLayoutDirty();
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    MarkLayoutDirty();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     if ((active && parentActive) == activeInHierarchy_) return;
     RecomputeActive(parentActive);
@@ -88,8 +103,11 @@ void SceneObject::SetSiblingIndex(int index) {
     std::vector<SceneObject*>& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1));
+    // Brought to the front every frame by some screens: a move to where it already is changes nothing.
+    if (list.begin() + static_cast<std::ptrdiff_t>(at) == it) return;
+    MarkLayoutDirty();
     list.erase(it);
-    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
@@ -120,9 +138,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Quaternion worldRot = transform_->rotation();
     Vector3 worldScale = transform_->lossyScale();
 
+    if (parent_) parent_->MarkLayoutDirty();
     std::vector<SceneObject*>& oldList = parent_ ? parent_->children_ : scene_->roots_;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = parent;
+    MarkLayoutDirty();
     Scene* newScene = parent ? parent->scene_ : scene_;
     if (parent)
         parent->children_.push_back(this);
@@ -163,6 +183,8 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->object_ = this;
     components_.push_back(std::move(component));
+    placesChildren_ = placesChildren_ || c->placesChildren();
+    MarkLayoutDirty();
     Engine::Current()->RegisterComponent(c);
 }
 

@@ -3,6 +3,7 @@
 // RectTransform for UI), and the components that give it behaviour. Objects are owned by the engine;
 // code holds plain pointers to them. Destroy() takes effect at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,23 @@ class SceneObject {
     const Prefab* prefab() const { return prefab_; }
     void SetPrefab(const Prefab* prefab) { prefab_ = prefab; }
 
+    // Something a layout pass reads changed here: the rectangle, the children, the components or their
+    // layout values. Marks this object and its parents, so that the canvas above lays out again at its
+    // next pass (and only then). Canvases clear the marks of what they lay out.
+    void MarkLayoutDirty();
+    bool layoutDirty() const { return layoutDirty_; }
+    // Whether a component that places children was ever added here (kept once set: it only makes a
+    // child's move cost a layout pass).
+    bool placesChildren() const { return placesChildren_; }
+    // Clears the mark of this object and of everything below it.
+    void ClearLayoutDirty();
+
+    // Counts changes that may move what a pointer hits on a canvas: every layout mark, and transforms,
+    // activation, components and draw order inside the UI. A pointer held still is ray-cast again only
+    // when this has moved on.
+    static uint64_t uiChangeCount() { return uiChanges_; }
+    static void NoteUiChange() { ++uiChanges_; }
+
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
     template <class T>
@@ -102,6 +120,8 @@ class SceneObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    bool layoutDirty_ = true;  // a new object has not been laid out
+    bool placesChildren_ = false;
     std::unique_ptr<Transform> transform_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
@@ -109,6 +129,7 @@ class SceneObject {
     Scene* scene_ = nullptr;
     const Prefab* prefab_ = nullptr;
     size_t slot_ = 0;  // index in the engine's object table
+    static inline uint64_t uiChanges_ = 0;
 };
 
 }  // namespace engine

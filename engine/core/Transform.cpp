@@ -17,6 +17,28 @@ const RectTransform* Transform::AsRect() const {
     return isRect_ ? static_cast<const RectTransform*>(this) : nullptr;
 }
 
+void Transform::NoteMoved() const {
+    if (isRect_) {
+        SceneObject::NoteUiChange();
+        return;
+    }
+    SceneObject* p = owner_->parent();
+    if (p && p->rectTransform()) SceneObject::NoteUiChange();
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+    // Stored even when equal, so that a -0 is kept as given; only a real change is news.
+    bool same = q == localRotation_;
+    localRotation_ = q;
+    if (!same) NoteMoved();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) NoteMoved();
+}
+
 Vector3 Transform::localPosition() const {
     if (!isRect_) return localPosition_;
     const auto* rt = static_cast<const RectTransform*>(this);
@@ -26,12 +48,14 @@ Vector3 Transform::localPosition() const {
 
 void Transform::SetLocalPosition(Vector3 p) {
     if (!isRect_) {
+        bool same = p == localPosition_;
         localPosition_ = p;
+        if (!same) NoteMoved();
         return;
     }
     auto* rt = static_cast<RectTransform*>(this);
-    rt->SetAnchoredPosition(Vector2{p.x, p.y} - rt->AnchorReferencePoint());
-    localPosition_.z = p.z;
+    Vector2 at = Vector2{p.x, p.y} - rt->AnchorReferencePoint();
+    rt->SetAnchoredPosition3D({at.x, at.y, p.z});
 }
 
 Vector3 Transform::position() const {
@@ -51,7 +75,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion worldRotation) {
     const Transform* p = parent();
-    localRotation_ = p ? (p->rotation().Inverse() * worldRotation).Normalized() : worldRotation;
+    SetLocalRotation(p ? (p->rotation().Inverse() * worldRotation).Normalized() : worldRotation);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -25,11 +25,11 @@ class Transform {
     Vector3 localPosition() const;
     void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 worldPosition);
@@ -48,9 +48,12 @@ class Transform {
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
-    void Rotate(Vector3 eulerDeg) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDeg); }
+    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
 
   protected:
+    // A move of a rectangle, or of a plain object inside a UI tree, may change what pointers hit.
+    void NoteMoved() const;
+
     Transform(SceneObject* owner, bool isRect) : owner_(owner), isRect_(isRect) {}
     SceneObject* owner_;
     bool isRect_ = false;

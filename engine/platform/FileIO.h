@@ -15,6 +15,8 @@ struct FileResult {
 class FileIO {
   public:
     static bool Exists(const std::string& path);
+    // Anything at `path`: a file, a folder or another kind. Allocates nothing, unlike std::filesystem.
+    static bool AnythingAt(const std::string& path);
     // The whole file, or nullopt (with the reason in `error` when given).
     static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
     // Writes a temporary file next to `path`, flushes and syncs it, then renames it over `path` and syncs

@@ -6,15 +6,36 @@
 
 namespace engine {
 
+namespace {
+
+// Cameras add themselves when made and leave when freed, so the main camera is found among a handful of
+// cameras rather than by a type check on every component of the scene (it is asked many times a frame).
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera(const Def& def) : def_(def) {
+    Cameras().push_back(this);
+}
+
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
+
+const std::vector<Camera*>& Camera::allCameras() {
+    return Cameras();
+}
+
 Camera* Camera::main() {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    // Asked every frame: keep the list between calls so steady play allocates nothing.
-    static std::vector<Camera*> cams;
-    cams.clear();
-    e->FindObjectsOfType(cams);
     Camera* first = nullptr;
-    for (Camera* c : cams) {
+    for (Camera* c : Cameras()) {
+        // What the engine's own search would find: the current engine's live cameras on active objects.
+        if (!e->IsRegistered(c) || c->isDestroyed() || !c->sceneObject()->activeInHierarchy()) continue;
         if (!c->enabled()) continue;
         if (c->sceneObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;

@@ -2,6 +2,8 @@
 // An orthographic camera looking along +z at the plane of play. Its transform's x and y are the centre of
 // the view; orthographicSize is half the view's height in world units.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -16,11 +18,15 @@ class Camera final : public Component {
         Color backgroundColor{0.106f, 0.310f, 0.478f, 1};
         int depth = 0;
     };
-    Camera() = default;
-    explicit Camera(const Def& def) : def_(def) {}
+    Camera() : Camera(Def{}) {}
+    explicit Camera(const Def& def);
+    ~Camera() override;
 
-    // The camera drawn as the game's view: the first enabled camera tagged "MainCamera", else the first one.
+    // The camera drawn as the game's view: the first enabled camera tagged "MainCamera", else the first one
+    // (active objects, in creation order).
     static Camera* main();
+    // Every camera that exists, in creation order (enabled or not, on active objects or not).
+    static const std::vector<Camera*>& allCameras();
 
     float orthographicSize() const { return def_.orthographicSize; }
     void SetOrthographicSize(float size) { def_.orthographicSize = size; }

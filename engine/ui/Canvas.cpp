@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
@@ -54,12 +55,14 @@ void Canvas::SetRenderMode(RenderMode mode) {
     bool wasRegistered = _registered;
     Unregister();
     _renderMode = mode;
+    MarkLayoutDirty();
     if (wasRegistered) Register();
 }
 
 void Canvas::SetSortingLayerName(std::string name) {
     _sortingLayer = std::move(name);
     _sortingLayerIndex = SortingLayers::IndexOf(_sortingLayer);
+    SceneObject::NoteUiChange();
 }
 
 Camera* Canvas::eventCamera() const {
@@ -68,7 +71,9 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::SetScaleFactor(float factor) {
-    _scaleFactor = factor > 0 && std::isfinite(factor) ? factor : 1;
+    float f = factor > 0 && std::isfinite(factor) ? factor : 1;
+    if (f != _scaleFactor) MarkLayoutDirty();  // labels measure at this scale
+    _scaleFactor = f;
 }
 
 float Canvas::textPixelsPerUnit() const {
@@ -174,7 +179,18 @@ void Canvas::UpdateRootRect() {
 
 void Canvas::UpdateCanvas() {
     UpdateRootRect();
-    if (RectTransform* rt = rectTransform()) LayoutRebuilder::RebuildTree(*rt);
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    SceneObject* o = sceneObject();
+    // Labels measure themselves at the canvas's pixel scale, which for a world canvas follows its camera.
+    float ppu = textPixelsPerUnit();
+    if (ppu != _laidOutPixelsPerUnit) o->MarkLayoutDirty();
+    if (!o->layoutDirty()) return;
+    _laidOutPixelsPerUnit = ppu;
+    // Cleared before the pass: whatever the pass itself moves marks the tree again, so the next pass
+    // runs too and the layout settles exactly as it did when every frame was laid out.
+    o->ClearLayoutDirty();
+    LayoutRebuilder::RebuildTree(*rt);
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -202,12 +218,14 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const
 void Canvas::RaycastTree(const SceneObject* o, Vector2 worldPoint, std::vector<RaycastResult>& hits) const {
     if (!o->activeInHierarchy() || o->isDestroyed()) return;
     for (const auto& c : o->components()) {
-        if (auto* m = dynamic_cast<const RectMask2D*>(c.get()); m && m->isActiveAndEnabled())
+        if (!ComponentKinds::Is(*c, ComponentKinds::kMask)) continue;
+        if (auto* m = static_cast<const RectMask2D*>(c.get()); m->isActiveAndEnabled())
             if (!m->ContainsWorldPoint(worldPoint)) return;  // clipped away, children too
     }
     for (const auto& c : o->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget() || g->isDestroyed()) continue;
+        if (!ComponentKinds::Is(*c, ComponentKinds::kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (!g->isActiveAndEnabled() || !g->raycastTarget() || g->isDestroyed()) continue;
         if (g->HitTest(worldPoint)) {
             RaycastResult r;
             r.graphic = g;
@@ -250,8 +268,9 @@ void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {
     if (!o->activeInHierarchy() || o->isDestroyed()) return;
     int pushed = 0;
     for (const auto& c : o->components()) {
-        auto* m = dynamic_cast<RectMask2D*>(c.get());
-        if (!m || !m->isActiveAndEnabled() || !o->rectTransform()) continue;
+        if (!ComponentKinds::Is(*c, ComponentKinds::kMask)) continue;
+        auto* m = static_cast<RectMask2D*>(c.get());
+        if (!m->isActiveAndEnabled() || !o->rectTransform()) continue;
         Rect r = DeviceBounds(ctx.LocalToDevice(*o->rectTransform()), o->rectTransform()->rect());
         if (!ctx.clips.empty()) {
             const Rect& outer = ctx.clips.back();
@@ -267,8 +286,9 @@ void Canvas::DrawTree(CanvasDrawContext& ctx, SceneObject* o) {
     bool clippedAway = !ctx.clips.empty() && (ctx.clips.back().width <= 0 || ctx.clips.back().height <= 0);
     if (!clippedAway) {
         for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->isActiveAndEnabled() && !g->isDestroyed()) g->Draw(ctx);
+            if (!ComponentKinds::Is(*c, ComponentKinds::kGraphic)) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (g->isActiveAndEnabled() && !g->isDestroyed()) g->Draw(ctx);
         }
         for (SceneObject* child : o->children())
             DrawTree(ctx, child);

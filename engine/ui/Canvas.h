@@ -47,14 +47,23 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
     RenderMode renderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode);
     int sortOrder() const { return _sortOrder; }
-    void SetSortOrder(int order) { _sortOrder = order; }
+    void SetSortOrder(int order) {
+        if (order != _sortOrder) SceneObject::NoteUiChange();
+        _sortOrder = order;
+    }
     const std::string& sortingLayerName() const { return _sortingLayer; }
     void SetSortingLayerName(std::string name);
     int sortingOrder() const override { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (order != _sortingOrder) SceneObject::NoteUiChange();
+        _sortingOrder = order;
+    }
     int sortingLayerIndex() const override { return _sortingLayerIndex; }
     Camera* worldCamera() const { return _worldCamera; }
-    void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+    void SetWorldCamera(Camera* camera) {
+        if (camera != _worldCamera) MarkLayoutDirty();  // labels measure at the camera's scale
+        _worldCamera = camera;
+    }
     // The camera pointers reach a world canvas through; nullptr for screen canvases.
     Camera* eventCamera() const;
 
@@ -72,6 +81,8 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
     bool AcceptsScreenPoint(Vector2 screenPoint) const;
 
     // The scaler, the canvas rectangle and every layout group and size fitter below, brought up to date.
+    // The layout runs only when something below was marked (SceneObject::MarkLayoutDirty) since the
+    // last pass, or the last pass itself still moved something.
     void UpdateCanvas();
     // UpdateCanvas for every enabled root canvas.
     static void ForceUpdateCanvases();
@@ -111,7 +122,8 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
     float _scaleFactor = 1;
     bool _isRoot = true;
     bool _registered = false;
-    std::vector<Rect> _clips;  // kept between frames
+    float _laidOutPixelsPerUnit = 0;  // the label scale of the last layout pass
+    std::vector<Rect> _clips;         // kept between frames
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -109,6 +110,57 @@ RaycastResult EventSystem::FirstHit(Vector2 screenPoint) {
         if (!_hits.empty()) return _hits.front();
     }
     return {};
+}
+
+bool EventSystem::WorldCanvasPlaces(std::array<WorldCanvasPlace, 4>& out, size_t& count) {
+    count = 0;
+    for (const Canvas* c : Canvas::activeCanvases()) {
+        if (c->renderMode() != Canvas::RenderMode::WorldSpace) continue;
+        if (count == out.size()) return false;
+        WorldCanvasPlace& p = out[count++];
+        p = {};
+        p.canvas = c;
+        p.canvasPosition = c->transform().position();
+        p.canvasRotation = c->transform().rotation();
+        p.canvasScale = c->transform().lossyScale();
+        if (const Camera* cam = c->eventCamera()) {
+            p.camera = cam;
+            p.cameraPosition = cam->transform().position();
+            p.cameraRotation = cam->transform().rotation();
+            p.orthographicSize = cam->orthographicSize();
+            p.pixelWidth = cam->pixelWidth();
+            p.pixelHeight = cam->pixelHeight();
+        }
+    }
+    return true;
+}
+
+RaycastResult EventSystem::CachedFirstHit(Vector2 screenPoint) {
+    std::array<WorldCanvasPlace, 4> places;
+    size_t placeCount = 0;
+    bool keepable = WorldCanvasPlaces(places, placeCount);
+    bool same = keepable && SceneObject::uiChangeCount() == _cachedUiChanges &&
+                placeCount == _cachedPlaceCount &&
+                std::equal(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(placeCount),
+                           _cachedPlaces.begin());
+    if (!same) {
+        _cachedCount = 0;
+        _cachedNext = 0;
+        _cachedUiChanges = SceneObject::uiChangeCount();
+        _cachedPlaces = places;
+        _cachedPlaceCount = keepable ? placeCount : 0;
+    }
+    if (same)
+        for (size_t i = 0; i < _cachedCount; ++i)
+            if (_cachedHits[i].at == screenPoint) return _cachedHits[i].hit;
+    RaycastResult hit = FirstHit(screenPoint);
+    // Handlers run between casts and may change the UI; a cast made after a change is not kept.
+    if (keepable && SceneObject::uiChangeCount() == _cachedUiChanges) {
+        _cachedHits[_cachedNext] = {screenPoint, hit};
+        _cachedNext = (_cachedNext + 1) % _cachedHits.size();
+        _cachedCount = std::min(_cachedCount + 1, _cachedHits.size());
+    }
+    return hit;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -238,7 +290,7 @@ void EventSystem::ProcessPointer(PointerEventData& data, Vector2 position, bool 
     data.delta = pressed ? Vector2{} : position - data.position;
     data.position = position;
     data.used = false;
-    data.pointerCurrentRaycast = FirstHit(position);
+    data.pointerCurrentRaycast = CachedFirstHit(position);
     SceneObject* over = data.pointerCurrentRaycast.object;
     HandlePointerExitAndEnter(data, over);
     if (pressed) ProcessPress(data);

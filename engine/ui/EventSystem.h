@@ -10,6 +10,8 @@
 // mouse: while any finger is down the mouse is not read. Place one in each scene (or one that survives
 // scene loads); the first enabled one is current.
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -19,6 +21,21 @@
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
+
+// A world canvas is hit through its camera; where both stand is compared instead of following every
+// transform of the world.
+struct WorldCanvasPlace {
+    const Canvas* canvas = nullptr;
+    const Camera* camera = nullptr;
+    Vector3 cameraPosition;
+    Quaternion cameraRotation;
+    float orthographicSize = 0;
+    int pixelWidth = 0, pixelHeight = 0;
+    Vector3 canvasPosition;
+    Quaternion canvasRotation;
+    Vector3 canvasScale;
+    bool operator==(const WorldCanvasPlace&) const = default;
+};
 
 class EventSystem final : public Component, public EngineModule {
   public:
@@ -84,6 +101,10 @@ class EventSystem final : public Component, public EngineModule {
     void HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnter);
     void ReleaseAll();
     RaycastResult FirstHit(Vector2 screenPoint);
+    // FirstHit, answered from the last ray casts while nothing a ray cast reads has changed since.
+    RaycastResult CachedFirstHit(Vector2 screenPoint);
+    // Where each world canvas and its camera stand; false when there are too many to keep.
+    static bool WorldCanvasPlaces(std::array<WorldCanvasPlace, 4>& out, size_t& count);
 
     float _dragThreshold;
     float _doubleClickTime;
@@ -99,6 +120,19 @@ class EventSystem final : public Component, public EngineModule {
     Vector2 _mouseFromTouchAt;
     std::vector<RaycastResult> _hits;
     std::vector<Canvas*> _canvases;
+
+    // Ray casts of this frame and the ones before, while the UI stood still: a pointer held or resting
+    // in one place is not cast again every frame.
+    struct CachedHit {
+        Vector2 at;
+        RaycastResult hit;
+    };
+    std::array<CachedHit, 4> _cachedHits{};
+    size_t _cachedCount = 0;
+    size_t _cachedNext = 0;
+    uint64_t _cachedUiChanges = 0;
+    std::array<WorldCanvasPlace, 4> _cachedPlaces{};
+    size_t _cachedPlaceCount = 0;
 };
 
 // ---- templates -------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine {
 
@@ -20,9 +21,17 @@ void Graphic::SetAlpha(float alpha) {
 }
 
 Canvas* Graphic::canvas() const {
+    // GetComponent<Canvas> up the parents, without a type check on every component on the way (labels
+    // ask this each time they measure).
     Canvas* root = nullptr;
-    for (SceneObject* o = sceneObject(); o; o = o->parent())
-        if (Canvas* c = o->GetComponent<Canvas>()) root = c;
+    for (SceneObject* o = sceneObject(); o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (!c->isDestroyed() && ComponentKinds::Is(*c, ComponentKinds::kCanvas)) {
+                root = static_cast<Canvas*>(c.get());
+                break;
+            }
+        }
+    }
     return root;
 }
 

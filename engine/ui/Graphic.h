@@ -23,7 +23,10 @@ class Graphic : public Component {
     // Changes only the alpha of the colour (fades).
     void SetAlpha(float alpha);
     bool raycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool target) { _raycastTarget = target; }
+    void SetRaycastTarget(bool target) {
+        if (target != _raycastTarget) SceneObject::NoteUiChange();
+        _raycastTarget = target;
+    }
     Color tint() const { return _tint; }
     void SetTint(Color tint) { _tint = tint; }
     // The colour it is drawn in: colour times tint.

@@ -20,15 +20,30 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     };
 
     float spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { _spacing = spacing; }
+    void SetSpacing(float spacing) {
+        _spacing = spacing;
+        MarkLayoutDirty();
+    }
     bool childControlWidth() const { return _childControlWidth; }
-    void SetChildControlWidth(bool v) { _childControlWidth = v; }
+    void SetChildControlWidth(bool v) {
+        _childControlWidth = v;
+        MarkLayoutDirty();
+    }
     bool childControlHeight() const { return _childControlHeight; }
-    void SetChildControlHeight(bool v) { _childControlHeight = v; }
+    void SetChildControlHeight(bool v) {
+        _childControlHeight = v;
+        MarkLayoutDirty();
+    }
     bool childForceExpandWidth() const { return _childForceExpandWidth; }
-    void SetChildForceExpandWidth(bool v) { _childForceExpandWidth = v; }
+    void SetChildForceExpandWidth(bool v) {
+        _childForceExpandWidth = v;
+        MarkLayoutDirty();
+    }
     bool childForceExpandHeight() const { return _childForceExpandHeight; }
-    void SetChildForceExpandHeight(bool v) { _childForceExpandHeight = v; }
+    void SetChildForceExpandHeight(bool v) {
+        _childForceExpandHeight = v;
+        MarkLayoutDirty();
+    }
 
   protected:
     HorizontalOrVerticalLayoutGroup(const Def& def, bool vertical);

@@ -43,13 +43,23 @@ class Image final : public Graphic, public ILayoutElement {
     explicit Image(const Def& def);
 
     const SpritePtr& sprite() const { return _sprite; }
-    void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+    void SetSprite(SpritePtr sprite) {
+        bool same = sprite == _sprite;
+        _sprite = std::move(sprite);
+        if (!same) MarkLayoutDirty();
+    }
     Type type() const { return _type; }
-    void SetType(Type type) { _type = type; }
+    void SetType(Type type) {
+        if (type != _type) MarkLayoutDirty();
+        _type = type;
+    }
     bool preserveAspect() const { return _preserveAspect; }
     void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
     const Border& border() const { return _border; }
-    void SetBorder(const Border& border) { _border = border; }
+    void SetBorder(const Border& border) {
+        _border = border;
+        MarkLayoutDirty();
+    }
     float pixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
     bool fillCenter() const { return _fillCenter; }
     void SetFillCenter(bool fill) { _fillCenter = fill; }

@@ -20,7 +20,10 @@ class LayoutElement final : public Component, public ILayoutElement, public ILay
     explicit LayoutElement(const Def& def) : _def(def) {}
 
     bool ignoreLayout() const override { return _def.ignoreLayout; }
-    void SetIgnoreLayout(bool ignore) { _def.ignoreLayout = ignore; }
+    void SetIgnoreLayout(bool ignore) {
+        _def.ignoreLayout = ignore;
+        MarkLayoutDirty();
+    }
     float minWidth() const override { return _def.minWidth; }
     float minHeight() const override { return _def.minHeight; }
     float preferredWidth() const override { return _def.preferredWidth; }
@@ -30,10 +33,15 @@ class LayoutElement final : public Component, public ILayoutElement, public ILay
     int layoutPriority() const override { return _def.layoutPriority; }
     void SetPreferredSize(float width, float height) {
         _def.preferredWidth = width, _def.preferredHeight = height;
+        MarkLayoutDirty();
     }
-    void SetMinSize(float width, float height) { _def.minWidth = width, _def.minHeight = height; }
+    void SetMinSize(float width, float height) {
+        _def.minWidth = width, _def.minHeight = height;
+        MarkLayoutDirty();
+    }
     void SetFlexibleSize(float width, float height) {
         _def.flexibleWidth = width, _def.flexibleHeight = height;
+        MarkLayoutDirty();
     }
 
   private:

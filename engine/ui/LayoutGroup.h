@@ -25,10 +25,17 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
     };
 
     const RectOffset& padding() const { return _padding; }
-    void SetPadding(const RectOffset& padding) { _padding = padding; }
+    void SetPadding(const RectOffset& padding) {
+        _padding = padding;
+        MarkLayoutDirty();
+    }
     TextAnchor childAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { _childAlignment = alignment; }
+    void SetChildAlignment(TextAnchor alignment) {
+        _childAlignment = alignment;
+        MarkLayoutDirty();
+    }
 
+    bool placesChildren() const override { return true; }
     void CalculateLayoutInputHorizontal() override;
     float minWidth() const override { return _totalMin[0]; }
     float preferredWidth() const override { return _totalPreferred[0]; }

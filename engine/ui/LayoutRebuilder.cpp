@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/core/Component.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ bool Live(const Component* c) {
 // Whether anything below (or at) the object takes part in layout; most of a canvas does not.
 bool HasLayout(const SceneObject* o) {
     for (const auto& c : o->components())
-        if (dynamic_cast<const ILayoutController*>(c.get()) && Live(c.get())) return true;
+        if (ComponentKinds::Is(*c, ComponentKinds::kLayoutController) && Live(c.get())) return true;
     for (const SceneObject* child : o->children())
         if (child->activeInHierarchy() && HasLayout(child)) return true;
     return false;
@@ -25,8 +26,9 @@ void Calculate(SceneObject* o, bool horizontal) {
     for (SceneObject* child : o->children())
         Calculate(child, horizontal);
     for (const auto& c : o->components()) {
+        if (!ComponentKinds::Is(*c, ComponentKinds::kLayoutElement) || !Live(c.get())) continue;
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !Live(c.get())) continue;
+        if (!e) continue;
         if (horizontal) {
             e->CalculateLayoutInputHorizontal();
         } else {
@@ -39,9 +41,11 @@ void Control(SceneObject* o, bool horizontal) {
     if (!o->activeInHierarchy() || !o->rectTransform()) return;
     auto run = [&](bool selfControllers) {
         for (const auto& c : o->components()) {
+            uint16_t kinds = ComponentKinds::Of(*c);
+            if (!(kinds & ComponentKinds::kLayoutController) || !Live(c.get())) continue;
+            if (((kinds & ComponentKinds::kLayoutSelfController) != 0) != selfControllers) continue;
             auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-            if (!ctl || !Live(c.get())) continue;
-            if ((dynamic_cast<ILayoutSelfController*>(ctl) != nullptr) != selfControllers) continue;
+            if (!ctl) continue;
             if (horizontal) {
                 ctl->SetLayoutHorizontal();
             } else {

@@ -80,7 +80,10 @@ class Text final : public Graphic, public ILayoutElement {
         float ppu = 0, wrap = 0, maxHeight = 0;
         bool operator==(const LayoutKey&) const = default;
     };
-    void Changed() { ++_version; }
+    void Changed() {
+        ++_version;
+        MarkLayoutDirty();
+    }
     float MeasureScale() const;
     const std::vector<TextRun>& Runs() const;
     TextLayout::Settings SettingsFor(float ppu, float wrap, float maxHeight) const;

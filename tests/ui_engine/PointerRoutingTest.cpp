@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "tests/ui_engine/UiFixture.h"
 
@@ -278,6 +280,140 @@ TEST_F(PointerRoutingTest, ObjectDestroyedUnderAPressedPointer) {
     _log.clear();
     Click(270, 480);
     EXPECT_EQ(_log, (std::vector<std::string>{"after:down", "after:up", "after:click"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A raycast target that counts how often pointers are tested against it.
+class CountedTarget : public engine::Graphic {
+  public:
+    explicit CountedTarget(int* tests) : engine::Graphic(Def{}), _tests(tests) {}
+    bool HitTest(engine::Vector2 worldPoint) const override {
+        ++*_tests;
+        return engine::Graphic::HitTest(worldPoint);
+    }
+    void Draw(engine::CanvasDrawContext&) override {}
+
+  private:
+    int* _tests;
+};
+
+// A mouse resting in one place is told when the UI moves under it, by each kind of change that moves
+// what it is over; it is tested against the UI again only after such a change.
+TEST_F(PointerRoutingTest, AStillPointerIsToldWhenTheUiMovesUnderIt) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Canvas* over = MakeCanvas("Over", 1, 5);
+    Image* panel = MakeImage("Panel", canvas->sceneObject(), {0.5f, 0.5f}, {100, 100}, {200, 0});
+    panel->sceneObject()->AddComponent<PointerLog>(&_log, "panel");
+    Image* cover = MakeImage("Cover", over->sceneObject(), {0.5f, 0.5f}, {100, 100});
+    cover->sceneObject()->AddComponent<PointerLog>(&_log, "cover");
+    cover->sceneObject()->SetActive(false);
+    // One on each canvas: whichever is cast first counts.
+    int tests = 0;
+    for (Canvas* c : {canvas, over})
+        MakeRect("Counted", c->sceneObject(), {0, 0}, {10, 10})
+            ->sceneObject()
+            ->AddComponent<CountedTarget>(&tests);
+    MouseMove(270, 480);
+    Tick(2);
+
+    int before = tests;
+    Tick(5);
+    EXPECT_EQ(tests, before) << "nothing moved: the last cast stands";
+    EXPECT_TRUE(_log.empty());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {"slid under the pointer",
+         [&] {
+             panel->rectTransform()->SetAnchoredPosition({0, 0});
+         },
+         {"panel:enter"}},
+        {"shrunk away",
+         [&] {
+             panel->transform().SetLocalScale({0, 0, 1});
+         },
+         {"panel:exit"}},
+        {"grown back",
+         [&] {
+             panel->transform().SetLocalScale({1, 1, 1});
+         },
+         {"panel:enter"}},
+        {"covered by a panel shown above",
+         [&] { cover->sceneObject()->SetActive(true); },
+         {"panel:exit", "cover:enter"}},
+        {"the cover lets pointers through",
+         [&] { cover->SetRaycastTarget(false); },
+         {"cover:exit", "panel:enter"}},
+        {"the cover takes them again", [&] { cover->SetRaycastTarget(true); }, {"panel:exit", "cover:enter"}},
+        {"its canvas sent below", [&] { over->SetSortOrder(-1); }, {"cover:exit", "panel:enter"}},
+        {"the cover hidden", [&] { cover->sceneObject()->SetActive(false); }, {}},
+        {"its pivot moved off the pointer",
+         [&] {
+             panel->rectTransform()->SetPivot({-0.5f, 0.5f});
+         },
+         {"panel:exit"}},
+        {"and back",
+         [&] {
+             panel->rectTransform()->SetPivot({0.5f, 0.5f});
+         },
+         {"panel:enter"}},
+        {"its picture turned off", [&] { panel->SetEnabled(false); }, {"panel:exit"}},
+        {"its picture on again", [&] { panel->SetEnabled(true); }, {"panel:enter"}},
+        {"destroyed", [&] { SceneObject::Destroy(panel->sceneObject()); }, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        _log.clear();
+        s.change();
+        before = tests;
+        Tick();
+        EXPECT_EQ(_log, s.expected);
+        EXPECT_GT(tests, before) << "cast again after the change";
+        Tick();  // what the frame's end did (freeing the destroyed) is a change too
+        before = tests;
+        Tick(3);
+        EXPECT_EQ(tests, before) << "and not again while nothing changes";
+    }
+}
+
+// A world canvas is hit through its camera: a camera moving under a still pointer moves the canvas too.
+TEST_F(PointerRoutingTest, AStillPointerIsToldWhenTheCameraOfAWorldCanvasMoves) {
+    SceneObject* cameraObject = SceneObject::Create("Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetPixelSize(540, 960);
+    SceneObject* world = SceneObject::CreateWithRect("World Canvas");
+    Canvas::Def def;
+    def.renderMode = Canvas::RenderMode::WorldSpace;
+    world->AddComponent<Canvas>(def);
+    world->rectTransform()->SetSizeDelta({1000, 1000});
+    world->transform().SetLocalScale({0.01f, 0.01f, 1});
+    Image* popup = MakeImage("Popup", world, {0.5f, 0.5f}, {100, 100});
+    popup->sceneObject()->AddComponent<PointerLog>(&_log, "popup");
+    MouseMove(270, 480);  // the middle of the view: where the camera looks
+    Tick(2);
+    EXPECT_EQ(_log, (std::vector<std::string>{"popup:enter"}));
+
+    _log.clear();
+    cameraObject->transform().SetPosition({3, 0, -10});
+    Tick();
+    EXPECT_EQ(_log, (std::vector<std::string>{"popup:exit"}));
+    _log.clear();
+    camera->SetOrthographicSize(0.2f);
+    world->transform().SetPosition({3, 0, 0});
+    Tick();
+    EXPECT_EQ(_log, (std::vector<std::string>{"popup:enter"})) << "the canvas followed the camera";
+    _log.clear();
+    camera->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(_log, (std::vector<std::string>{"popup:exit"})) << "no camera, no way in";
 }
 
 }  // namespace
