@@ -271,6 +271,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             report["errors"] = ErrorLines();
             report["seed"] = seed;
             report["renderer"] = window->rendererName();
+            report["rendererProbed"] = window->probedOpenGl();
             report["framesDrawn"] = renderer.framesDrawn();
             if (measuredFrames > 0)
                 report["heapAllocsPerFrame"] =
