@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
 
 namespace engine {
 
@@ -38,6 +40,9 @@ struct Library {
     bool initOk = false;
     std::map<std::pair<int, int>, Entry> fonts;
     bool failed[3] = {false, false, false};
+    // Each weight's file, read once: FreeType reads glyphs from it as text is measured, and from memory
+    // that costs no system call. Every open font holds the bytes it reads from.
+    std::shared_ptr<const std::string> files[3];
     uint64_t clock = 0;
 };
 
@@ -92,14 +97,28 @@ FontPtr FontLibrary::Get(FontWeight weight, int pixelSize) {
     }
     if (l.failed[w]) return nullptr;
     std::string path = FontPath(weight);
-    TTF_Font* raw = TTF_OpenFont(path.c_str(), pixelSize);
+    std::string why;
+    if (!l.files[w]) {
+        std::optional<std::string> bytes = FileIO::ReadText(path, &why);
+        if (bytes && !bytes->empty())
+            l.files[w] = std::make_shared<const std::string>(std::move(*bytes));
+        else if (bytes)
+            why = "the file is empty";
+    }
+    std::shared_ptr<const std::string> file = l.files[w];
+    TTF_Font* raw = nullptr;
+    if (file) {
+        SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+        raw = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+        if (!raw) why = TTF_GetError();
+    }
     if (!raw) {
         l.failed[w] = true;
-        Log::Error("The font '" + path + "' could not be opened: " + TTF_GetError());
+        Log::Error("The font '" + path + "' could not be opened: " + why);
         return nullptr;
     }
     TTF_SetFontHinting(raw, TTF_HINTING_LIGHT);
-    FontPtr font(raw, [](TTF_Font* f) {
+    FontPtr font(raw, [file](TTF_Font* f) {
         if (TTF_WasInit()) TTF_CloseFont(f);
     });
     l.fonts[key] = {font, ++l.clock};
@@ -112,6 +131,9 @@ void FontLibrary::ReleaseUnused() {
     std::erase_if(l.fonts, [](const auto& kv) { return kv.second.font.use_count() <= 1; });
     for (bool& f : l.failed)
         f = false;
+    // Read the files again next time (fonts still open keep their own bytes).
+    for (auto& file : l.files)
+        file.reset();
 }
 
 }  // namespace engine
