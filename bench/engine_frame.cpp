@@ -4,87 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -106,10 +36,10 @@ class Ticker final : public engine::Component {
 void RunFrames(benchmark::State& state, engine::Engine& engine) {
     for (int i = 0; i < 10; ++i)
         engine.Tick(kFrame);  // first frames: Start calls, tweens reading their start
-    const size_t before = g_allocations.load(std::memory_order_relaxed);
+    const size_t before = floe::bench::AllocationCount();
     for (auto _ : state)
         engine.Tick(kFrame);
-    const size_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    const size_t made = floe::bench::AllocationCount() - before;
     state.counters["allocsPerFrame"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
 }
@@ -155,12 +85,12 @@ void BM_FrameMakingTweens(benchmark::State& state) {
         makeSome();
         engine.Tick(kFrame);
     }
-    const size_t before = g_allocations.load(std::memory_order_relaxed);
+    const size_t before = floe::bench::AllocationCount();
     for (auto _ : state) {
         makeSome();
         engine.Tick(kFrame);
     }
-    const size_t made = g_allocations.load(std::memory_order_relaxed) - before;
+    const size_t made = floe::bench::AllocationCount() - before;
     state.counters["allocsPerFrame"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     state.counters["pooled"] = static_cast<double>(engine.tweens().pooledCount());

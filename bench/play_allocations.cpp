@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +22,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "bench/CountingAllocator.h"
 
 namespace {
-
-std::atomic<uint64_t> g_allocations{0};
 
 double SessionSeconds() {
     const char* text = std::getenv("FLOE_BENCH_SECONDS");
@@ -53,7 +51,7 @@ nlohmann::json PlayInChild(bool draw, uint64_t seed) {
         o.dataDir = (dir / "data").string();
         o.report = report.string();
         const int status = floe::RunHost(
-            o, floe::GameHostSetup([] { return g_allocations.load(std::memory_order_relaxed); }));
+            o, floe::GameHostSetup([] { return static_cast<uint64_t>(floe::bench::AllocationCount()); }));
         std::_Exit(status);
     }
     int status = 1;
@@ -89,29 +87,5 @@ BENCHMARK(BM_Headless)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeadlessDrawn)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-// Every heap allocation of the process, as the game's own main() counts them.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
