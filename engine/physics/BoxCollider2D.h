@@ -25,7 +25,7 @@ class BoxCollider2D : public Collider2D {
     void SetSize(Vector2 size);
 
   protected:
-    ShapeSpec shapeSpec() const override { return {ShapeKind::Box, _size}; }
+    ShapeDesc shapeDesc() const override { return {ShapeKind::Box, _size}; }
 
   private:
     Vector2 _size;

@@ -25,7 +25,7 @@ class CircleCollider2D : public Collider2D {
     void SetRadius(float radius);
 
   protected:
-    ShapeSpec shapeSpec() const override { return {ShapeKind::Circle, {_radius, _radius}}; }
+    ShapeDesc shapeDesc() const override { return {ShapeKind::Circle, {_radius, _radius}}; }
 
   private:
     float _radius;

@@ -54,7 +54,7 @@ class Collider2D : public Component {
 
   protected:
     enum class ShapeKind { Circle, Box };
-    struct ShapeSpec {
+    struct ShapeDesc {
         ShapeKind kind;
         Vector2 size;  // circle: radius in x; box: width and height
     };
@@ -67,7 +67,7 @@ class Collider2D : public Component {
     };
 
     explicit Collider2D(const Common& common);
-    virtual ShapeSpec shapeSpec() const = 0;
+    virtual ShapeDesc shapeDesc() const = 0;
     // Rebuilds the shape in the physics world after a size change.
     void RefreshShape();
 

@@ -417,14 +417,14 @@ const b2Shape* PhysicsWorld2D::BuildShape(Collider2D& c, b2CircleShape& circle, 
     c._builtCenter = center;
     c._builtAngle = angle;
     c._builtScale = scale;
-    Collider2D::ShapeSpec spec = c.shapeSpec();
-    if (spec.kind == Collider2D::ShapeKind::Circle) {
-        circle.m_radius = std::max(std::fabs(spec.size.x) * std::max(scale.x, scale.y), kMinExtent);
+    Collider2D::ShapeDesc shape = c.shapeDesc();
+    if (shape.kind == Collider2D::ShapeKind::Circle) {
+        circle.m_radius = std::max(std::fabs(shape.size.x) * std::max(scale.x, scale.y), kMinExtent);
         circle.m_p = ToB2(center);
         return &circle;
     }
-    float hx = std::max(std::fabs(spec.size.x) * 0.5f * scale.x, kMinExtent);
-    float hy = std::max(std::fabs(spec.size.y) * 0.5f * scale.y, kMinExtent);
+    float hx = std::max(std::fabs(shape.size.x) * 0.5f * scale.x, kMinExtent);
+    float hy = std::max(std::fabs(shape.size.y) * 0.5f * scale.y, kMinExtent);
     box.SetAsBox(hx, hy, ToB2(center), angle);
     return &box;
 }

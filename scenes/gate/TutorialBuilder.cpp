@@ -31,7 +31,7 @@ constexpr float kDotSize = 36;
 constexpr engine::Vector2 kPracticeSpot{234, -116};
 
 // What each page teaches; the throw and slide pages have the player tap the button in their picture.
-struct PageSpec {
+struct PageLesson {
     const char* name;  // "Steer" names "Steer Page", "Steer Picture", ...
     const char* title;
     const char* art;
@@ -40,7 +40,7 @@ struct PageSpec {
     const char* practiceButton;  // ButtonTap pages
 };
 
-const PageSpec kPages[] = {
+const PageLesson kPages[] = {
     {"Steer", "STEER", "ui/tutorial_steer.svg", "Drag the joystick to walk around the floe. Give it a try!",
      Checkpoint::JoystickInput, nullptr},
     {"Snowballs", "SNOWBALLS", "ui/tutorial_pickup.svg",
@@ -67,17 +67,17 @@ Def OnPause(Def def) {
     return def;
 }
 
-void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readSeconds) {
-    const std::string name = spec.name;
+void BuildPage(engine::SceneObject* container, const PageLesson& lesson, float readSeconds) {
+    const std::string name = lesson.name;
     engine::SceneObject* page =
         K::Rect(name + " Page", container, {K::kCenter, K::kCenter, kPageSize})->sceneObject();
 
     K::LabelStyle title;
     title.fontSize = 80;
-    K::Label(name + " Title", page, spec.title, {K::kCenter, K::kCenter, {780, 110}, {0, 385}}, title);
+    K::Label(name + " Title", page, lesson.title, {K::kCenter, K::kCenter, {780, 110}, {0, 385}}, title);
 
     engine::Image* picture =
-        K::Picture(name + " Picture", page, spec.art, {K::kCenter, K::kCenter, {720, 540}, {0, 55}});
+        K::Picture(name + " Picture", page, lesson.art, {K::kCenter, K::kCenter, {720, 540}, {0, 55}});
     UIRectTransformScaleAnimator::Def pulse;
     pulse.animationScale = {1.025f, 1.025f};
     pulse.duration = 0.6f;
@@ -88,7 +88,7 @@ void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readS
     body.fontSize = 46;
     body.weight = engine::FontWeight::Medium;
     engine::Text* text =
-        K::Label(name + " Text", page, spec.text, {K::kCenter, K::kCenter, {780, 170}, {0, -340}}, body);
+        K::Label(name + " Text", page, lesson.text, {K::kCenter, K::kCenter, {780, 170}, {0, -340}}, body);
     text->SetHorizontalOverflow(engine::Text::HorizontalOverflow::Wrap);
 
     // A tick on the picture's corner once the page's task is done.
@@ -97,12 +97,12 @@ void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readS
     K::Icon(name + " Done Icon", done->sceneObject(), "check", {K::kCenter, K::kCenter, {64, 64}, {0, 4}});
 
     TutorialPageCheckpoint::Def checkpoint;
-    checkpoint.checkpointType = spec.checkpoint;
+    checkpoint.checkpointType = lesson.checkpoint;
     checkpoint.readSeconds = readSeconds;
     checkpoint.doneMarker = done->sceneObject();
-    if (spec.practiceButton) {
+    if (lesson.practiceButton) {
         // A pulsing ring over the button drawn in the picture: the player taps it there.
-        engine::Image* ring = K::Picture(spec.practiceButton, page, "ui/touch_ripple.svg",
+        engine::Image* ring = K::Picture(lesson.practiceButton, page, "ui/touch_ripple.svg",
                                          {K::kCenter, K::kCenter, {200, 200}, kPracticeSpot}, K::kBlue);
         ring->SetRaycastTarget(true);
         checkpoint.practiceButton = ring->sceneObject()->AddComponent<engine::Button>();
@@ -111,7 +111,7 @@ void BuildPage(engine::SceneObject* container, const PageSpec& spec, float readS
         beckon.duration = 0.45f;
         beckon.nextAnimationDelay = 0.3f;
         ring->sceneObject()->AddComponent<UIRectTransformScaleAnimator>(OnPause(beckon));
-    } else if (spec.checkpoint == Checkpoint::JoystickInput) {
+    } else if (lesson.checkpoint == Checkpoint::JoystickInput) {
         // Points the player at the HUD's joystick below the card.
         UITextAlphaAnimator::Def blink;
         blink.animationAlpha = 0.45f;
@@ -152,8 +152,8 @@ UITutorial* TutorialBuilder::Build(engine::SceneObject* canvas, const UIAnimator
     view->sceneObject()->AddComponent<engine::RectMask2D>();
     engine::RectTransform* container =
         K::Rect("Tutorial Page Container", view->sceneObject(), {K::kCenter, K::kCenter, kPageSize});
-    for (const PageSpec& spec : kPages)
-        BuildPage(container->sceneObject(), spec, def.readSeconds);
+    for (const PageLesson& lesson : kPages)
+        BuildPage(container->sceneObject(), lesson, def.readSeconds);
 
     engine::RectTransform* dots =
         K::Rect("Tutorial Page Index", panel, {K::kCenter, K::kCenter, {700, 60}, {0, -405}});

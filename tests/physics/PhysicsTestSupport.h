@@ -54,7 +54,7 @@ class TriggerRecorder : public engine::Component {
     bool logStays_;
 };
 
-struct ThingSpec {
+struct ThingRecipe {
     const char* name = "";
     engine::Vector2 position{};
     float radius = 0.5f;    // a circle, unless box is set
@@ -86,26 +86,26 @@ class PhysicsTest : public EngineFixture {
         EngineFixture::TearDown();
     }
 
-    Thing Make(const ThingSpec& spec) {
+    Thing Make(const ThingRecipe& recipe) {
         Thing t;
         engine::Engine::ConstructionScope scope;
-        t.object = engine::SceneObject::Create(spec.name, spec.parent);
-        if (spec.parent)
-            t.object->transform().SetLocalPosition({spec.position.x, spec.position.y, 0});
+        t.object = engine::SceneObject::Create(recipe.name, recipe.parent);
+        if (recipe.parent)
+            t.object->transform().SetLocalPosition({recipe.position.x, recipe.position.y, 0});
         else
-            t.object->transform().SetPosition({spec.position.x, spec.position.y, 0});
-        t.object->SetLayer(spec.layer);
-        if (spec.body) {
+            t.object->transform().SetPosition({recipe.position.x, recipe.position.y, 0});
+        t.object->SetLayer(recipe.layer);
+        if (recipe.body) {
             engine::Rigidbody2D::Def def;
-            def.bodyType = *spec.body;
+            def.bodyType = *recipe.body;
             t.body = t.object->AddComponent<engine::Rigidbody2D>(def);
         }
-        if (spec.box.x > 0)
+        if (recipe.box.x > 0)
             t.collider = t.object->AddComponent<engine::BoxCollider2D>(engine::BoxCollider2D::Def{
-                .size = spec.box, .offset = spec.offset, .isTrigger = spec.trigger});
+                .size = recipe.box, .offset = recipe.offset, .isTrigger = recipe.trigger});
         else
             t.collider = t.object->AddComponent<engine::CircleCollider2D>(engine::CircleCollider2D::Def{
-                .radius = spec.radius, .offset = spec.offset, .isTrigger = spec.trigger});
+                .radius = recipe.radius, .offset = recipe.offset, .isTrigger = recipe.trigger});
         t.recorder = t.object->AddComponent<TriggerRecorder>(&log_, logStays_);
         return t;
     }
