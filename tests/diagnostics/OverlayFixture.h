@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "tests/diagnostics/DiagnosticsFixture.h"
+#include "tests/support/SdlEvents.h"
 
 namespace floe::test {
 
@@ -102,29 +103,15 @@ class OverlayFixture : public DiagnosticsFixture {
     }
     // A mouse press and release at a game-view point (origin bottom-left).
     void Click(engine::Vector2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Sint32>(at.x);
-        e.motion.y = static_cast<Sint32>(engine::Screen::height() - at.y);
-        SDL_PushEvent(&e);
+        PushMouseMove(at);
         for (bool down : {true, false}) {
-            SDL_Event b{};
-            b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            b.button.button = SDL_BUTTON_LEFT;
-            b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            b.button.x = e.motion.x;
-            b.button.y = e.motion.y;
-            SDL_PushEvent(&b);
+            PushMouseButton(down, at);
             Tick();
         }
     }
     void PressKey(SDL_Scancode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = key;
-            SDL_PushEvent(&e);
+        for (bool down : {true, false}) {
+            PushKey(key, down);
             Tick();
         }
     }

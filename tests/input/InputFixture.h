@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "tests/input/RunStateForTests.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace floe::test {
@@ -85,29 +86,11 @@ class InputFixture : public EngineFixture {
         e.tfinger.pressure = 1;
         Push(e);
     }
-    static void MouseMove(engine::Vector2 p) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Sint32>(p.x);
-        e.motion.y = static_cast<Sint32>(static_cast<float>(engine::Screen::height()) - p.y);
-        Push(e);
-    }
+    static void MouseMove(engine::Vector2 p) { ASSERT_TRUE(PushMouseMove(p)) << SDL_GetError(); }
     static void MouseButton(bool down, engine::Vector2 p) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Sint32>(p.x);
-        e.button.y = static_cast<Sint32>(static_cast<float>(engine::Screen::height()) - p.y);
-        Push(e);
+        ASSERT_TRUE(PushMouseButton(down, p)) << SDL_GetError();
     }
-    static void Key(SDL_Scancode key, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = key;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
-    }
+    static void Key(SDL_Scancode key, bool down) { ASSERT_TRUE(PushKey(key, down)) << SDL_GetError(); }
 
     engine::EventPump _pump;
 

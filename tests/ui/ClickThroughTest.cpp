@@ -5,6 +5,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/ui/ScreensFixture.h"
 
 namespace {
@@ -57,13 +58,7 @@ TEST_F(ClickThroughTest, APressRipplesTheButtonEvenWhilePaused) {
     ASSERT_TRUE(ripple);
     EXPECT_EQ(ripple->transform().localScale().x, 0);
     const engine::Vector2 at = ScreenCentre("Home Button");
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(960 - at.y);
-    SDL_PushEvent(&e);
+    floe::test::PushMouseButton(true, at);
     Tick();
     RunFor(0.2f);
     EXPECT_GT(ripple->transform().localScale().x, 0.2f);

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tests/support/SdlEvents.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIController.h"
 
@@ -141,23 +142,10 @@ bool ScreensFixture::OnScreen(const std::string& name) const {
 }
 
 void ScreensFixture::ClickAt(engine::Vector2 p) {
-    const int x = static_cast<int>(p.x), y = engine::Screen::height() - static_cast<int>(p.y);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+    PushMouseMove(p);
+    PushMouseButton(true, p);
     Tick();
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    PushMouseButton(false, p);
     Tick();
 }
 
@@ -167,15 +155,9 @@ void ScreensFixture::ClickOn(const std::string& name) {
 }
 
 void ScreensFixture::PressKey(SDL_Scancode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = key;
-    e.key.state = SDL_PRESSED;
-    SDL_PushEvent(&e);
+    PushKey(key, true);
     Tick();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    PushKey(key, false);
     Tick();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace floe::test {
@@ -93,22 +94,8 @@ class UiFixture : public EngineFixture {
         }
         engine_->AddModule(&_pump);
     }
-    void MouseMove(float x, float y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Sint32>(x);
-        e.motion.y = static_cast<Sint32>(engine::Screen::height() - y);
-        SDL_PushEvent(&e);
-    }
-    void MouseButton(bool down, float x, float y) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Sint32>(x);
-        e.button.y = static_cast<Sint32>(engine::Screen::height() - y);
-        SDL_PushEvent(&e);
-    }
+    void MouseMove(float x, float y) { PushMouseMove({x, y}); }
+    void MouseButton(bool down, float x, float y) { PushMouseButton(down, {x, y}); }
     // A mouse click at a point: press in one frame, release in the next.
     void Click(float x, float y) {
         MouseMove(x, y);

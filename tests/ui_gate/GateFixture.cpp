@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game_flow/AssetController.h"
 #include "tests/support/ImageCompare.h"
+#include "tests/support/SdlEvents.h"
 #include "ui/UIController.h"
 
 namespace floe::test {
@@ -163,23 +164,10 @@ bool GateFixture::OnScreen(const std::string& name) const {
 }
 
 void GateFixture::ClickAt(engine::Vector2 p) {
-    const int x = static_cast<int>(p.x), y = engine::Screen::height() - static_cast<int>(p.y);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+    PushMouseMove(p);
+    PushMouseButton(true, p);
     Tick();
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    PushMouseButton(false, p);
     Tick();
 }
 
@@ -189,11 +177,7 @@ void GateFixture::ClickOn(const std::string& name) {
 }
 
 void GateFixture::MoveMouseAway() {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 1;
-    e.motion.y = 1;
-    SDL_PushEvent(&e);
+    PushMouseMove({1, static_cast<float>(engine::Screen::height() - 1)});
     Tick();
 }
 
