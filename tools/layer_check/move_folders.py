@@ -4,6 +4,7 @@
   move_folders.py ROOT                  prints every old -> new path (tab-separated), changes nothing
   move_folders.py ROOT --apply          moves the files and rewrites every #include "old" to "new"
   move_folders.py ROOT --apply --git    the same with git mv, so history follows the files
+  --only PREFIX (repeatable)            only the moves whose old path starts with PREFIX (a step at a time)
 
 CMake globs, test folder CMakeLists and scripts are not rewritten here; the move's commit does those by hand."""
 import os, re, subprocess, sys
@@ -11,6 +12,7 @@ if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
     sys.exit(__doc__)
 ROOT = sys.argv[1]
 APPLY = "--apply" in sys.argv
+ONLY = [sys.argv[i + 1] for i, a in enumerate(sys.argv[:-1]) if a == "--only"]
 GIT = "--git" in sys.argv
 FOLDERS = [  # (old prefix, new prefix); first match wins, so exceptions come first
     ("diagnostics/DebugOverlayBuilder.", "scenes/DebugOverlayBuilder."),
@@ -63,7 +65,8 @@ moves = {}
 for f in files:
     for old, new in FOLDERS:
         if f.startswith(old):
-            moves[f] = new + f[len(old):]
+            if not ONLY or any(f.startswith(p) for p in ONLY):
+                moves[f] = new + f[len(old):]
             break
 for old, new in sorted(moves.items()):
     print(f"{old}\t{new}")
