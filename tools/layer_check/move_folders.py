@@ -18,6 +18,7 @@ FOLDERS = [  # (old prefix, new prefix); first match wins, so exceptions come fi
     ("diagnostics/DebugOverlayBuilder.", "scenes/DebugOverlayBuilder."),
     ("ads/AdvertisingBuilder.", "scenes/AdvertisingBuilder."),
     ("game_flow/AutoplayBot.", "app/bot/AutoplayBot."),
+    ("game_flow/GameEnums.", "game/kit/types/GameEnums."),
     ("engine/platform/AdsSdk", "engine/ads/AdsSdk"),
     ("engine/platform/DesktopAds", "engine/ads/DesktopAds"),
     ("engine/platform/WebView", "engine/web/WebView"),
