@@ -62,7 +62,7 @@ void BM_TweenedObjectsFrame(benchmark::State& state) {
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
     RunFrames(state, engine);
-    state.counters["tweens"] = static_cast<double>(engine.tweens().activeCount());
+    state.counters["tweens"] = static_cast<double>(engine.Own<engine::TweenManager>().activeCount());
 }
 BENCHMARK(BM_TweenedObjectsFrame)->Arg(1000);
 
@@ -93,7 +93,7 @@ void BM_FrameMakingTweens(benchmark::State& state) {
     const size_t made = floe::bench::AllocationCount() - before;
     state.counters["allocsPerFrame"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
-    state.counters["pooled"] = static_cast<double>(engine.tweens().pooledCount());
+    state.counters["pooled"] = static_cast<double>(engine.Own<engine::TweenManager>().pooledCount());
     benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_FrameMakingTweens);

@@ -5,7 +5,6 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -13,15 +12,23 @@ Engine::Engine() {
     if (current_) Log::Error("A second Engine was created; the newest one is now current");
     current_ = this;
     Time::s_ = Time::State{};
-    tweens_ = std::make_unique<TweenManager>();
     activeSceneOwned_ = std::make_unique<Scene>("Untitled");
     activeScene_ = activeSceneOwned_.get();
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
+// Owned modules first, then the added ones. By index: a module may be made (Own) or added during a hook.
+template <class F>
+void Engine::ForEachModule(F&& call) {
+    for (size_t i = 0; i < owned_.size(); ++i)
+        call(*owned_[i].module);
+    for (size_t i = 0; i < modules_.size(); ++i)
+        call(*modules_[i]);
+}
+
 void Engine::UnloadAllScenes() {
     routines_.Clear();
-    tweens_->KillAll();
+    ForEachModule([](EngineModule& m) { m.OnUnloadAll(); });
     while (!activeScene_->roots_.empty())
         DestroyImmediate(activeScene_->roots_.back());
     while (!persistentScene_->roots_.empty())
@@ -34,8 +41,15 @@ Engine::~Engine() {
     shuttingDown_ = true;
     UnloadAllScenes();
     routines_.Clear();
-    tweens_->KillAll();
+    // Again, for what the OnDestroys of the unloaded objects started.
+    ForEachModule([](EngineModule& m) { m.OnUnloadAll(); });
     if (current_ == this) current_ = nullptr;
+    // Newest first: a module may lean on the ones made before it.
+    while (!owned_.empty()) {
+        std::unique_ptr<EngineModule> module = std::move(owned_.back().module);
+        owned_.pop_back();
+        module.reset();
+    }
 }
 
 void Engine::AddModule(EngineModule* module) {
@@ -196,8 +210,7 @@ void Engine::OnComponentEnabledChanged(Component* c) {
 }
 
 void Engine::OnLayerChanged(SceneObject* object) {
-    for (EngineModule* m : modules_)
-        m->OnLayerChanged(object);
+    ForEachModule([object](EngineModule& m) { m.OnLayerChanged(object); });
 }
 
 void Engine::QueueDestroy(SceneObject* object) {
@@ -278,9 +291,7 @@ void Engine::FreeObjectTree(SceneObject* object) {
         FreeObjectTree(child);
     }
     object->children_.clear();
-    tweens_->KillLinked(object);
-    for (EngineModule* m : modules_)
-        m->OnObjectDestroyed(object);
+    ForEachModule([object](EngineModule& m) { m.OnObjectDestroyed(object); });
     for (auto& c : object->components_) {
         Component* raw = c.get();
         if (raw->startQueued_)
@@ -334,8 +345,7 @@ void Engine::Tick(float realDeltaSeconds) {
     ++t.frameCount;
     inFrame_ = true;
 
-    for (EngineModule* m : modules_)
-        m->PollEvents();
+    ForEachModule([](EngineModule& m) { m.PollEvents(); });
 
     // Fixed steps follow scaled time: none while paused. Long stalls run at most a few steps.
     fixedAccumulator_ += t.delta;
@@ -343,18 +353,16 @@ void Engine::Tick(float realDeltaSeconds) {
     while (fixedAccumulator_ >= t.fixedDelta - 1e-7 && steps < 8) {
         fixedAccumulator_ -= t.fixedDelta;
         ++steps;
-        for (EngineModule* m : modules_)
-            m->FixedStep(t.fixedDelta);
+        ForEachModule([&t](EngineModule& m) { m.FixedStep(t.fixedDelta); });
     }
     if (steps == 8) fixedAccumulator_ = 0;
 
     RunStarts();
     RunUpdates();
     routines_.Tick();
-    tweens_->Update(t.delta, t.unscaledDelta);
+    ForEachModule([&t](EngineModule& m) { m.AfterRoutines(t.delta, t.unscaledDelta); });
     RunLateUpdates();
-    for (EngineModule* m : modules_)
-        m->Render();
+    ForEachModule([](EngineModule& m) { m.Render(); });
     EndOfFrame();
     inFrame_ = false;
 }
@@ -402,8 +410,7 @@ void Engine::EndOfFrame() {
     ProcessDestroyQueue();
     ProcessSceneLoads();
     ProcessDestroyQueue();
-    for (EngineModule* m : modules_)
-        m->EndFrame();
+    ForEachModule([](EngineModule& m) { m.EndFrame(); });
     CompactRegistry();
 }
 

@@ -7,12 +7,13 @@
 //   3. fixed physics steps of Time::fixedDeltaTime scaled time each, with their trigger callbacks
 //   4. Start of components that are new, then Update of every enabled component, in creation order
 //   5. timed routines
-//   6. tweens
+//   6. modules after the routines (the tweens)
 //   7. LateUpdate
 //   8. modules render (world through the camera, then canvases, then present)
 //   9. end of frame: objects and components destroyed during the frame go away, scene loads happen
 //
-// Exactly one Engine exists at a time; Engine::Current() reaches it.
+// Exactly one Engine exists at a time; Engine::Current() reaches it. Modules it owns (Own<T>()) live and
+// die with it, so a new Engine starts without anything a previous one left running.
 
 #include <cstdint>
 #include <memory>
@@ -20,26 +21,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace engine {
-
-class TweenManager;
-
-// A subsystem that takes part in the frame (input, physics, rendering, audio, HTTP polling).
-class EngineModule {
-  public:
-    virtual ~EngineModule() = default;
-    virtual void PollEvents() {}
-    virtual void FixedStep(float /*dt*/) {}
-    virtual void Render() {}
-    virtual void EndFrame() {}
-    virtual void OnLayerChanged(SceneObject* /*object*/) {}
-    virtual void OnObjectDestroyed(SceneObject* /*object*/) {}
-};
 
 class Engine {
   public:
@@ -54,14 +42,33 @@ class Engine {
     void Tick(float realDeltaSeconds);
     bool inFrame() const { return inFrame_; }
 
-    // Modules are not owned; they must be removed (or outlive the engine) before they are destroyed.
+    // Modules added here are not owned; they must be removed (or outlive the engine) before they are
+    // destroyed. Owned modules are not in this list.
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
     const std::vector<EngineModule*>& modules() const { return modules_; }
 
+    // The engine's own module of type T, made on first use and destroyed with the engine (newest first).
+    // Owned modules take part in the frame before the added ones.
+    template <class T>
+    T& Own() {
+        static_assert(std::is_base_of_v<EngineModule, T>, "an owned module is an EngineModule");
+        if (T* found = FindOwned<T>()) return *found;
+        auto made = std::make_unique<T>();
+        T& module = *made;
+        owned_.push_back({&TypeKey<T>::id, std::move(made)});
+        return module;
+    }
+    // The owned module of type T if one was made, else nullptr.
+    template <class T>
+    T* FindOwned() const {
+        for (const OwnedModule& o : owned_)
+            if (o.key == &TypeKey<T>::id) return static_cast<T*>(o.module.get());
+        return nullptr;
+    }
+
     SceneManager& sceneManager() { return sceneManager_; }
     RoutineScheduler& routines() { return routines_; }
-    TweenManager& tweens() { return *tweens_; }
     Scene* activeScene() const { return activeScene_; }
     Scene* persistentScene() const { return persistentScene_.get(); }
 
@@ -124,6 +131,8 @@ class Engine {
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    template <class F>
+    void ForEachModule(F&& call);
     void EndOfFrame();
     void ProcessDestroyQueue();
     void ProcessSceneLoads();
@@ -185,10 +194,15 @@ class Engine {
     size_t scratchDepth_ = 0;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
 
+    struct OwnedModule {
+        const void* key;
+        std::unique_ptr<EngineModule> module;
+    };
+
+    std::vector<OwnedModule> owned_;  // creation order
     std::vector<EngineModule*> modules_;
     SceneManager sceneManager_;
     RoutineScheduler routines_;
-    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Scene> activeSceneOwned_;
     Scene* activeScene_ = nullptr;
     std::unique_ptr<Scene> persistentScene_;

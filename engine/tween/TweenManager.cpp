@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenCore.h"
 
@@ -13,15 +14,21 @@ constexpr size_t kInitialCapacity = 256;
 }
 
 TweenManager::TweenManager() : id_(nextId_++) {
-    if (current_) Log::Error("A second tween manager was created; the newest one now runs the tweens");
-    current_ = this;
     all_.reserve(kInitialCapacity);
     free_.reserve(kInitialCapacity);
     roots_.reserve(kInitialCapacity);
 }
 
-TweenManager::~TweenManager() {
-    if (current_ == this) current_ = nullptr;
+TweenManager::~TweenManager() = default;
+
+TweenManager* TweenManager::Current() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->Own<TweenManager>() : nullptr;
+}
+
+TweenManager* TweenManager::Existing() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->FindOwned<TweenManager>() : nullptr;
 }
 
 void TweenManager::Reserve(size_t count) {

@@ -3,13 +3,16 @@
 // on scaled or unscaled time. Tween objects are pooled: once the pool has grown to what the game uses,
 // making and running tweens allocates nothing.
 //
-// Game code reaches it through the Tween and Sequence handles and the Tweens functions; the engine frame
-// calls Update, and KillLinked for every object it destroys.
+// Each Engine owns one, made on the first tween it is asked for and destroyed with it, so tweens never
+// outlive their engine's world. Game code reaches it through the Tween and Sequence handles and the Tweens
+// functions; the engine frame runs it after the timed routines and tells it of every object it destroys.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/core/EngineModule.h"
 
 namespace engine {
 
@@ -20,15 +23,21 @@ class TweenCore;
 enum class NodeKind : uint8_t;
 }  // namespace detail
 
-class TweenManager {
+class TweenManager final : public EngineModule {
   public:
     TweenManager();
-    ~TweenManager();
+    ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager of the running engine; nullptr when there is none.
-    static TweenManager* Current() { return current_; }
+    // The manager of the running engine, made on first use; nullptr when no engine runs.
+    static TweenManager* Current();
+    // The running engine's manager if it has made one yet; nullptr otherwise (nothing to find or kill).
+    static TweenManager* Existing();
+
+    void AfterRoutines(float scaledDt, float realDt) override { Update(scaledDt, realDt); }
+    void OnObjectDestroyed(SceneObject* object) override { KillLinked(object); }
+    void OnUnloadAll() override { KillAll(); }
 
     // The frame's tween phase: scaled tweens advance by scaledDt, time-scale-independent ones by unscaledDt.
     // Tweens made during this phase (in callbacks) first advance in the next frame.
@@ -68,7 +77,7 @@ class TweenManager {
     void Sweep();
     void Recycle(detail::TweenCore* core);
 
-    static inline TweenManager* current_ = nullptr;
+    // Process-wide on purpose: a handle kept from an earlier engine's manager must never match a later one.
     static inline uint32_t nextId_ = 1;
 
     std::vector<std::unique_ptr<detail::TweenCore>> all_;

@@ -15,7 +15,7 @@ TweenRef::TweenRef(detail::TweenCore* core) {
 
 detail::TweenCore* TweenRef::Resolve() const {
     if (manager_ == 0) return nullptr;
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Existing();
     if (!m || m->id() != manager_) return nullptr;
     return m->Resolve(slot_, generation_);
 }

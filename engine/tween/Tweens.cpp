@@ -91,22 +91,22 @@ engine::Sequence Tweens::Sequence() {
 }
 
 int Tweens::Kill(const void* target, bool complete) {
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Existing();
     return m ? m->Kill(target, complete) : 0;
 }
 
 int Tweens::Complete(const void* target) {
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Existing();
     return m ? m->Complete(target) : 0;
 }
 
 int Tweens::KillAll(bool complete) {
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Existing();
     return m ? m->KillAll(complete) : 0;
 }
 
 bool Tweens::IsTweening(const void* target) {
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Existing();
     return m && m->IsTweening(target);
 }
 

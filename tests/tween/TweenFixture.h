@@ -25,7 +25,7 @@ class TweenFixture : public EngineFixture {
     }
     // Ticks `seconds` of real time in eighths.
     void Play(float seconds) { Tick(static_cast<int>(seconds / kEighth + 0.5f), kEighth); }
-    engine::TweenManager& manager() { return engine_->tweens(); }
+    engine::TweenManager& manager() { return engine_->Own<engine::TweenManager>(); }
     engine::Tween FloatTo(float to, float duration) {
         return engine::Tweens::To([this] { return value_; }, [this](float v) { value_ = v; }, to, duration);
     }
