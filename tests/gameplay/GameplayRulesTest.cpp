@@ -188,8 +188,10 @@ TEST_F(GameplayRulesTest, KamikazeKnockedOutByASnowballIsHarmlessAndItsBallBurst
         Tick();
     ASSERT_TRUE(kamikaze->IsDead());
     const int health = player_->CurrentHealth();
-    // Walk through the fallen carrier's ball again and again while it lies there.
-    const Vector2 at = Where(ball);
+    // Walk through the fallen carrier's ball again and again while it lies there, on the far side from
+    // the carrier so that nothing it drops is picked up.
+    const Vector2 ahead = (Where(ball) - Where(kamikaze->sceneObject())).Normalized();
+    const Vector2 at = Where(ball) + ahead * 0.4f;
     for (int touch = 0; touch < 3; ++touch) {
         PlacePlayer(at);
         Tick(2);
