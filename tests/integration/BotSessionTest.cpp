@@ -56,6 +56,15 @@ TEST_F(BotSession, EndsCleanlyWithEveryRunScored) {
     const auto scores = report["scores"].get<std::vector<int>>();
     EXPECT_EQ(scores.size(), report["runs"].get<size_t>()) << "one score per ended run";
     EXPECT_GT(*std::max_element(scores.begin(), scores.end()), 0) << "the bot hits penguins";
+    // Each ended run's length: live play can never be longer than the session, and a run lasts a while.
+    const auto seconds = report["runSeconds"].get<std::vector<double>>();
+    ASSERT_EQ(seconds.size(), scores.size()) << "one length per ended run";
+    double total = 0;
+    for (double s : seconds) {
+        EXPECT_GT(s, 1.0);
+        total += s;
+    }
+    EXPECT_LE(total, report["gameSeconds"].get<double>());
     EXPECT_TRUE(report["heapAllocsPerFrame"].is_number()) << "live play was measured";
 }
 
