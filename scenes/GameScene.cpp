@@ -51,14 +51,7 @@ constexpr float kMixHeadroomDecibels = -9.0f;
 
 // The mixer lives as long as the process, like the audio controller that uses it.
 engine::AudioMixer& Mixer() {
-    static engine::AudioMixer mixer([] {
-        engine::AudioMixer::Def d;
-        d.name = "Game Mixer";
-        d.masterVolumeDecibels = kMixHeadroomDecibels;
-        d.groups = {{"Music", "Master", 0}, {"Effects", "Master", 0}};
-        d.exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}};
-        return d;
-    }());
+    static engine::AudioMixer mixer(GameMixerDef());
     return mixer;
 }
 
@@ -216,6 +209,15 @@ std::vector<std::function<bool()>> PreloadSteps() {
 }
 
 }  // namespace
+
+engine::AudioMixer::Def GameMixerDef() {
+    engine::AudioMixer::Def d;
+    d.name = "Game Mixer";
+    d.masterVolumeDecibels = kMixHeadroomDecibels;
+    d.groups = {{"Music", "Master", 0}, {"Effects", "Master", 0}};
+    d.exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}};
+    return d;
+}
 
 engine::SceneDefinition GameSceneDefinition() {
     engine::SceneDefinition def;
