@@ -113,6 +113,7 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
             engine::SessionReport::AddContributor([](nlohmann::ordered_json& report) {
                 report["runs"] = SessionStats::RunsEnded();
                 report["scores"] = SessionStats::Scores();
+                report["runSeconds"] = SessionStats::RunSeconds();
                 SaveGameController* save = SaveGameController::Instance();
                 report["coins"] = save ? save->SaveGameData().Coin : 0;
             });

@@ -160,6 +160,7 @@ void WorldController::SetGameState(GameStateType newGameState) {
             SessionStats::RunStarted();
             break;
         case GameStateType::GameContinuePlaying:
+            SessionStats::RunContinued();
             break;
     }
 }

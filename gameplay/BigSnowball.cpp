@@ -12,6 +12,8 @@ namespace floe {
 
 void BigSnowball::Awake() {
     _animator = GetComponent<engine::Animator>();
+    // The burst ends the ball, as a small snowball's burst ends it; the carrier shows it again next life.
+    if (_animator) _animator->AddEventListener("ImpactEnd", [this] { Hit(); });
 }
 
 void BigSnowball::Setup() {
@@ -27,9 +29,12 @@ void BigSnowball::Setup() {
 
 void BigSnowball::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.sceneObject()->CompareTag("Player") || sceneObject()->layer() == 6) return;
+    EnemyView* carrier = GetComponentInParent<EnemyView>();
+    // A knocked-out carrier's ball is only fading out; it must not hurt or roll another drop.
+    if (carrier && carrier->IsDead()) return;
     if (_animator) _animator->SetTrigger("Impact");
     if (PlayerController* player = PlayerController::Instance()) player->GetHit();
-    if (EnemyView* carrier = GetComponentInParent<EnemyView>()) carrier->GetHit(true);
+    if (carrier) carrier->GetHit(true);
 }
 
 void BigSnowball::Dead() {

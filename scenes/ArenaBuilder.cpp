@@ -50,9 +50,11 @@ const Vector2 kIgloos[] = {{-3.9f, 7.4f}, {4.0f, -7.6f}};
 const Vector2 kSnowpiles[] = {{-3.2f, 3.6f}, {3.3f, 3.2f}, {-3.0f, -3.6f}, {3.4f, -3.0f}, {0.0f, 7.6f}};
 const Vector2 kCracks[] = {{-4.3f, 0.2f}, {4.2f, 0.8f},   {-1.6f, 5.6f},
                            {1.9f, -5.8f}, {-3.6f, -7.0f}, {3.8f, 6.6f}};
-// Penguins waddle in from round the edge of the floe.
-const Vector2 kSpawnPoints[] = {{-4.6f, 8.4f},  {4.6f, 8.4f},  {-5.6f, 2.6f},  {5.6f, 2.6f},
-                                {-5.6f, -3.2f}, {5.6f, -3.2f}, {-4.2f, -8.6f}, {4.2f, -8.6f}};
+// Penguins waddle in from round the edge of the floe. A spawn lands up to a unit off its point in x and
+// y, so each point keeps that square, a penguin's radius and a little more inside the outline, and off
+// the weak ice, whose holes would take a penguin the moment it lands.
+const Vector2 kSpawnPoints[] = {{-1.0f, 8.5f},  {1.2f, 8.5f},  {-4.6f, 2.8f},  {4.6f, 3.0f},
+                                {-4.6f, -2.4f}, {4.6f, -2.4f}, {-1.0f, -8.5f}, {1.0f, -8.5f}};
 
 SpriteRenderer* AddSprite(SceneObject* o, const std::string& path, const std::string& layer, int order) {
     SpriteRenderer::Def d;

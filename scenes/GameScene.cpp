@@ -44,16 +44,14 @@ constexpr float kInvulnerableSeconds = 1.2f;  // after a hit, before the next on
 // The rewarded video pays the price of the fourth scarf: enough to make a first purchase feel near.
 constexpr ShopItemType kRewardedVideoPriceItem = ShopItemType(3);
 constexpr size_t kTweenPoolSize = 128;
+// Effects are normalised near full scale and played at 0.6-0.9, so a hit, a splash and a crack landing
+// together with the music would sum past it; the whole mix sits this far down to leave room for them.
+// The sliders' own decibel curve sits on the Music and Effects groups, above this.
+constexpr float kMixHeadroomDecibels = -9.0f;
 
 // The mixer lives as long as the process, like the audio controller that uses it.
 engine::AudioMixer& Mixer() {
-    static engine::AudioMixer mixer([] {
-        engine::AudioMixer::Def d;
-        d.name = "Game Mixer";
-        d.groups = {{"Music", "Master", 0}, {"Effects", "Master", 0}};
-        d.exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}};
-        return d;
-    }());
+    static engine::AudioMixer mixer(GameMixerDef());
     return mixer;
 }
 
@@ -211,6 +209,15 @@ std::vector<std::function<bool()>> PreloadSteps() {
 }
 
 }  // namespace
+
+engine::AudioMixer::Def GameMixerDef() {
+    engine::AudioMixer::Def d;
+    d.name = "Game Mixer";
+    d.masterVolumeDecibels = kMixHeadroomDecibels;
+    d.groups = {{"Music", "Master", 0}, {"Effects", "Master", 0}};
+    d.exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}};
+    return d;
+}
 
 engine::SceneDefinition GameSceneDefinition() {
     engine::SceneDefinition def;

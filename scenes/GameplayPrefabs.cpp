@@ -91,6 +91,7 @@ engine::AnimatorControllerPtr BigSnowballAnimation() {
     impact->transforms.push_back(
         {"", AnimationClip::Property::Scale, {{0, {1, 1, 1}}, {0.25f, {1.8f, 1.8f, 1}}}});
     impact->colors.push_back({"", {{0, {1, 1, 1, 1}}, {0.25f, {1, 1, 1, 0}}}});
+    impact->events.push_back({0.25f, "ImpactEnd"});
     auto c = std::make_shared<AnimatorController>();
     c->parameters = {{"Impact", AnimatorController::ParameterType::Trigger}};
     c->states = {{"Carried", carried}, {"Impact", impact}};

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # How well the bot plays: one headless bot session per seed from an empty data folder, then the mean
-# score per ended run over all sessions. Fails when that mean is below the bar.
+# score and the mean length (game seconds of play) per ended run over all sessions. Fails when the mean
+# score is below the bar.
 #
 #   scripts/bot_scores.sh [--game PATH] [--seeds N] [--seconds S] [--min-mean M] [--jobs J]
 #
@@ -48,18 +49,24 @@ seq 1 "$seeds" | xargs -P "$jobs" -I{} bash -c 'run_seed {}'
 python3 - "$work" "$seeds" "$min_mean" <<'EOF'
 import json, sys
 work, seeds, bar = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-scores = []
+scores, lengths = [], []
 for seed in range(1, seeds + 1):
     report = json.load(open(f"{work}/{seed}/report.json"))
     if report["errors"]:
         sys.exit(f"seed {seed}: {report['errors']} error lines in the log")
-    print(f"seed {seed:2d}: runs {report['runs']}, scores {report['scores']}")
+    if len(report["runSeconds"]) != len(report["scores"]):
+        sys.exit(f"seed {seed}: {len(report['scores'])} scores but {len(report['runSeconds'])} run lengths")
+    print(f"seed {seed:2d}: runs {report['runs']}, scores {report['scores']}, "
+          f"seconds {[round(s) for s in report['runSeconds']]}")
     scores += report["scores"]
+    lengths += report["runSeconds"]
 if not scores:
     sys.exit("no run ended")
 mean = sum(scores) / len(scores)
 print(f"{len(scores)} runs over {seeds} seeds: mean score {mean:.1f} per run, lowest {min(scores)}, "
       f"highest {max(scores)}")
+print(f"mean run length {sum(lengths) / len(lengths):.1f} s of play, shortest {min(lengths):.1f} s, "
+      f"longest {max(lengths):.1f} s")
 if mean < bar:
     sys.exit(f"the mean score {mean:.1f} is below {bar:g}")
 EOF

@@ -56,9 +56,10 @@ GateLayout PortraitLayout() {
     at.cake = {K::kCenter, K::kCenter, {220, 220}, {0, 535}};
     at.productName = {K::kCenter, K::kCenter, {840, 120}, {0, 370}};
     at.question = {K::kCenter, K::kCenter, {800, 140}, {0, 240}};
-    at.month = {K::kCenter, K::kCenter, {360, 140}, {-220, 65}};
-    at.day = {K::kCenter, K::kCenter, {180, 140}, {70, 65}};
-    at.year = {K::kCenter, K::kCenter, {230, 140}, {295, 65}};
+    // The month field is wide enough for "September" at the field's size; day and year need fewer digits.
+    at.month = {K::kCenter, K::kCenter, {420, 140}, {-200, 65}};
+    at.day = {K::kCenter, K::kCenter, {165, 140}, {107, 65}};
+    at.year = {K::kCenter, K::kCenter, {200, 140}, {310, 65}};
     at.shield = {K::kCenter, K::kCenter, {150, 150}, {-330, -140}};
     at.personalData = {K::kCenter, K::kCenter, {420, 150}, {-25, -140}};
     at.personalDataToggle = {K::kCenter, K::kCenter, {200, 112}, {310, -140}};
@@ -123,7 +124,7 @@ engine::Dropdown* MonthDropdown(engine::SceneObject* panel, const std::string& p
     def.list.itemHeight = 92;
     def.list.maxVisibleItems = 6;
     def.list.padding = 24;
-    def.list.textInset = 40;
+    def.list.textInset = 30;
     def.list.itemText.fontSize = 46;
     def.list.itemText.weight = engine::FontWeight::Medium;
     def.list.itemText.alignment = engine::TextAnchor::MiddleLeft;

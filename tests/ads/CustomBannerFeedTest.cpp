@@ -60,6 +60,37 @@ TEST_F(CustomBannerFeedTest, TheReplyDecidesTheCustomBanner) {
     }
 }
 
+// A minor's or a private player's reply is dropped as it arrives: no page in the web view, nothing saved.
+TEST_F(CustomBannerFeedTest, OnlyAnAdultOrUnansweredPlayerWithoutPrivacyTakesTheReply) {
+    struct Case {
+        const char* name;
+        AgeRangeType age;
+        bool ccpa;
+        bool page;
+    };
+    const Case cases[] = {
+        {"not yet answered", AgeRangeType::None, false, true},
+        {"an adult", AgeRangeType::EighteenAndOlder, false, true},
+        {"under thirteen", AgeRangeType::YoungerThanThirteen, false, false},
+        {"thirteen to seventeen", AgeRangeType::ThirteenToSeventeen, false, false},
+        {"an adult keeping personal data", AgeRangeType::EighteenAndOlder, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ageRange_ = c.age;
+        save_->SaveGameData().CCPAComplianceEnabled = c.ccpa;
+        save_->SaveGameData().AdAction.clear();
+        ServeFeed(200, R"({"action":"normal","body":"<p>Play Floe Fight</p>"})");
+        Build();
+        WaitForFeed();
+        EXPECT_EQ(ads_->CustomAdInitialized(), c.page);
+        EXPECT_EQ(ads_->CustomBannerAdvertisementWebView()->hasPage(), c.page);
+        EXPECT_EQ(save_->SaveGameData().AdAction, c.page ? "normal" : "");
+        engine::SceneObject::Destroy(ads_->sceneObject());
+        Tick();
+    }
+}
+
 // The page is HTML; a body mentioning "body" in quotes reaches the web view as sent.
 TEST(CustomAdDataTest, KeysAreMatchedAsKeysNotAsText) {
     auto data = CustomAdData::Parse(R"({"Action":"normal","body":"<div class=\"body\">\"action\"</div>"})");

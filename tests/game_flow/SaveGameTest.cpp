@@ -243,12 +243,20 @@ TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndTheGameGoesOn) {
 }
 
 TEST_F(SaveGameTest, MissingFileInUnwritableFolderStaysInMemoryWithoutLooping) {
-    engine::Application::SetPersistentDataPath((dir_.path() / "does" / "not" / "exist").string());
+    // A folder under a regular file can never be made, not even by root (the tests run as root, which
+    // a read-only mode bit would not stop).
+    WriteFile(dir_.path() / "not-a-folder", "x");
+    const std::filesystem::path folder = dir_.path() / "not-a-folder" / "data";
+    engine::Application::SetPersistentDataPath(folder.string());
     engine::Log::SetEchoToStderr(false);
     auto& d = Launch()->SaveGameData();
-    engine::Log::SetEchoToStderr(true);
     EXPECT_EQ(d.Coin, 0);
     EXPECT_FALSE(controller_->Hacked());
+    d.Coin = 12;
+    EXPECT_FALSE(controller_->SaveGame()) << "a save that reached no disk is not reported as done";
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_EQ(controller_->SaveGameData().Coin, 12) << "the progress stays in memory";
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 // A process killed at any moment of a save leaves the previous record or the new one, never a damaged or

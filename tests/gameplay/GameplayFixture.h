@@ -7,6 +7,7 @@
 
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
 #include "game_flow/AssetController.h"
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
@@ -55,6 +56,8 @@ class GameplayFixture : public EngineFixture {
             world.worldTransform = arena_.world;
             world.worldCanvasRectTransform = arena_.worldCanvas;
             world.gameStartAnimationTime = 0.9f;
+            deathText_ = engine::SceneObject::CreateWithRect("Death Text")->AddComponent<engine::Text>();
+            world.deathText = deathText_;
             world_ = engine::SceneObject::Create("World")->AddComponent<WorldController>(std::move(world));
             PlayerController::Def pd;
             pd.moveSpeed = 3;
@@ -69,6 +72,7 @@ class GameplayFixture : public EngineFixture {
             pd.arm = arena_.player.arm;
             pd.feet = arena_.player.feet;
             pd.scarfSprite = arena_.player.scarf;
+            TunePlayer(pd);
             player_ = arena_.player.object->AddComponent<PlayerController>(std::move(pd));
         }
         Tick();
@@ -79,6 +83,8 @@ class GameplayFixture : public EngineFixture {
         PoolController::Instance()->ReturnAllPooledObjects(PoolType::Penguin);
         Tick();
     }
+    // A test may change the player's designer values before the player is made.
+    virtual void TunePlayer(PlayerController::Def&) {}
     void TearDown() override {
         engine_->UnloadAllScenes();
         physics_.reset();
@@ -108,6 +114,7 @@ class GameplayFixture : public EngineFixture {
     UIController* ui_ = nullptr;
     WorldController* world_ = nullptr;
     PlayerController* player_ = nullptr;
+    engine::Text* deathText_ = nullptr;
 };
 
 }  // namespace floe::test

@@ -175,7 +175,37 @@ TEST_F(GameplayRulesTest, KamikazeBigSnowballHurtsThePlayerAndKnocksOutItsCarrie
     EXPECT_EQ(player_->CurrentHealth(), 2);
 }
 
-TEST_F(GameplayRulesTest, SlideIsRefusedInCoolDownAndOutsidePlay) {
+TEST_F(GameplayRulesTest, KamikazeKnockedOutByASnowballIsHarmlessAndItsBallBursts) {
+    PlacePlayer({0, 0});
+    Tick();
+    EnemyView* kamikaze = PlacePenguin(EnemyType::Kamikaze, {0, 4.0f});
+    Tick();
+    SceneObject* ball = kamikaze->sceneObject()->FindChild("Big Snowball");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_TRUE(ball->activeSelf());
+    player_->ThrowSnowball();
+    for (int i = 0; i < 120 && !kamikaze->IsDead(); ++i)
+        Tick();
+    ASSERT_TRUE(kamikaze->IsDead());
+    const int health = player_->CurrentHealth();
+    // Walk through the fallen carrier's ball again and again while it lies there, on the far side from
+    // the carrier so that nothing it drops is picked up.
+    const Vector2 ahead = (Where(ball) - Where(kamikaze->sceneObject())).Normalized();
+    const Vector2 at = Where(ball) + ahead * 0.4f;
+    for (int touch = 0; touch < 3; ++touch) {
+        PlacePlayer(at);
+        Tick(2);
+        PlacePlayer({at.x + 2, at.y - 2});
+        Tick(2);
+    }
+    EXPECT_EQ(player_->CurrentHealth(), health);
+    RunFor(0.3f);
+    ASSERT_TRUE(kamikaze->sceneObject()->activeSelf()) << "the carrier still lies there";
+    EXPECT_FALSE(ball->activeSelf()) << "the ball's burst ends it";
+    EXPECT_EQ(ActiveChildren(arena_.dropsContainer), 0) << "no drop rolled by the faded ball";
+}
+
+TEST_F(GameplayRulesTest, SlideLastsItsTimeAndIsRefusedOutsidePlay) {
     PlacePlayer({0, 0});
     Tick();
     player_->EnterSlide();
@@ -185,15 +215,37 @@ TEST_F(GameplayRulesTest, SlideIsRefusedInCoolDownAndOutsidePlay) {
     player_->EnterSlide();
     EXPECT_TRUE(player_->IsSliding());
     RunFor(2.1f);
-    player_->EnterSlide();
-    RunFor(0.5f);
-    player_->EnterSlide();  // cool-down of the last slide still running
-    EXPECT_TRUE(player_->SlideTimerCooldown() > 0);
     world_->GameOver();
-    RunFor(3.0f);
-    float cooldown = player_->SlideTimerCooldown();
+    RunFor(0.5f);
     player_->EnterSlide();
-    EXPECT_EQ(player_->SlideTimerCooldown(), cooldown);
+    EXPECT_FALSE(player_->IsSliding());
+    EXPECT_EQ(player_->SlideTimerCooldown(), 0) << "a refused slide starts no cool-down";
+}
+
+// The shipped slide outlasts its cool-down, which hides the cool-down; a short slide shows it.
+class ShortSlideTest : public GameplayRulesTest {
+  protected:
+    void TunePlayer(floe::PlayerController::Def& def) override {
+        def.slideDuration = 0.4f;
+        def.slideCooldown = 1.5f;
+    }
+};
+
+TEST_F(ShortSlideTest, SlideIsRefusedUntilItsCoolDownRunsOut) {
+    PlacePlayer({0, 0});
+    Tick();
+    player_->EnterSlide();
+    ASSERT_TRUE(player_->IsSliding());
+    RunFor(0.6f);
+    ASSERT_FALSE(player_->IsSliding()) << "the slide is over";
+    const float left = player_->SlideTimerCooldown();
+    ASSERT_GT(left, 0.5f);
+    player_->EnterSlide();
+    EXPECT_FALSE(player_->IsSliding()) << "the cool-down is still running";
+    EXPECT_FLOAT_EQ(player_->SlideTimerCooldown(), left) << "a refused slide does not restart it";
+    RunFor(left + 0.05f);
+    player_->EnterSlide();
+    EXPECT_TRUE(player_->IsSliding());
 }
 
 TEST_F(GameplayRulesTest, WalkingOffWeakIceCracksItAndDropsCannotRestOnIt) {
@@ -242,11 +294,29 @@ TEST_F(GameplayRulesTest, WalkingIntoTheWaterEndsTheRunWithASplash) {
 
 TEST_F(GameplayRulesTest, CameraFollowsWithinItsBoundsAndParksOutsidePlay) {
     engine::Transform& cam = arena_.camera->transform();
-    PlacePlayer({5.5f, 2.0f});
-    Tick();
-    EXPECT_LT(cam.position().x, 5.5f);  // clamped at the right bound
-    EXPECT_FLOAT_EQ(cam.position().y, 2.0f);
-    EXPECT_FLOAT_EQ(cam.position().z, -10);
+    const engine::Vector3 upperLeft =
+        arena_.world->FindChild("Camera Bound Upper Left")->transform().position();
+    const engine::Vector3 lowerRight =
+        arena_.world->FindChild("Camera Bound Lower Right")->transform().position();
+    struct Case {
+        const char* where;
+        Vector2 player;
+        Vector2 camera;
+    };
+    const Case cases[] = {
+        {"inside the bounds", {1.0f, -1.5f}, {1.0f, -1.5f}},
+        {"right of them", {5.5f, 2.0f}, {lowerRight.x, 2.0f}},
+        {"left of them", {-5.0f, -1.0f}, {upperLeft.x, -1.0f}},
+        {"above them", {1.0f, 8.0f}, {1.0f, upperLeft.y}},
+        {"below them", {-1.0f, -8.0f}, {-1.0f, lowerRight.y}},
+    };
+    for (const Case& c : cases) {
+        PlacePlayer(c.player);
+        Tick();
+        EXPECT_FLOAT_EQ(cam.position().x, c.camera.x) << c.where;
+        EXPECT_FLOAT_EQ(cam.position().y, c.camera.y) << c.where;
+        EXPECT_FLOAT_EQ(cam.position().z, -10) << c.where;
+    }
     const float x = cam.position().x;
     world_->GameOver();
     Tick();
@@ -256,6 +326,81 @@ TEST_F(GameplayRulesTest, CameraFollowsWithinItsBoundsAndParksOutsidePlay) {
     Tick();
     EXPECT_FLOAT_EQ(cam.position().x, 0);
     EXPECT_FLOAT_EQ(cam.position().y, 0);
+}
+
+TEST_F(GameplayRulesTest, EachLeavingCracksAStageOpeningItsOwnHoleAndStillIceHeals) {
+    floe::IceCrack* crack = arena_.cracks[0];
+    SceneObject* zone1 = crack->sceneObject()->FindChild("Danger Zone 1");
+    SceneObject* zone2 = crack->sceneObject()->FindChild("Danger Zone 2");
+    ASSERT_TRUE(zone1 && zone2);
+    // On the patch but clear of its widest hole, so the player never falls in.
+    const Vector2 onPatch = Where(crack->sceneObject()) + Vector2{1.15f, 0};
+    struct Stage {
+        int stage;
+        bool zone1, zone2;
+    };
+    const Stage stages[] = {{1, false, false}, {2, true, false}, {3, false, true}, {3, false, true}};
+    for (const Stage& s : stages) {
+        PlacePlayer(onPatch);
+        Tick(3);
+        PlacePlayer({0, 0});
+        Tick(3);
+        EXPECT_EQ(crack->CrackStage(), s.stage);
+        EXPECT_EQ(zone1->activeSelf(), s.zone1) << "stage " << s.stage;
+        EXPECT_EQ(zone2->activeSelf(), s.zone2) << "stage " << s.stage;
+    }
+    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GamePlaying);
+    // Left alone, it heals a stage each healing time.
+    const float heal = crack->ReformationTimer();
+    RunFor(heal - 0.1f);
+    EXPECT_EQ(crack->CrackStage(), 3);
+    RunFor(0.2f);
+    EXPECT_EQ(crack->CrackStage(), 2);
+    EXPECT_TRUE(zone1->activeSelf());
+    RunFor(2 * heal);
+    EXPECT_EQ(crack->CrackStage(), 0);
+    EXPECT_FALSE(zone1->activeSelf() || zone2->activeSelf());
+}
+
+TEST_F(GameplayRulesTest, AHeartHealsOnlyBelowFullHealth) {
+    PlacePlayer({0, 0});
+    Tick(2);
+    auto heartOnPlayer = [&] {
+        SceneObject* heart = floe::PoolController::Instance()->GetPooledObject(floe::PoolType::HeartDrop);
+        heart->SetActive(true);
+        heart->SetParent(arena_.dropsContainer, true);
+        heart->transform().SetPosition({0, 0, 0});
+        Tick(3);
+        EXPECT_FALSE(heart->activeSelf()) << "picked up";
+    };
+    const int full = player_->CurrentHealth();
+    heartOnPlayer();
+    EXPECT_EQ(player_->CurrentHealth(), full);
+    Snowball({-1.0f, 0}, {1, 0}, 7);
+    RunFor(0.3f);
+    ASSERT_EQ(player_->CurrentHealth(), full - 1);
+    heartOnPlayer();
+    EXPECT_EQ(player_->CurrentHealth(), full);
+}
+
+TEST_F(GameplayRulesTest, TheGameOverTextTellsHowTheRunEnded) {
+    PlacePlayer({0, 0});
+    Tick(2);
+    for (int hit = 0; hit < 3; ++hit) {
+        Snowball({-1.0f, 0}, {1, 0}, 7);
+        RunFor(1.5f);
+    }
+    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GameOver);
+    EXPECT_EQ(deathText_->text(), "Ouch, you got hit by too many snowballs!");
+
+    ui_->PushUI(floe::UIType::Game);
+    world_->StartGame();
+    RunFor(1.0f);
+    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GamePlaying);
+    PlacePlayer({arena_.floeHalfWidth + 0.3f, 0});
+    RunFor(1.6f);
+    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GameOver);
+    EXPECT_EQ(deathText_->text(), "Splash! You fell off the ice!");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+// Counts every heap allocation of this test binary, so the warm-pool test can see one.
+#include "bench/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/ParticleSystem.h"
@@ -135,10 +137,14 @@ TEST_F(PoolControllerTest, WarmPoolsAllocateNothingWhileCyclingObjects) {
     PoolController* pools = Make(4, true);
     for (int i = 0; i < 3; ++i)
         pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
-    size_t before = pools->Pool(PoolType::Snowball)->PooledGameObjectList.size();
+    const auto warm = pools->Pool(PoolType::Snowball)->PooledGameObjectList;
+    const size_t objects = engine_->objectCount();
+    const size_t allocationsBefore = floe::bench::AllocationCount();
     for (int i = 0; i < 1000; ++i)
         pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
-    EXPECT_EQ(pools->Pool(PoolType::Snowball)->PooledGameObjectList.size(), before);
+    EXPECT_EQ(floe::bench::AllocationCount() - allocationsBefore, 0u) << "heap allocations while cycling";
+    EXPECT_EQ(pools->Pool(PoolType::Snowball)->PooledGameObjectList, warm) << "the same objects go round";
+    EXPECT_EQ(engine_->objectCount(), objects);
 }
 
 }  // namespace

@@ -123,6 +123,27 @@ TEST_F(WorldControllerTest, PenguinsSpawnWithinAUnitOfTheirSpawnPoint) {
     }
 }
 
+TEST_F(WorldControllerTest, EverySpawnLandsOnTheIce) {
+    floe::PoolController* pools = floe::PoolController::Instance();
+    int splashed = 0;
+    for (int round = 0; round < 250; ++round) {
+        for (int i = 0; i < 4; ++i)
+            world_->SpawnPenguin();
+        Tick(3);  // the water's trigger has had its physics steps
+        for (auto* c : arena_.enemyContainer->children()) {
+            if (!c->activeInHierarchy()) continue;
+            const engine::Vector3 at = c->transform().position();
+            if (c->GetComponent<floe::EnemyView>()->IsDead()) {
+                ++splashed;
+                ADD_FAILURE() << "a penguin landed in the water at " << at.x << ", " << at.y;
+            }
+        }
+        pools->ReturnAllPooledObjects(floe::PoolType::Penguin);
+        if (splashed > 5) break;
+    }
+    EXPECT_EQ(splashed, 0);
+}
+
 TEST_F(WorldControllerTest, TheKindsFollowTheirWeights) {
     int counts[3] = {};
     for (int i = 0; i < 3000; ++i) {

@@ -15,10 +15,11 @@ namespace floe::test {
 namespace {
 
 // The real game with the bot for five minutes of game time from an empty data folder. With this seed the
-// bot passes the gate, plays the tutorial, plays three runs (pausing once), goes home through the
-// options and the credits, shops, and plays on; the tests below read what the session left behind.
+// bot passes the gate, plays the tutorial, plays three short runs (pausing once), goes home through the
+// options and the credits, shops, and plays on; the tests below read what the session left behind. (A
+// seed whose first run lasts most of the session would never reach the menus.)
 constexpr double kSessionSeconds = 300;
-constexpr uint64_t kSeed = 1;
+constexpr uint64_t kSeed = 10;
 
 class BotSession : public ::testing::Test {
   protected:
@@ -56,6 +57,15 @@ TEST_F(BotSession, EndsCleanlyWithEveryRunScored) {
     const auto scores = report["scores"].get<std::vector<int>>();
     EXPECT_EQ(scores.size(), report["runs"].get<size_t>()) << "one score per ended run";
     EXPECT_GT(*std::max_element(scores.begin(), scores.end()), 0) << "the bot hits penguins";
+    // Each ended run's length: live play can never be longer than the session, and a run lasts a while.
+    const auto seconds = report["runSeconds"].get<std::vector<double>>();
+    ASSERT_EQ(seconds.size(), scores.size()) << "one length per ended run";
+    double total = 0;
+    for (double s : seconds) {
+        EXPECT_GT(s, 1.0);
+        total += s;
+    }
+    EXPECT_LE(total, report["gameSeconds"].get<double>());
     EXPECT_TRUE(report["heapAllocsPerFrame"].is_number()) << "live play was measured";
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/AdController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -273,5 +275,46 @@ TEST_F(PrivacyGateTest, EveryControlHasItsOwnName) {
           "Tutorial Slide Button"})
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), expected)) << expected;
 }
+
+}  // namespace
+
+namespace {
+
+// Every month name sits on one line, in the opened list and in the field once chosen, at both ends of the
+// window sizes a phone gives.
+class PrivacyGateMonthsTest : public floe::test::GateFixture,
+                              public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PrivacyGateMonthsTest, EveryMonthNameFitsItsRowAndTheField) {
+    Options options;
+    options.width = GetParam().first;
+    options.height = GetParam().second;
+    Build(options);
+    auto* choice = Get<engine::Dropdown>("Month Dropdown");
+    ASSERT_TRUE(choice);
+    ClickOn("Month Dropdown");
+    ASSERT_TRUE(choice->isExpanded());
+    for (int i = 0; i < 12; ++i) {
+        engine::SceneObject* label =
+            choice->listObject()->FindChild("Viewport/Content/Item " + std::to_string(i) + "/Item Label");
+        ASSERT_TRUE(label) << i;
+        auto* text = label->GetComponent<engine::Text>();
+        EXPECT_LE(text->preferredWidth(), label->rectTransform()->rect().width) << text->text();
+    }
+    choice->Hide();
+    Tick();
+    auto* caption = Get<engine::Text>("Month Caption");
+    ASSERT_TRUE(caption);
+    for (int i = 0; i < 12; ++i) {
+        PickMonth("Month Dropdown", i);
+        EXPECT_LE(caption->preferredWidth(), caption->rectTransform()->rect().width) << caption->text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, PrivacyGateMonthsTest,
+                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1920}), [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 }  // namespace

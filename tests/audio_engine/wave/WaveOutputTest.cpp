@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/AudioController.h"
+#include "engine/platform/Application.h"
+#include "game_flow/AssetController.h"
+#include "scenes/GameScene.h"
 #include "tests/audio_engine/AudioTestSupport.h"
 
 namespace floe::test {
@@ -44,6 +48,7 @@ const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveWaveF
 struct Rendered {
     std::vector<float> mono;  // the channels averaged
     int rate = 0;
+    float peak = 0;  // the largest sample of any channel; past 1 a player's output clips
 };
 
 Rendered ReadWave() {
@@ -55,6 +60,8 @@ Rendered ReadWave() {
     sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
     sf_close(f);
     r.rate = info.samplerate;
+    for (sf_count_t i = 0; i < got * info.channels; ++i)
+        r.peak = std::max(r.peak, std::fabs(frames[static_cast<size_t>(i)]));
     r.mono.resize(static_cast<size_t>(got));
     for (sf_count_t i = 0; i < got; ++i) {
         float sum = 0;
@@ -145,6 +152,38 @@ TEST_F(WaveOutputTest, EffectsAtMinus80DecibelsAreSilentWhileMusicPlays) {
     EXPECT_GT(PeakWindowRms(r), 0.1f) << "the music is heard";
     EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.05f);
     EXPECT_LT(ToneAmplitude(r, kEffectHz), 1e-4f) << "the effect is not";
+}
+
+// The game's loudest moment: a hit, a splash, a crack and a burst landing together over the music, each
+// at its table volume with both sliders at full, through the game's own mixer.
+TEST_F(WaveOutputTest, TheGamesLoudestEffectsTogetherStayBelowFullScale) {
+    engine::AudioMixer mixer(floe::GameMixerDef());
+    std::vector<std::string> problems;
+    const floe::AudioAsset table = floe::AssetController::ReadAudioAsset(
+        engine::Application::assetsPath() + "/data/audio.json", problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    ASSERT_TRUE(mixer.SetFloat("BGMControllerVolume", floe::AudioController::VolumeToDecibels(1)));
+    ASSERT_TRUE(mixer.SetFloat("SFXControllerVolume", floe::AudioController::VolumeToDecibels(1)));
+    const floe::BackgroundMusicData& track =
+        table.BackgroundMusicDictionary.at(floe::BackgroundMusicType::BackgroundMusic1);
+    auto* music = AddSource({.clip = track.AudioClip,
+                             .outputAudioMixerGroup = mixer.FindGroup("Music"),
+                             .volume = track.Volume,
+                             .loop = true});
+    music->Play();
+    PlayFor(0.3f);
+    using Sfx = floe::SoundEffectType;
+    for (Sfx kind :
+         {Sfx::PlayerHit, Sfx::Splash, Sfx::IceCrackWorsen, Sfx::SnowballImpact, Sfx::SnowballThrow}) {
+        const floe::SoundEffectData& effect = table.SoundEffectDictionary.at(kind);
+        ASSERT_TRUE(effect.AudioClip && !effect.AudioClip->empty());
+        AddSource({.outputAudioMixerGroup = mixer.FindGroup("Effects"), .volume = effect.Volume})
+            ->PlayOneShot(effect.AudioClip);
+    }
+    PlayFor(1.0f);
+    Rendered r = Finish();
+    EXPECT_GT(PeakWindowRms(r), 0.05f) << "the moment is heard";
+    EXPECT_LT(r.peak, 1.0f) << "the mix passed full scale";
 }
 
 // A tone written to a file long enough to be streamed rather than held whole.
