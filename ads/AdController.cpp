@@ -588,6 +588,13 @@ void AdController::HandleFeedReply(const std::string& replyText) {
         _customAdInitialized = false;
         return;
     }
+    // An action longer than any the feed sends would be rewritten at every save (every fish picked up).
+    if (data->Action.size() > SaveGameData::kMaxAdActionLength) {
+        Debug::Log("The banner feed's action of " + std::to_string(data->Action.size()) +
+                   " characters is not one; no banner.");
+        _customAdInitialized = false;
+        return;
+    }
     if (SaveGameController* save = SaveGameController::Instance()) {
         save->SaveGameData().AdAction = data->Action;
         save->SaveGame();

@@ -14,12 +14,14 @@ namespace floe {
 class SaveGameController final : public engine::Singleton<SaveGameController> {
   public:
     void LoadGame();
-    // Writes the record (does nothing while Hacked). Returns false when the file could not be written;
-    // the previous file is then still there, whole.
+    // Writes the record (does nothing while Hacked or while an unreadable file is kept). Returns false when
+    // the file could not be written; the previous file is then still there, whole.
     bool SaveGame();
     void EraseGame();
 
     bool Hacked() const { return _hacked; }
+    // True when a GameData.dat that could not be read is kept untouched: nothing is saved this session.
+    bool FileKept() const { return _fileKept; }
     floe::SaveGameData& SaveGameData() { return _saveGameData; }
     const floe::SaveGameData& SaveGameData() const { return _saveGameData; }
 
@@ -37,6 +39,7 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     const std::string& CachedSavePath();
 
     bool _hacked = false;
+    bool _fileKept = false;
     floe::SaveGameData _saveGameData;
     int _eraseDepth = 0;
     // Kept between saves so that saving at every pickup allocates nothing.

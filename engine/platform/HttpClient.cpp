@@ -178,6 +178,11 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
         return HttpRequest(
             Refused(url, HttpError::SchemeNotAllowed,
                     fmt::format("the scheme \"{}\" is not allowed (only http and https)", scheme)));
+    // Cleartext goes nowhere but this machine (the designers' local feed server): anything on the way
+    // could read the device's data in the query or swap the page.
+    if (scheme == "http" && !IsLoopback(url))
+        return HttpRequest(Refused(url, HttpError::SchemeNotAllowed,
+                                   "plain http is only allowed to this machine; use https"));
     if (!_multi) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not start"));
     // Offline (--offline, or no network at all) nothing leaves the machine, not even a name lookup.
     if (Application::internetReachability() == NetworkReachability::NotReachable && !IsLoopback(url))

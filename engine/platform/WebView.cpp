@@ -35,7 +35,7 @@ bool IsWebAddress(const std::string& url) {
             if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
         return true;
     };
-    return starts("https://") || starts("http://");
+    return starts("https://");
 }
 
 Uint8 ToByte(float v) {
@@ -250,7 +250,7 @@ void WebView::HandlePointer(const WebViewPointerFilter::Event& e) {
 void WebView::OpenLink(const std::string& url) {
     if (!_openLinksExternally) return;
     if (!IsWebAddress(url)) {
-        Log::Warning("Web view: only http and https links open; ignored a link to " +
+        Log::Warning("Web view: only https links open; ignored a link to " +
                      url.substr(0, url.find_first_of("?#")));
         return;
     }

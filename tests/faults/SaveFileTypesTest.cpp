@@ -106,6 +106,8 @@ Json Expected(const std::string& key) {
     Json defaults = Json::parse(SaveGameData().ToJson());
     progress["Version"] = engine::Application::version();
     progress[key] = defaults[key];
+    // Without its ownership list the player owns only the first scarf, so that is the one worn.
+    if (key == "OwnShopItemArray") progress["CurrentEquippedShopItem"] = 0;
     if (key == "Version") {
         progress["AgeRangeType"] = 0;
         progress["CCPAComplianceEnabled"] = false;

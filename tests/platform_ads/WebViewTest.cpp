@@ -119,7 +119,7 @@ TEST_F(WebViewTest, FetchesPicturesWithoutHoldingUpFramesAndRedrawsWhenTheyArriv
     SDL_FreeSurface(with);
 }
 
-// Link clicks open the system browser for http and https only; the press never reaches the game's
+// Link clicks open the system browser for https only; the press never reaches the game's
 // input, while a press beside the view does.
 TEST_F(WebViewTest, ClickingALinkOpensOnlyWebAddresses) {
     struct Case {
@@ -128,7 +128,8 @@ TEST_F(WebViewTest, ClickingALinkOpensOnlyWebAddresses) {
     };
     const Case cases[] = {
         {"https://floefight.invalid/play", "https://floefight.invalid/play"},
-        {"http://floefight.invalid/news", "http://floefight.invalid/news"},
+        {"http://floefight.invalid/news", nullptr},  // cleartext could be swapped on the way
+        {"HTTPS://floefight.invalid/news", "HTTPS://floefight.invalid/news"},
         {"/shop?item=2", "https://floefight.invalid/shop?item=2"},  // relative to the base address
         {"javascript:alert(1)", nullptr},
         {"file:///etc/passwd", nullptr},
