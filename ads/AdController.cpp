@@ -606,7 +606,12 @@ void AdController::HandleFeedReply(const std::string& replyText) {
             return;
         }
         engine::WebView* web = _customBannerAdvertisementWebView;
-        web->LoadHTMLString(data->Body, "");
+        if (!web->LoadHTMLString(data->Body, "")) {
+            // The web view said why; the placeholder banner stands in.
+            Debug::Log("The banner feed's page was refused; showing the placeholder banner.");
+            _customAdInitialized = false;
+            return;
+        }
         SetWebViewFrame();
         ApplyWebViewSettings();
         web->Hide(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
