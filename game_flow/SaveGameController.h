@@ -1,7 +1,9 @@
 #pragma once
 // Loads GameData.dat on creation, hands out the one record every part reads and changes, and writes it
 // back with a SHA-256 digest of its text. A file whose digest does not match is used all the same but
-// marks the game Hacked: nothing is written again in this process.
+// marks the game Hacked: nothing is written again in this process. A file that is there but cannot be
+// read is the player's progress all the same: it is kept as it is and nothing is saved this session;
+// only one that was read and is no save is moved aside (GameData.dat.damaged) for a fresh one.
 
 #include <string>
 #include <string_view>
