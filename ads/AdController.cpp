@@ -588,6 +588,13 @@ void AdController::HandleFeedReply(const std::string& replyText) {
         _customAdInitialized = false;
         return;
     }
+    // An action longer than any the feed sends would be rewritten at every save (every fish picked up).
+    if (data->Action.size() > SaveGameData::kMaxAdActionLength) {
+        Debug::Log("The banner feed's action of " + std::to_string(data->Action.size()) +
+                   " characters is not one; no banner.");
+        _customAdInitialized = false;
+        return;
+    }
     if (SaveGameController* save = SaveGameController::Instance()) {
         save->SaveGameData().AdAction = data->Action;
         save->SaveGame();
@@ -599,7 +606,12 @@ void AdController::HandleFeedReply(const std::string& replyText) {
             return;
         }
         engine::WebView* web = _customBannerAdvertisementWebView;
-        web->LoadHTMLString(data->Body, "");
+        if (!web->LoadHTMLString(data->Body, "")) {
+            // The web view said why; the placeholder banner stands in.
+            Debug::Log("The banner feed's page was refused; showing the placeholder banner.");
+            _customAdInitialized = false;
+            return;
+        }
         SetWebViewFrame();
         ApplyWebViewSettings();
         web->Hide(false, engine::WebView::Edge::None, _webViewTransitionSeconds);

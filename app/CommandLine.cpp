@@ -21,6 +21,10 @@ bool ParseDouble(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// The game's clock and frame deltas are single precision: a smaller step rounds to nothing, or stops
+// moving the clock a few minutes into a session, and the session then never reaches its end.
+constexpr double kMinFixedDt = 0.0001;
+
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -61,7 +65,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--fixed-dt",
          [&](const std::string& v) -> std::string {
              double s = 0;
-             if (!ParseDouble(v, s) || s <= 0 || s > 1) return "expects a step in seconds between 0 and 1";
+             if (!ParseDouble(v, s) || s < kMinFixedDt || s > 1)
+                 return "expects a step in seconds from 0.0001 to 1";
              o.fixedDt = s;
              return "";
          }},

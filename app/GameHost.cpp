@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/FileIO.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/HttpClient.h"
@@ -54,7 +55,11 @@ std::string CheckOutputFile(const char* option, const std::string& path) {
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec))
         return std::string(option) + ": the folder '" + parent.string() + "' does not exist";
-    if (fs::is_directory(path, ec)) return std::string(option) + ": '" + path + "' is a folder";
+    // The writers refuse anything but a regular file at exit; say so now, before the session is played.
+    const engine::FileKind kind = engine::FileIO::KindAt(path);
+    if (kind != engine::FileKind::None && kind != engine::FileKind::Regular)
+        return std::string(option) + ": '" + path + "' is " + std::string(engine::FileIO::KindName(kind)) +
+               ", not a regular file";
     return "";
 }
 
@@ -140,8 +145,13 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     if (std::string e = CheckOutputFile("--screenshot", o.screenshot); !e.empty()) return BadValue(e);
     if (std::string e = CheckOutputFile("--report", o.report); !e.empty()) return BadValue(e);
     std::error_code ec;
-    if (!o.settingsFile.empty() && !fs::is_regular_file(o.settingsFile, ec))
-        return BadValue("--settings: no such file '" + o.settingsFile + "'");
+    if (!o.settingsFile.empty() && !fs::is_regular_file(o.settingsFile, ec)) {
+        if (!fs::exists(o.settingsFile, ec))
+            return BadValue("--settings: no such file '" + o.settingsFile + "'");
+        return BadValue("--settings: '" + o.settingsFile + "' is " +
+                        (fs::is_directory(o.settingsFile, ec) ? "a folder" : "a device, pipe or socket") +
+                        ", not a JSON file");
+    }
     std::vector<std::string> settingsWarnings;
     if (std::string e = HostSettings::Load(engine::Application::dataPath() + "/settings.json", o.settingsFile,
                                            &settingsWarnings);

@@ -4,18 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <optional>
 #include <vector>
 
 #include "diagnostics/Debug.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
 
 namespace floe {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,13 +26,7 @@ void Complain(const std::string& text) {
 }
 
 // Lines split at "\r\n", "\r" or "\n"; a final line break does not start another line.
-bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;  // a folder or a device is never read from
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+void SplitLines(const std::string& text, std::vector<std::string>& lines) {
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -49,37 +39,6 @@ bool ReadAllLines(const std::string& path, std::vector<std::string>& lines) {
         }
     }
     if (!line.empty()) lines.push_back(std::move(line));
-    return true;
-}
-
-enum class WriteResult { Written, CannotOpen, Failed };
-
-WriteResult WriteWhole(const std::string& path, const std::string& text, std::ios::openmode mode) {
-    std::ofstream out(path, std::ios::binary | mode);
-    if (!out) return WriteResult::CannotOpen;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return out.fail() ? WriteResult::Failed : WriteResult::Written;
-}
-
-// Through a temporary file and a rename, so a full disk leaves the old lines in place instead of a
-// truncated file. Only where no temporary file can be made beside it is the file rewritten in place.
-bool ReplaceWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    std::error_code ec;
-    switch (WriteWhole(temporary, text, std::ios::trunc)) {
-        case WriteResult::Written:
-            fs::rename(temporary, path, ec);
-            if (!ec) return true;
-            fs::remove(temporary, ec);
-            return false;
-        case WriteResult::Failed:
-            fs::remove(temporary, ec);
-            return false;
-        case WriteResult::CannotOpen:
-            break;
-    }
-    return fs::is_regular_file(path, ec) && WriteWhole(path, text, std::ios::trunc) == WriteResult::Written;
 }
 
 }  // namespace
@@ -137,40 +96,53 @@ void DebugFile::Log(std::string_view message, LogType log) {
         Complain(line);
     };
 
+    // The file is only ever a regular file of the game's own: a link planted under its name (or a device,
+    // a pipe, a folder) is refused, never written through.
     const std::string path = FilePath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) WriteWhole(path, {}, std::ios::app);
-    if (!fs::exists(path, ec)) {
-        dropped("DebugFile - File does not exist!");
+    engine::FileKind kind = engine::FileIO::KindAt(path);
+    if (kind == engine::FileKind::None) {
+        engine::FileResult made = engine::FileIO::AppendText(path, {});
+        if (!made.ok) {
+            dropped("DebugFile - File does not exist! " + made.error);
+            return;
+        }
+        kind = engine::FileKind::Regular;
+    }
+    if (kind != engine::FileKind::Regular) {
+        dropped("DebugFile - " + path + " is " + std::string(engine::FileIO::KindName(kind)) +
+                ", not a regular file; message dropped");
         return;
     }
-    line += kLineBreak;
 
-    std::vector<std::string> lines;
-    if (!ReadAllLines(path, lines)) {
-        line.resize(line.size() - kLineBreak.size());
-        dropped("DebugFile - Could not read " + path + "; message dropped");
+    std::string error;
+    std::optional<std::string> text = engine::FileIO::ReadText(path, &error);
+    if (!text) {
+        dropped("DebugFile - Could not read " + path + " (" + error + "); message dropped");
         return;
     }
+    std::vector<std::string> lines;
+    SplitLines(*text, lines);
+    line += kLineBreak;
     const long count = static_cast<long>(lines.size());
-    bool written;
+    engine::FileResult written;
     if (count >= _maxMessages) {
         // Keep positions 1 .. min(count - 1, max): the oldest line goes, and so does anything past
         // position max should the file have grown beyond max + 1 lines.
         const long last = std::min<long>(count - 1, _maxMessages);
-        std::string text;
+        std::string kept;
         for (long i = 1; i <= last; ++i) {
-            text += lines[static_cast<size_t>(i)];
-            text += '\n';
+            kept += lines[static_cast<size_t>(i)];
+            kept += '\n';
         }
-        text += line;
-        written = ReplaceWhole(path, text);
+        kept += line;
+        written = engine::FileIO::WriteTextAtomically(path, kept);
     } else {
-        written = WriteWhole(path, line, std::ios::app) == WriteResult::Written;
+        written = engine::FileIO::AppendText(path, line);
     }
-    if (!written) {
+    if (!written.ok) {
         line.resize(line.size() - kLineBreak.size());
         dropped("DebugFile - Could not write " + path + "; message dropped");
+        Complain("DebugFile - " + written.error);
     }
 }
 

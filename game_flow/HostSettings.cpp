@@ -104,15 +104,30 @@ std::string HostSettings::Apply(const std::string& jsonText, const std::string& 
     if (j.is_discarded()) return fileName + " is not valid JSON";
     if (!j.is_object()) return fileName + " must hold a JSON object of settings";
     HostSettings next = into;
+    // Unknown keys are said once, with a count and the first few names: a file of a million keys must
+    // not print a million lines.
+    constexpr size_t kNamesShown = 3;
+    constexpr size_t kNameChars = 40;
+    size_t unknown = 0;
+    std::string names;
     for (auto it = j.begin(); it != j.end(); ++it) {
         auto setter = Setters().find(it.key());
         if (setter == Setters().end()) {
-            if (warnings) warnings->push_back(fileName + ": unknown setting '" + it.key() + "' ignored");
+            if (unknown++ < kNamesShown) {
+                if (!names.empty()) names += ", ";
+                names += "'" + it.key().substr(0, kNameChars) + (it.key().size() > kNameChars ? "...'" : "'");
+            }
             continue;
         }
         if (!setter->second(it.value(), next))
             return fileName + ": setting '" + it.key() +
                    "' has a value of the wrong kind: " + it.value().dump();
+    }
+    if (unknown > 0 && warnings) {
+        std::string line = fileName + ": " + std::to_string(unknown) + " unknown setting" +
+                           (unknown == 1 ? " " : "s ") + names;
+        if (unknown > kNamesShown) line += " and " + std::to_string(unknown - kNamesShown) + " more";
+        warnings->push_back(line + " ignored");
     }
     into = next;
     return "";

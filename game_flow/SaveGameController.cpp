@@ -40,24 +40,42 @@ const std::string& SaveGameController::CachedSavePath() {
 
 void SaveGameController::LoadGame() {
     const std::string path = SavePath();
-    if (!engine::FileIO::Exists(path)) {
+    const engine::FileKind kind = engine::FileIO::KindAt(path);
+    if (kind == engine::FileKind::None) {
         EraseGame();
         return;
     }
     _saveGameData = floe::SaveGameData();
     std::string error;
-    std::optional<std::string> text = engine::FileIO::ReadText(path, &error);
+    bool tooLarge = false;
+    std::optional<std::string> text;
+    if (kind == engine::FileKind::Regular)
+        text = engine::FileIO::ReadText(path, &error, floe::SaveGameData::kMaxFileBytes, &tooLarge);
+    else
+        error = path + " is " + std::string(engine::FileIO::KindName(kind)) + ", not a regular file";
+    if (!text && !tooLarge) {
+        // The progress may be there all the same (too many open files, a failing disk, a link the game
+        // does not write through): never write over it. This session plays from a fresh record in memory.
+        _fileKept = true;
+        Debug::LogError("SaveGameController - " + error +
+                        "; GameData.dat is kept as it is and this session's progress is not saved");
+        return;
+    }
     std::optional<floe::SaveGameData> loaded;
     std::vector<std::string> mends;
     if (text) loaded = floe::SaveGameData::FromJson(*text, &mends);
     if (!loaded) {
-        if (text) error = "GameData.dat is not a saved game";
+        if (text || tooLarge) error = "GameData.dat is not a saved game";
+        if (tooLarge) error += " (larger than any save)";
         Debug::LogError("SaveGameController - " + error + "; starting from a fresh save");
         if (_eraseDepth > 0) return;  // the fresh file we just wrote cannot be read back: keep it in memory
         // Keep the damaged file beside the new one so the progress in it can still be recovered by hand.
-        if (text) {
-            engine::FileResult moved = engine::FileIO::Rename(path, path + ".damaged");
-            if (!moved.ok) Debug::LogWarning("SaveGameController - " + moved.error);
+        engine::FileResult moved = engine::FileIO::Rename(path, path + ".damaged");
+        if (!moved.ok) {
+            _fileKept = true;
+            Debug::LogError("SaveGameController - " + moved.error +
+                            "; GameData.dat is kept as it is and this session's progress is not saved");
+            return;
         }
         EraseGame();
         return;
@@ -74,7 +92,7 @@ void SaveGameController::LoadGame() {
 }
 
 bool SaveGameController::SaveGame() {
-    if (_hacked) return false;
+    if (_hacked || _fileKept) return false;
     // A data folder removed while the game runs (a clean-up tool, the player) is made again, so the
     // progress held in memory reaches the disk instead of being lost at exit.
     const std::string& folder = engine::Application::persistentDataPath();

@@ -1,7 +1,9 @@
 #pragma once
 // Loads GameData.dat on creation, hands out the one record every part reads and changes, and writes it
 // back with a SHA-256 digest of its text. A file whose digest does not match is used all the same but
-// marks the game Hacked: nothing is written again in this process.
+// marks the game Hacked: nothing is written again in this process. A file that is there but cannot be
+// read is the player's progress all the same: it is kept as it is and nothing is saved this session;
+// only one that was read and is no save is moved aside (GameData.dat.damaged) for a fresh one.
 
 #include <string>
 #include <string_view>
@@ -14,12 +16,14 @@ namespace floe {
 class SaveGameController final : public engine::Singleton<SaveGameController> {
   public:
     void LoadGame();
-    // Writes the record (does nothing while Hacked). Returns false when the file could not be written;
-    // the previous file is then still there, whole.
+    // Writes the record (does nothing while Hacked or while an unreadable file is kept). Returns false when
+    // the file could not be written; the previous file is then still there, whole.
     bool SaveGame();
     void EraseGame();
 
     bool Hacked() const { return _hacked; }
+    // True when a GameData.dat that could not be read is kept untouched: nothing is saved this session.
+    bool FileKept() const { return _fileKept; }
     floe::SaveGameData& SaveGameData() { return _saveGameData; }
     const floe::SaveGameData& SaveGameData() const { return _saveGameData; }
 
@@ -37,6 +41,7 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     const std::string& CachedSavePath();
 
     bool _hacked = false;
+    bool _fileKept = false;
     floe::SaveGameData _saveGameData;
     int _eraseDepth = 0;
     // Kept between saves so that saving at every pickup allocates nothing.

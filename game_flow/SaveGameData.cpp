@@ -262,9 +262,39 @@ class Reader {
     std::vector<std::string>* mends_;
 };
 
+// True when no bracket in `text` (outside strings) opens deeper than `maxDepth`.
+bool NestingWithin(const std::string& text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// A count the game only ever raises from 0.
+void NotNegative(Reader& r, const char* key, int32_t& value) {
+    if (value >= 0) return;
+    r.Mend(std::string(key) + " " + std::to_string(value) + " is negative, using 0");
+    value = 0;
+}
+
 }  // namespace
 
 std::optional<SaveGameData> SaveGameData::FromJson(const std::string& text, std::vector<std::string>* mends) {
+    if (text.size() > kMaxFileBytes || !NestingWithin(text, kMaxNesting)) return std::nullopt;
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     SaveGameData d;
@@ -323,6 +353,27 @@ std::optional<SaveGameData> SaveGameData::FromJson(const std::string& text, std:
     }
     r.Text("AdAction", d.AdAction);
     r.Text("HashOfContents", d.HashOfContents);
+
+    NotNegative(r, "Score", d.Score);
+    NotNegative(r, "HighScore", d.HighScore);
+    NotNegative(r, "GamePlayCounter", d.GamePlayCounter);
+    NotNegative(r, "Coin", d.Coin);
+    if (d.GameOverScoreList.size() > kMaxGameOverScores) {
+        r.Mend("GameOverScoreList holds " + std::to_string(d.GameOverScoreList.size()) +
+               " scores; keeping the newest " + std::to_string(kMaxGameOverScores));
+        d.GameOverScoreList.resize(kMaxGameOverScores);  // the newest score is at the front
+    }
+    if (!d.OwnShopItemArray[static_cast<size_t>(d.CurrentEquippedShopItem)]) {
+        r.Mend("CurrentEquippedShopItem " + std::to_string(d.CurrentEquippedShopItem) +
+               " is not owned, using 0");
+        d.CurrentEquippedShopItem = 0;
+        d.OwnShopItemArray[0] = true;  // every player has the first scarf from the start
+    }
+    if (d.AdAction.size() > kMaxAdActionLength) {
+        r.Mend("AdAction of " + std::to_string(d.AdAction.size()) +
+               " characters is no feed action, using none");
+        d.AdAction.clear();
+    }
     return d;
 }
 

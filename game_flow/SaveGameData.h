@@ -50,7 +50,16 @@ struct SaveGameData {
     // wrong type, and values that would break the game (an item number outside the shop, an ownership
     // list of the wrong length, an unknown age range, a number too large for a float) take their defaults,
     // and volumes are clamped to 0..1; each such mend is described in `mends` for the log.
+    // Values no play can produce are mended too: negative counts, more game-over scores than the list
+    // keeps, an equipped item that is not owned, an ad action longer than any feed sends.
+    // Text past kMaxFileBytes or nested deeper than kMaxNesting is not a record: it is refused before
+    // parsing, so a hostile file costs neither the memory nor the time of its tree.
     static std::optional<SaveGameData> FromJson(const std::string& text, std::vector<std::string>* mends);
+
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    static constexpr int kMaxNesting = 8;  // the record itself is two deep
+    static constexpr size_t kMaxGameOverScores = 10;
+    static constexpr size_t kMaxAdActionLength = 64;
 
     static constexpr std::array<bool, kShopItemCount> DefaultOwnership() {
         std::array<bool, kShopItemCount> a{};

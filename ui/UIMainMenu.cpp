@@ -1,8 +1,11 @@
 #include "ui/UIMainMenu.h"
-#include "game_flow/WorldController.h"
+
+#include <cstdint>
+#include <limits>
 
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
+#include "game_flow/WorldController.h"
 #include "ui/UIController.h"
 
 namespace floe {
@@ -34,7 +37,8 @@ void UIMainMenu::Display(bool displayUIBackground) {
         if (WorldController* world = WorldController::Instance()) world->ClearGame();
     }
     if (SaveGameController* save = SaveGameController::Instance()) {
-        ++save->SaveGameData().GamePlayCounter;
+        int32_t& plays = save->SaveGameData().GamePlayCounter;
+        if (plays < std::numeric_limits<int32_t>::max()) ++plays;  // a counter at its top stays there
         save->SaveGame();
     }
     _firstTimeMainMenuDisplayed = false;

@@ -4,6 +4,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <cctype>
+#include <string_view>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
@@ -31,8 +34,11 @@ AppState& State() {
     return state;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
+bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -117,8 +123,10 @@ bool Application::quitRequested() {
 }
 
 bool Application::OpenURL(const std::string& url) {
-    if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) {
-        Log::Warning("Refused to open an address that is not http or https: " + url);
+    // Only secure pages reach the player's browser: a plain http page could be swapped on the way.
+    if (!StartsWithNoCase(url, "https://")) {
+        Log::Warning("Refused to open an address that is not https: " +
+                     url.substr(0, url.find_first_of("?#")));
         return false;
     }
     State().lastOpenedURL = url;

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
 #include "engine/platform/RendererProbeCache.h"
 #include "engine/platform/Screen.h"
 
@@ -26,6 +28,31 @@ bool IsSoftwareGl(SDL_Renderer* renderer) {
     const char* name = reinterpret_cast<const char*>(glGetString(0x1F01 /* GL_RENDERER */));
     if (!name) return false;
     return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software");
+}
+
+// PNG bytes of `surface`, made in memory so the file is written whole by FileIO.
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ops) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ops, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ops->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ops) -> int {
+        SDL_FreeRW(ops);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
 }  // namespace
@@ -179,10 +206,17 @@ SDL_Surface* GameWindow::ReadPixels() const {
 
 bool GameWindow::SaveScreenshot(const std::string& path) const {
     SDL_Surface* shot = ReadPixels();
-    bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Could not save the screenshot " + path + ": " + SDL_GetError());
+    std::string png;
+    bool encoded = shot && EncodePng(shot, png);
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    if (!encoded) {
+        Log::Error("Could not save the screenshot " + path + ": " + SDL_GetError());
+        return false;
+    }
+    // Through the same writer as the save: never half a picture, never into a link or a device.
+    FileResult written = FileIO::WriteTextAtomically(path, png);
+    if (!written.ok) Log::Error("Could not save the screenshot: " + written.error);
+    return written.ok;
 }
 
 void Screen::SetFullScreen(bool fullScreen) {

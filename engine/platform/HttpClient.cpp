@@ -1,5 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
+#include <arpa/inet.h>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -54,7 +56,10 @@ bool IsLoopback(const std::string& url) {
     if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         const std::string h = Lower(host);
-        loopback = h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+        // A name that merely starts like a loopback address (127.0.0.1.example.com) is somebody's server.
+        in_addr v4{};
+        loopback = h == "localhost" || h == "[::1]" ||
+                   (::inet_pton(AF_INET, h.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127);
     }
     curl_free(host);
     curl_url_cleanup(parsed);
@@ -178,6 +183,11 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
         return HttpRequest(
             Refused(url, HttpError::SchemeNotAllowed,
                     fmt::format("the scheme \"{}\" is not allowed (only http and https)", scheme)));
+    // Cleartext goes nowhere but this machine (the designers' local feed server): anything on the way
+    // could read the device's data in the query or swap the page.
+    if (scheme == "http" && !IsLoopback(url))
+        return HttpRequest(Refused(url, HttpError::SchemeNotAllowed,
+                                   "plain http is only allowed to this machine; use https"));
     if (!_multi) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not start"));
     // Offline (--offline, or no network at all) nothing leaves the machine, not even a name lookup.
     if (Application::internetReachability() == NetworkReachability::NotReachable && !IsLoopback(url))

@@ -1,11 +1,10 @@
 #include "engine/platform/SessionReport.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
 
 namespace engine {
 
@@ -41,25 +40,9 @@ void SessionReport::Contribute(nlohmann::ordered_json& report) {
 }
 
 bool SessionReport::Write(const std::string& path, const nlohmann::ordered_json& report) {
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << report.dump(2) << '\n';
-        if (!out.good()) {
-            Log::Error("Could not write the report " + path);
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Log::Error("Could not write the report " + path + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    FileResult written = FileIO::WriteTextAtomically(path, report.dump(2) + "\n");
+    if (!written.ok) Log::Error("Could not write the report: " + written.error);
+    return written.ok;
 }
 
 }  // namespace engine

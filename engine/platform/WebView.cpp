@@ -1,7 +1,10 @@
 #include "engine/platform/WebView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include <litehtml.h>
 
@@ -35,7 +38,7 @@ bool IsWebAddress(const std::string& url) {
             if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
         return true;
     };
-    return starts("https://") || starts("http://");
+    return starts("https://");
 }
 
 Uint8 ToByte(float v) {
@@ -86,11 +89,28 @@ void WebView::SetPageScale(float pixelsPerCssPixel) {
     _layoutDirty = true;
 }
 
-void WebView::LoadHTMLString(const std::string& html, const std::string& baseUrl) {
+bool WebView::LoadHTMLString(const std::string& html, const std::string& baseUrl) {
+    _images->Clear();
+    const HtmlBounds::Result bounds = HtmlBounds::Measure(html, _def.pageLimits);
+    if (!bounds.withinLimits) {
+        Log::Warning("Web view: page refused, " + bounds.reason);
+        _document.reset();
+        _html.clear();
+        _paintDirty = true;
+        return false;
+    }
     _html = html;
     _baseUrl = baseUrl;
-    _images->Clear();
     Build();
+    return _document != nullptr;
+}
+
+void WebView::CheckLayoutTime(double seconds, const char* stage) {
+    if (!_document || seconds <= _def.maxLayoutSeconds) return;
+    Log::Warning(fmt::format("Web view: page dropped, its {} took {:.0f} ms (at most {:.0f} ms)", stage,
+                             seconds * 1000, _def.maxLayoutSeconds * 1000));
+    _document.reset();
+    _html.clear();
 }
 
 bool WebView::imagesLoading() const {
@@ -111,8 +131,10 @@ void WebView::Build() {
     _container->SetScale(_pageScale);
     _container->SetBaseUrl(_baseUrl);
     _builtScale = _pageScale;
+    const auto start = std::chrono::steady_clock::now();
     _document = litehtml::document::createFromUTF8(_html.c_str(), _container.get(), &Context());
     if (!_document) Log::Warning("Web view: the page could not be read");
+    CheckLayoutTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), "parse");
     _layoutDirty = true;
     Layout();
 }
@@ -124,7 +146,10 @@ void WebView::Layout() {
     int cssWidth = std::max(1, static_cast<int>(std::lround(_frame.width / _pageScale)));
     int cssHeight = std::max(1, static_cast<int>(std::lround(_frame.height / _pageScale)));
     _container->SetViewport(cssWidth, cssHeight);
+    const auto start = std::chrono::steady_clock::now();
     _document->render(cssWidth);
+    CheckLayoutTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                    "layout");
     _paintDirty = true;
 }
 
@@ -250,7 +275,7 @@ void WebView::HandlePointer(const WebViewPointerFilter::Event& e) {
 void WebView::OpenLink(const std::string& url) {
     if (!_openLinksExternally) return;
     if (!IsWebAddress(url)) {
-        Log::Warning("Web view: only http and https links open; ignored a link to " +
+        Log::Warning("Web view: only https links open; ignored a link to " +
                      url.substr(0, url.find_first_of("?#")));
         return;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/platform/HtmlBounds.h"
 #include "engine/platform/WebViewPointerFilter.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/Texture.h"
@@ -46,6 +47,11 @@ class WebView final : public Component, public OverlayDrawer {
         bool openLinksInExternalBrowser = true;
         int sortOrder = 800'000;  // above the canvases, below full-screen ads
         int inputPriority = 800'000;
+        // A page nested deeper or holding more elements than this is refused before it is parsed.
+        HtmlBounds::Limits pageLimits;
+        // A page whose parse or layout takes longer than this (real seconds) is dropped, so it never
+        // stalls another frame.
+        double maxLayoutSeconds = 0.25;
     };
 
     WebView() : WebView(Def{}) {}
@@ -63,7 +69,9 @@ class WebView final : public Component, public OverlayDrawer {
 
     // Replaces the page. `baseUrl` resolves the page's relative addresses (pictures, links); empty, only
     // absolute addresses work.
-    void LoadHTMLString(const std::string& html, const std::string& baseUrl);
+    // Returns false (and logs why) when the page is refused: past the page limits, unreadable, or too
+    // slow to lay out; the view then holds no page.
+    bool LoadHTMLString(const std::string& html, const std::string& baseUrl);
     bool hasPage() const { return _document != nullptr; }
     bool imagesLoading() const;
     // The laid-out page's size in CSS pixels.
@@ -93,6 +101,8 @@ class WebView final : public Component, public OverlayDrawer {
     void Transition(float target, bool fade, Edge edge, float duration, std::function<void()> completion);
     void Build();
     void Layout();
+    // Drops the page when building or laying it out took past maxLayoutSeconds.
+    void CheckLayoutTime(double seconds, const char* stage);
     void Paint();
     void HandlePointer(const WebViewPointerFilter::Event& e);
     void OpenLink(const std::string& url);

@@ -402,5 +402,19 @@ TEST_F(AdControllerTest, ThePlaceholderBannersButtonOpensThePlaceholderPage) {
     EXPECT_EQ(engine::Application::lastOpenedURL(), "https://floefight.invalid/offline");
 }
 
+TEST_F(AdControllerTest, APlaceholderPageOverPlainHttpIsNotOpened) {
+    engine::SceneObject::Create("Event System")->AddComponent<engine::EventSystem>();
+    AdvertisingDef def = Def();
+    def.controller.noWifiBannerURL = "http://floefight.invalid/offline";
+    Start(nullptr, def);
+    engine::Application::SetForceOffline(true);
+    ads_->DisplayBanner();
+    Tick(2);
+    ASSERT_TRUE(PlaceholderShown());
+    engine::Application::OpenURL("https://sentinel.invalid/");
+    Click({135, 15});
+    EXPECT_EQ(engine::Application::lastOpenedURL(), "https://sentinel.invalid/") << "a cleartext page opened";
+}
+
 }  // namespace
 }  // namespace floe::test

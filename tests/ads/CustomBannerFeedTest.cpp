@@ -16,6 +16,13 @@ using engine::WebView;
 
 class CustomBannerFeedTest : public AdsFixture {};
 
+std::string Nested(int depth) {
+    std::string page;
+    for (int i = 0; i < depth; ++i)
+        page += "<div>";
+    return page;
+}
+
 // Every kind of reply the feed may give, and what becomes of the custom banner.
 TEST_F(CustomBannerFeedTest, TheReplyDecidesTheCustomBanner) {
     struct Case {
@@ -39,6 +46,12 @@ TEST_F(CustomBannerFeedTest, TheReplyDecidesTheCustomBanner) {
         {"status 500", 500, R"({"action":"normal","body":"<p>x</p>"})", false, false, ""},
         {"not JSON", 200, "<html>Service Unavailable</html>", false, false, ""},
         {"a JSON list", 200, R"(["normal"])", false, false, ""},
+        // The HTML engine is never handed a page built to freeze or crash it: the placeholder stands in.
+        {"20,000 nested tags", 200, R"({"action":"normal","body":")" + Nested(20000) + R"("})", false, false,
+         "normal"},
+        // An action no feed sends would be rewritten at every save: it is not kept.
+        {"an action of 100 KB", 200, R"({"action":")" + std::string(100000, 'a') + R"(","body":"<p>x</p>"})",
+         false, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

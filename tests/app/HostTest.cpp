@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -44,6 +45,7 @@ GameRun RunGame(const std::string& args) {
 TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
     TempDir dir, inputs;
     WriteFile(inputs.path() / "broken.json", "{\"feedBaseURL\": ");
+    ASSERT_EQ(::mkfifo((inputs.path() / "pipe.json").c_str(), 0644), 0);
     struct Case {
         std::string args;
         const char* mentions;
@@ -61,6 +63,14 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
         {"--report " + d + "/missing/r.json", "does not exist"},
         {"--settings " + d + "/none.json", "no such file"},
         {"--settings " + inputs.str() + "/broken.json", "broken.json"},
+        // Said as what it is, not as missing.
+        {"--settings " + inputs.str() + "/pipe.json", "a device, pipe or socket, not a JSON file"},
+        {"--settings " + inputs.str(), "is a folder"},
+        {"--settings /dev/null", "a device, pipe or socket, not a JSON file"},
+        {"--report " + inputs.str() + "/pipe.json", "not a regular file"},
+        // So small a step rounds away in the game's clock: the session would never end.
+        {"--fixed-dt 1e-300", "--fixed-dt"},
+        {"--fixed-dt 0.00001", "--fixed-dt"},
     };
     for (const Case& c : cases) {
         GameRun r = RunGame("--headless --frames 1 --data-dir " + d + "/data " + c.args);
@@ -68,6 +78,25 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
         EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << " said: " << r.out;
     }
     EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing is written for a bad command line";
+}
+
+// Unknown settings are said once, with their count and the first few names, however many there are.
+TEST(CommandLine, UnknownSettingsAreSaidOnceWithACount) {
+    TempDir dir;
+    std::string text = "{";
+    for (int i = 0; i < 5000; ++i)
+        text += (i ? ",\"typo" : "\"typo") + std::to_string(i) + "\": 1";
+    WriteFile(dir.path() / "many.json", text + "}");
+    GameRun r = RunGame("--headless --frames 1 --data-dir " + dir.str() + "/data --settings " + dir.str() +
+                        "/many.json");
+    EXPECT_EQ(r.status, 0) << r.out;
+    size_t lines = 0;
+    for (size_t at = r.out.find("unknown setting"); at != std::string::npos;
+         at = r.out.find("unknown setting", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(": 5000 unknown settings 'typo"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("' and 4997 more ignored"), std::string::npos) << r.out.substr(0, 2000);
 }
 
 TEST(CommandLine, VersionAndHelp) {

@@ -151,7 +151,12 @@ TEST_F(DebugFileTest, AFolderThatCannotHoldTheFileCostsOneStderrLineAndTheMessag
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(file->Log("lost", DebugFile::LogType::Log));
     const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(error.rfind("DebugFile - File does not exist!\n", 0), 0u) << error;
+    // Says why, not only that the file is missing.
+    EXPECT_EQ(error.rfind("DebugFile - File does not exist! Cannot create " + (notAFolder / "Debug.dat").string() +
+                              ": Not a directory\n",
+                          0),
+              0u)
+        << error;
     EXPECT_NE(error.find(" - Log: lost\n"), std::string::npos) << "the message itself reaches the console";
 }
 
@@ -165,7 +170,11 @@ TEST_F(DebugFileTest, AReadOnlyFolderCostsOneStderrLineAndTheMessage) {
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(file->Log("lost", DebugFile::LogType::Log));
     const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(error.rfind("DebugFile - File does not exist!\n", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("DebugFile - File does not exist! Cannot create " + (folder / "Debug.dat").string() +
+                              ": Permission denied\n",
+                          0),
+              0u)
+        << error;
     EXPECT_NE(error.find(" - Log: lost\n"), std::string::npos) << "the message itself reaches the console";
     EXPECT_FALSE(fs::exists(folder / "Debug.dat"));
 }

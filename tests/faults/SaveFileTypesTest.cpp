@@ -106,6 +106,8 @@ Json Expected(const std::string& key) {
     Json defaults = Json::parse(SaveGameData().ToJson());
     progress["Version"] = engine::Application::version();
     progress[key] = defaults[key];
+    // Without its ownership list the player owns only the first scarf, so that is the one worn.
+    if (key == "OwnShopItemArray") progress["CurrentEquippedShopItem"] = 0;
     if (key == "Version") {
         progress["AgeRangeType"] = 0;
         progress["CCPAComplianceEnabled"] = false;
@@ -187,6 +189,14 @@ TEST_F(SaveFileTypesTest, ValuesOutOfRangeAreMendedAndTheRestKept) {
         {"GameOverScoreList", Json::array({1, "two", 3}), Json::array()},
         {"OwnShopItemArray", Json::array({true, 1}),
          Json::parse(SaveGameData().ToJson())["OwnShopItemArray"]},
+        // Right types, values no play can reach.
+        {"Coin", -5, 0},
+        {"HighScore", -1, 0},
+        {"GamePlayCounter", -2147483648LL, 0},
+        {"GameOverScoreList", Json::array({11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}),
+         Json::array({11, 10, 9, 8, 7, 6, 5, 4, 3, 2})},
+        {"CurrentEquippedShopItem", 7, 0},  // item 7 is not among the owned ones
+        {"AdAction", std::string(100000, 'x'), ""},
     };
     const Json signedFile = Json::parse(SignedSaveText(ProgressRecord()));
     for (const Case& c : cases) {

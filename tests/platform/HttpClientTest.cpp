@@ -202,6 +202,10 @@ TEST_F(HttpClientTest, RefusesAddressesThatAreNotHttp) {
         {"javascript:alert(1)", HttpError::InvalidUrl},
         {"127.0.0.1/hello", HttpError::InvalidUrl},  // no scheme is not taken to mean http
         {"", HttpError::InvalidUrl},
+        // Cleartext only to this machine: anything on the way could read the query or swap the reply.
+        {"http://floefight.invalid/adb?d=x", HttpError::SchemeNotAllowed},
+        {"HTTP://93.184.216.34/adb", HttpError::SchemeNotAllowed},
+        {"http://127.0.0.1.floefight.invalid/", HttpError::SchemeNotAllowed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

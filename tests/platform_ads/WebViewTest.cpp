@@ -119,7 +119,7 @@ TEST_F(WebViewTest, FetchesPicturesWithoutHoldingUpFramesAndRedrawsWhenTheyArriv
     SDL_FreeSurface(with);
 }
 
-// Link clicks open the system browser for http and https only; the press never reaches the game's
+// Link clicks open the system browser for https only; the press never reaches the game's
 // input, while a press beside the view does.
 TEST_F(WebViewTest, ClickingALinkOpensOnlyWebAddresses) {
     struct Case {
@@ -128,7 +128,8 @@ TEST_F(WebViewTest, ClickingALinkOpensOnlyWebAddresses) {
     };
     const Case cases[] = {
         {"https://floefight.invalid/play", "https://floefight.invalid/play"},
-        {"http://floefight.invalid/news", "http://floefight.invalid/news"},
+        {"http://floefight.invalid/news", nullptr},  // cleartext could be swapped on the way
+        {"HTTPS://floefight.invalid/news", "HTTPS://floefight.invalid/news"},
         {"/shop?item=2", "https://floefight.invalid/shop?item=2"},  // relative to the base address
         {"javascript:alert(1)", nullptr},
         {"file:///etc/passwd", nullptr},
@@ -278,6 +279,67 @@ TEST(WebViewImagesTest, ReadsDataAddresses) {
             EXPECT_EQ(bytes, c.bytes) << c.url;
         }
     }
+}
+
+}  // namespace
+}  // namespace floe::test
+
+namespace floe::test {
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Pages built to stall or crash the HTML engine are refused before it parses them; the pages banners are
+// made of, however long or with the parser's own closing rules, are laid out as before.
+TEST_F(WebViewTest, PagesPastTheNestingAndElementBoundsAreRefusedBeforeLayout) {
+    struct Case {
+        const char* name;
+        std::string html;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"20,000 nested div", Repeat("<div>", 20000), false},
+        {"20,000 nested b", Repeat("<b>", 20000), false},
+        {"20,000 nested span, closed", Repeat("<span>", 20000) + "x" + Repeat("</span>", 20000), false},
+        {"2,000 nested div", Repeat("<div>", 2000), false},
+        {"end tags that close nothing do not undo the nesting", Repeat("<div></b>", 2000), false},
+        {"a <div/> stays open, as the parser keeps it", Repeat("<div/>", 2000), false},
+        {"5,000 elements side by side", Repeat("<i>x</i>", 5000), false},
+        {"60 nested div", Repeat("<div>", 60) + "deep" + Repeat("</div>", 60), true},
+        {"300 list items left open", "<ul>" + Repeat("<li>item", 300) + "</ul>", true},
+        {"markup inside a comment and a script is text",
+         "<!--" + Repeat("<div>", 3000) + "--><script>var s='" + Repeat("<div>", 3000) +
+             "';</script><p>ok</p>",
+         true},
+    };
+    WebView* view = MakeView({0, 0, 320, 50});
+    view->Show(false, WebView::Edge::None, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view->LoadHTMLString(c.html, ""), c.loads);
+        EXPECT_EQ(view->hasPage(), c.loads);
+        Tick();
+        SDL_Surface* picture = Draw();
+        EXPECT_TRUE(picture) << "the frame after the page completes";
+        if (picture) SDL_FreeSurface(picture);
+    }
+}
+
+// A page that is slow to lay out is dropped after that one layout, so it never stalls another frame.
+TEST_F(WebViewTest, APageSlowerToLayOutThanItsBudgetIsDropped) {
+    WebView::Def def;
+    def.maxLayoutSeconds = 0;  // every real layout takes longer than nothing
+    auto* view = engine::SceneObject::Create("Web View")->AddComponent<WebView>(def);
+    view->SetFrame({0, 0, 320, 50});
+    EXPECT_FALSE(view->LoadHTMLString("<p>Play Floe Fight</p>", ""));
+    EXPECT_FALSE(view->hasPage());
+    Tick();
 }
 
 }  // namespace

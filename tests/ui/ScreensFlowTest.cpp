@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,14 @@ TEST_F(ScreensFlowTest, TheMainMenuCountsItsDisplaysInTheSaveFile) {
     ui().DisplayUIOptions();
     ui().DisplayUIMainMenu();
     EXPECT_EQ(OnDisk().GamePlayCounter, 2);
+}
+
+TEST_F(ScreensFlowTest, ThePlayCounterAtItsTopStaysThere) {
+    Build();
+    save_->SaveGameData().GamePlayCounter = std::numeric_limits<int32_t>::max();
+    ui().DisplayUIOptions();
+    ui().DisplayUIMainMenu();
+    EXPECT_EQ(OnDisk().GamePlayCounter, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ScreensFlowTest, TheRewardedVideoButtonShowsWheneverTheHudDoesNot) {

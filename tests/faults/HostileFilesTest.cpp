@@ -1,0 +1,314 @@
+// Files planted or broken in the data folder by someone who wants the game to lose the player's progress
+// or to write where it should not: saves that exist but cannot be read, links under the names the game
+// writes, devices and pipes where a file is expected, and saves built to cost gigabytes to parse. All on
+// the real file system; tests run as root, so every fault here stops root too.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "diagnostics/DebugFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
+#include "game_flow/SaveGameController.h"
+#include "tests/faults/FaultSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace floe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsFifo(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_fifo(fs::symlink_status(p, ec));
+}
+
+class HostileFilesTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Application::SetPersistentDataPath(dir_.str());
+        save_ = dir_.path() / "GameData.dat";
+        victim_ = other_.path() / "precious.txt";
+        WriteFile(victim_, "someone else's file\n");
+        progress_ = SignedSaveText(ProgressRecord());
+        engine::Log::SetEchoToStderr(false);
+    }
+    void TearDown() override {
+        engine::Log::SetEchoToStderr(true);
+        EngineFixture::TearDown();
+    }
+    SaveGameController* Launch() {
+        if (controller_) {
+            engine::SceneObject::Destroy(controller_->sceneObject());
+            engine_->FlushDestroyed();
+        }
+        controller_ = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
+        return controller_;
+    }
+
+    TempDir dir_;
+    TempDir other_;  // outside the data folder: what planted links point at
+    fs::path save_;
+    fs::path victim_;
+    std::string progress_;
+    SaveGameController* controller_ = nullptr;
+};
+
+// A save the game cannot read is the player's progress all the same: it is never written over, not at
+// launch and not at the next save, and nothing is moved or made in its place.
+TEST_F(HostileFilesTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> during;  // around the launch only
+        std::function<void()> after;
+    };
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const Case cases[] = {
+        {"too many open files", [&] { WriteFile(save_, progress_); },
+         [&] {
+             rlimit none = files;
+             none.rlim_cur = 0;  // every open fails with EMFILE, as when the process ran out
+             ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+         },
+         [&] { ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(save_.c_str(), 0644), 0); }, {}, {}},
+        {"a link to the progress elsewhere",
+         [&] {
+             WriteFile(victim_, progress_);
+             fs::create_symlink(victim_, save_);
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.path());
+        fs::create_directories(dir_.path());
+        WriteFile(victim_, "someone else's file\n");
+        c.arrange();
+        const auto before = fs::symlink_status(save_).type();
+        const std::string victimBefore = ReadFile(victim_);
+        if (c.during) c.during();
+        SaveGameController* save = Launch();
+        if (c.after) c.after();
+        EXPECT_TRUE(save->FileKept());
+        EXPECT_FALSE(save->Hacked()) << "the player did nothing wrong";
+        // Play goes on; the next pickup asks for a save.
+        save->SaveGameData().Coin += 1;
+        EXPECT_FALSE(save->SaveGame()) << "a save was written over the unread file";
+        EXPECT_EQ(fs::symlink_status(save_).type(), before);
+        if (fs::is_regular_file(fs::symlink_status(save_))) {
+            EXPECT_EQ(ReadFile(save_), progress_);
+        }
+        EXPECT_EQ(ReadFile(victim_), victimBefore);
+        EXPECT_FALSE(fs::exists(dir_.path() / "GameData.dat.damaged"));
+        EXPECT_FALSE(fs::exists(dir_.path() / "GameData.dat.tmp"));
+    }
+}
+
+// A save built to cost memory and time (megabytes of nested brackets) is set aside as a damaged one
+// without being parsed, so the launch stays small; the same goes for deep nesting in a small file.
+TEST_F(HostileFilesTest, SavesPastTheSizeOrNestingBoundAreSetAsideUnparsed) {
+    for (size_t size : {size_t{20} << 20, size_t{200} << 10}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(dir_.path());
+        fs::create_directories(dir_.path());
+        // A record whose last member is one deep list; with a digest that matches, so only its shape is
+        // wrong.
+        const std::string opening = progress_.substr(0, progress_.rfind('}')) + ", \"Extra\": ";
+        const size_t depth = (size - opening.size()) / 2;
+        std::string text = opening + std::string(depth, '[') + std::string(depth, ']') + "}";
+        WriteFile(save_, text);
+        ProcessResult run = RunForked([&] {
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            SaveGameController* save = Launch();
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            const long grewKb = after.ru_maxrss - before.ru_maxrss;
+            if (save->SaveGameData().Coin != 0) return 3;  // the fresh save, not the planted one
+            return grewKb < 64 * 1024 ? 0 : 4;             // parsing it takes hundreds of megabytes
+        });
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(ReadFile(dir_.path() / "GameData.dat.damaged"), text) << "kept as it was, for recovery";
+    }
+}
+
+// Links planted under the names the game writes make it write nowhere but its own files.
+TEST_F(HostileFilesTest, LinksPlantedUnderTheGamesNamesAreNeverWrittenThrough) {
+    const std::string victim = ReadFile(victim_);
+    auto debugFile = [] {
+        return engine::SceneObject::Create("Debug")->AddComponent<DebugFile>(DebugFile::Def{3});
+    };
+
+    SCOPED_TRACE("GameData.dat.tmp");
+    WriteFile(save_, progress_);
+    fs::create_symlink(victim_, dir_.path() / "GameData.dat.tmp");
+    SaveGameController* save = Launch();
+    save->SaveGameData().Coin = 99;
+    EXPECT_TRUE(save->SaveGame());
+    EXPECT_EQ(ReadFile(victim_), victim);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save_)));
+    EXPECT_EQ(SaveGameData::FromJson(ReadFile(save_), nullptr)->Coin, 99);
+
+    struct LogCase {
+        const char* name;
+        const char* link;
+        int messages;  // enough to make the log trim itself through Debug.dat.tmp
+    };
+    const LogCase logCases[] = {{"Debug.dat", "Debug.dat", 1}, {"Debug.dat.tmp", "Debug.dat.tmp", 6}};
+    for (const LogCase& c : logCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_.path() / "Debug.dat");
+        fs::create_symlink(victim_, dir_.path() / c.link);
+        DebugFile* log = debugFile();
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < c.messages; ++i)
+            log->Log("message " + std::to_string(i), DebugFile::LogType::Log);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadFile(victim_), victim) << "written through " << c.link;
+        if (std::string(c.link) == "Debug.dat") {
+            EXPECT_NE(said.find("is a link, not a regular file"), std::string::npos) << said;
+            EXPECT_TRUE(fs::is_symlink(dir_.path() / "Debug.dat")) << "the link itself is left alone";
+        } else {
+            EXPECT_EQ(ReadFile(dir_.path() / "Debug.dat").find("message 0"), std::string::npos) << "trimmed";
+        }
+        fs::remove(dir_.path() / c.link);
+        engine::SceneObject::Destroy(log->sceneObject());
+        engine_->FlushDestroyed();
+    }
+}
+
+// The one writer refuses every target that is not a regular file, and says why.
+TEST(FileWriterTest, RefusesTargetsThatAreNotRegularFiles) {
+    TempDir dir;
+    const fs::path target = dir.path() / "precious.txt";
+    WriteFile(target, "keep");
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link", [&](const fs::path& p) { fs::create_symlink(target, p); }, "is a link"},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "device, pipe"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = dir.path() / c.name;
+        c.make(p);
+        const auto kind = fs::symlink_status(p).type();
+        engine::FileResult written = engine::FileIO::WriteTextAtomically(p.string(), "overwritten");
+        EXPECT_FALSE(written.ok);
+        EXPECT_NE(written.error.find(c.says), std::string::npos) << written.error;
+        EXPECT_EQ(fs::symlink_status(p).type(), kind) << "replaced";
+        engine::FileResult appended = engine::FileIO::AppendText(p.string(), "appended");
+        EXPECT_FALSE(appended.ok);
+        EXPECT_EQ(ReadFile(target), "keep");
+    }
+    // A device node as root: /dev/full's own numbers, in a folder of ours.
+    const fs::path device = dir.path() / "full";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+        EXPECT_FALSE(engine::FileIO::WriteTextAtomically(device.string(), "x").ok);
+        EXPECT_TRUE(fs::is_character_file(device)) << "the device node was replaced by a file";
+    }
+}
+
+// ---- the whole game ----------------------------------------------------------------------------------
+
+class HostileFilesGameTest : public ::testing::Test {
+  protected:
+    // Whether the game as built loads and writes its save within a short session.
+    static bool GameSavesOnItsOwn() {
+        static const bool saves = [] {
+            TempDir probe;
+            RunGame(probe.str(), "", 8);
+            return fs::exists(probe.path() / "GameData.dat");
+        }();
+        return saves;
+    }
+
+    TempDir dir_;
+    TempDir other_;
+};
+
+TEST_F(HostileFilesGameTest, APipeWhereTheSaveGoesNeitherHangsTheGameNorIsReplaced) {
+    if (!GameSavesOnItsOwn()) GTEST_SKIP() << "the game as built does not open its save in a session";
+    const fs::path data = dir_.path() / "data";
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / "GameData.dat").c_str(), 0644), 0);
+    const fs::path report = dir_.path() / "report.json";
+    ProcessResult run = RunGame(data.string(), report.string(), 8);
+    ASSERT_FALSE(run.timedOut) << "the game waited on the pipe";
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(IsFifo(data / "GameData.dat")) << "the pipe was replaced by a fresh save";
+    EXPECT_TRUE(ReadJson(report));
+}
+
+TEST_F(HostileFilesGameTest, TheReportIsNotWrittenThroughALinkPlantedAsItsTemporaryFile) {
+    const fs::path victim = other_.path() / "precious.txt";
+    WriteFile(victim, "keep");
+    const fs::path report = dir_.path() / "r.json";
+    fs::create_symlink(victim, dir_.path() / "r.json.tmp");
+    ProcessResult run = RunGame((dir_.path() / "data").string(), report.string(), 1);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_TRUE(ReadJson(report)) << run.output;
+}
+
+// Output files onto something that is not a regular file fail loudly before play, and leave it as it is.
+TEST_F(HostileFilesGameTest, OutputsOntoDevicesPipesOrLinksFailWithAMessage) {
+    const fs::path victim = other_.path() / "precious.txt";
+    WriteFile(victim, "keep");
+    struct Case {
+        const char* option;
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"--report", "full.json",
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }},
+        {"--screenshot", "full.png",
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }},
+        {"--report", "pipe.json", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+        {"--screenshot", "link.png",
+         [&](const fs::path& p) {
+             fs::create_symlink(victim, p);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.name);
+        const fs::path target = dir_.path() / c.name;
+        if (!c.make(target)) {
+            ADD_FAILURE() << "could not make " << c.name;
+            continue;
+        }
+        const auto kind = fs::symlink_status(target).type();
+        ProcessResult run = RunGame((dir_.path() / "data").string(), "", 1, {c.option, target.string()});
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.option), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("not a regular file"), std::string::npos) << run.output;
+        EXPECT_EQ(fs::symlink_status(target).type(), kind);
+        EXPECT_EQ(ReadFile(victim), "keep");
+    }
+}
+
+}  // namespace
+}  // namespace floe::test
