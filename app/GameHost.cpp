@@ -211,6 +211,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     engine::GameWindow::Def windowDef;
     windowDef.headless = o.headless;
     windowDef.rendererProbeFile = (fs::path(dataDir) / "RendererProbe.json").string();
+    windowDef.placementFile = (fs::path(dataDir) / "Window.json").string();
     std::string error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
     if (!window) {
