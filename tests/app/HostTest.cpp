@@ -109,6 +109,19 @@ TEST(Audio, NoOutputDeviceIsOneLineUnlessVerbose) {
     EXPECT_NE(verbose.out.find("floe-no-such-pcm"), std::string::npos) << verbose.out;
 }
 
+// A headless run mixes into the null output only when the player chose no output: one asking for
+// OpenAL's wave writer in their own configuration file gets its file.
+TEST(Audio, HeadlessKeepsTheOutputThePlayersConfigurationChose) {
+    TempDir dir;
+    const std::string wave = dir.str() + "/out.wav";
+    WriteFile(dir.path() / "alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + wave + "\n");
+    GameRun r = RunGame("--headless --seconds 1 --data-dir " + dir.str() + "/data",
+                        "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + dir.str() + "/alsoft.conf");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(fs::is_regular_file(wave)) << "the chosen wave output was replaced: " << r.out;
+    EXPECT_GT(fs::file_size(wave), 44u) << "no sound after the wave header";
+}
+
 // --autoplay without --data-dir never plays in the player's own data folder.
 TEST(Autoplay, WithoutADataFolderTheBotPlaysInAFreshOne) {
     TempDir dir;
