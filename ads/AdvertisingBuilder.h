@@ -1,8 +1,8 @@
 #pragma once
 // Puts the ads into the Game scene: the Advertisement object with the AdController, its web view and
 // (when no other ads layer is installed) the desktop ads layer, and under it the ads canvas with the
-// custom banner's rectangle and the placeholder banner (our banner art with a button that opens the
-// placeholder page).
+// custom banner's rectangle and the placeholder banner (its own "no connection" art, unlike the house
+// ad's, with a button that opens the placeholder page).
 //
 //   Advertisement              AdController, WebView, DesktopAds
 //     Advertisement Canvas     Canvas (above the screens), CanvasScaler (set to the screen density)
@@ -30,7 +30,7 @@ struct AdvertisingDef {
     int canvasSortOrder = 50;
     // Banner size in canvas units (dp): the standard 320 x 50.
     engine::Vector2 bannerSize{320, 50};
-    std::string placeholderArt = "ui/banner_house.svg";
+    std::string placeholderArt = "ui/banner_offline.svg";
     engine::WebView::Def webView;
     // Used only when no ads layer is installed yet (a phone build installs the vendor's first).
     engine::DesktopAds::Def desktopAds;

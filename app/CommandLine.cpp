@@ -42,6 +42,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--draw", [&] { o.draw = true; }},
         {"--offline", [&] { o.offline = true; }},
         {"--autoplay", [&] { o.autoplay = true; }},
+        {"--verbose", [&] { o.verbose = true; }},
         {"--write-credits-readme", [&] { o.writeCreditsReadme = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},
@@ -155,7 +156,10 @@ std::string CommandLineHelp() {
            "  --offline             report the internet as not reachable\n"
            "  --screenshot FILE.png save the last frame at exit\n"
            "  --autoplay            let a bot play: the age gate, menus, tutorial, runs and the shop\n"
+           "                        (without --data-dir, in a fresh temporary folder: never your save)\n"
            "  --report FILE.json    write a summary of the session at exit\n"
+           "  --verbose             also print the engine's plain log lines and the sound libraries' "
+           "messages\n"
            "  --write-credits-readme rewrite content/floe-fight/README.md of this source tree (credits and\n"
            "                        development log from assets/data/bitbucket.json), then exit; the README\n"
            "                        must exist, and the repository's own README.md is never touched\n"

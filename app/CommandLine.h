@@ -21,6 +21,7 @@ struct CommandLineOptions {
     bool offline = false;
     std::string screenshot;
     bool autoplay = false;
+    bool verbose = false;  // the engine's plain log lines and the sound libraries' own messages on stderr
     std::string report;
     bool writeCreditsReadme = false;
     bool help = false;

@@ -13,9 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BotDataFolder.h"
 #include "app/FrameStats.h"
 #include "diagnostics/Debug.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioOutputChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -127,7 +129,9 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
     setup.installModules = [](engine::Engine& e) {
         std::vector<std::unique_ptr<engine::EngineModule>> modules;
         modules.push_back(std::make_unique<engine::PhysicsWorld2D>(engine::PhysicsWorld2D::Def{}, &e));
-        auto audio = std::make_unique<engine::AudioDevice>();
+        engine::AudioDevice::Configuration audioConfig;
+        audioConfig.libraryLogs = engine::LaunchArguments::current().verbose;
+        auto audio = std::make_unique<engine::AudioDevice>(audioConfig);
         e.AddModule(audio.get());
         // A hidden or minimised window is silent until it shows again.
         auto silence = std::make_unique<SilentWhileHidden>(*audio);
@@ -165,7 +169,16 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
 
     // ---- the persistent data folder --------------------------------------------------------------------
     std::string dataDir = o.dataDir;
-    if (dataDir.empty()) {
+    if (dataDir.empty() && o.autoplay) {
+        std::string error;
+        dataDir = MakeBotDataFolder(&error);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "floefight: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "floefight: the bot plays in a fresh data folder, %s (--data-dir names one)\n",
+                     dataDir.c_str());
+    } else if (dataDir.empty()) {
         char* pref = SDL_GetPrefPath("Corvane", "FloeFight");
         if (!pref) {
             std::fprintf(stderr, "floefight: no folder for the save file: %s\n", SDL_GetError());
@@ -184,9 +197,11 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     engine::LaunchArguments args;
     args.headless = o.headless;
     args.autoplay = o.autoplay;
+    args.verbose = o.verbose;
     args.settingsFile = o.settingsFile;
     args.seed = o.seed;
     engine::LaunchArguments::Set(args);
+    if (o.verbose) engine::Log::SetEchoInfo(true);
 
     uint64_t seed = o.seed.value_or(static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
     engine::Random::Seed(seed);
@@ -194,8 +209,8 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     if (o.headless) {
         engine::Application::SetOpenURLEnabled(false);
         // Nobody listens to a headless run: mix into OpenAL's null output rather than the sound card,
-        // unless the caller chose an output (tests that record to a wave file do).
-        setenv("ALSOFT_DRIVERS", "null", 0);
+        // unless the player chose an output (tests that record to a wave file do).
+        if (!engine::AudioOutputChoice::PlayerChoseOutput()) setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
     // ---- window and engine --------------------------------------------------------------------------
@@ -207,6 +222,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     engine::GameWindow::Def windowDef;
     windowDef.headless = o.headless;
     windowDef.rendererProbeFile = (fs::path(dataDir) / "RendererProbe.json").string();
+    windowDef.placementFile = (fs::path(dataDir) / "Window.json").string();
     std::string error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
     if (!window) {

@@ -5,11 +5,13 @@
 #
 #   scripts/bot_scores.sh [--game PATH] [--seeds N] [--seconds S] [--min-mean M] [--jobs J]
 #
-# Defaults: the debug build's game, 20 seeds (1..20), 300 s of game time each, a bar of 10 points per run.
+# Defaults: the release build's game (built first when missing, as ./play builds it), 20 seeds (1..20),
+# 300 s of game time each, a bar of 10 points per run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-game=build/debug/floefight
+default_game=build/release/floefight
+game=$default_game
 seeds=20
 seconds=300
 min_mean=10
@@ -24,8 +26,12 @@ while [[ $# -gt 0 ]]; do
         *) echo "bot_scores.sh: unknown option '$1'" >&2; exit 2 ;;
     esac
 done
+if [[ ! -x "$game" && "$game" == "$default_game" ]]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target floefight
+fi
 if [[ ! -x "$game" ]]; then
-    echo "bot_scores.sh: no game at '$game' (build it first: cmake --build --preset debug)" >&2
+    echo "bot_scores.sh: no game at '$game'" >&2
     exit 2
 fi
 

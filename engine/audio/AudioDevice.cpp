@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioBackendLog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -69,15 +70,15 @@ class FirstOpenConfig {
     std::string _path;
 };
 
-// A machine that started without sound seldom grows some: its attempts to open spread out up to this.
-constexpr float kLongestQuietRetry = 30.0f;
-
-std::string AlcErrorText(ALCdevice* device) {
+// OpenAL Soft 1.19 reports a device it could not open as "Out of Memory" or "Invalid Value": the
+// code is kept for the developer's log, the player is told plainly that there is no output.
+std::string AlcErrorCode(ALCdevice* device) {
     ALCenum error = alcGetError(device);
-    if (error == ALC_NO_ERROR) return "no device available";
-    const ALCchar* text = alcGetString(device, error);
-    return text ? fmt::format("OpenAL error \"{}\"", text) : fmt::format("OpenAL error {:#x}", error);
+    return error == ALC_NO_ERROR ? "no error code" : fmt::format("ALC error {:#x}", error);
 }
+
+// The one line a player sees about audio when there is none to be had.
+constexpr const char* kNoOutputWarning = "no audio output device; the game runs silent";
 
 }  // namespace
 
@@ -87,6 +88,9 @@ AudioDevice::AudioDevice(Configuration config) : _config(std::move(config)) {
         return;
     }
     _current = this;
+    if (!(_config.longestReopenInterval >= _config.reopenInterval))
+        _config.longestReopenInterval = _config.reopenInterval;
+    AudioBackendLog::Configure(_config.libraryLogs);
     // Room for as many sources as a game plays at once, so that a new voice mid-run allocates nothing.
     _sources.reserve(64);
     _freeSources.reserve(64);
@@ -132,12 +136,13 @@ bool AudioDevice::Open(bool reportFailure) {
         _device = alcOpenDevice(_config.deviceName.empty() ? nullptr : _config.deviceName.c_str());
     }
     if (!_device) {
+        const std::string code = AlcErrorCode(nullptr);
         if (reportFailure && !_failureReported) {
             _failureReported = true;
-            Log::Warning(fmt::format(
-                "AudioDevice: no audio output could be opened ({}: {}); the game runs silent",
-                _config.deviceName.empty() ? "the default output" : "\"" + _config.deviceName + "\"",
-                AlcErrorText(nullptr)));
+            Log::Info(fmt::format(
+                "AudioDevice: OpenAL could not open {} ({})",
+                _config.deviceName.empty() ? "the default output" : "\"" + _config.deviceName + "\"", code));
+            Log::Warning(kNoOutputWarning);
         }
         return false;
     }
@@ -155,9 +160,9 @@ bool AudioDevice::CreateContext(bool reportFailure) {
     if (!_context || !alcMakeContextCurrent(_context)) {
         if (reportFailure && !_failureReported) {
             _failureReported = true;
-            Log::Warning(fmt::format(
-                "AudioDevice: OpenAL could not start on the audio output ({}); the game runs silent",
-                AlcErrorText(_device)));
+            Log::Info(fmt::format("AudioDevice: OpenAL opened an output but could not start on it ({})",
+                                  AlcErrorCode(_device)));
+            Log::Warning(kNoOutputWarning);
         }
         if (_context) alcDestroyContext(_context);
         _context = nullptr;
@@ -176,7 +181,6 @@ bool AudioDevice::CreateContext(bool reportFailure) {
     _openedName = name ? name : "";
     _lost = false;
     _failureReported = false;
-    _everOpened = true;
     _retryInterval = _config.reopenInterval;
     ReadActual();
     RestoreState();
@@ -234,6 +238,7 @@ void AudioDevice::OnLost() {
         "AudioDevice: the audio output \"{}\" was lost; reopening it when one is available", _openedName));
     _lost = true;
     _retryTimer = 0;
+    _retryInterval = _config.reopenInterval;
     // With ALC_SOFT_reopen_device the context, buffers and sources stay; otherwise everything goes.
     if (!_canReopen) TearDown();
 }
@@ -265,10 +270,10 @@ void AudioDevice::PollEvents() {
     _retryTimer += Time::unscaledDeltaTime();
     if (_retryTimer < interval) return;
     _retryTimer = 0;
+    ++_reopenAttempts;
     TryReopen();
-    // A lost output is looked for again at the same pace (headphones come back); a machine that never
-    // had one is asked less and less often, so its library's complaints do not fill the terminal.
-    if (!isOpen() && !_everOpened) _retryInterval = std::min(interval * 2, kLongestQuietRetry);
+    // Each attempt costs the sound library a search of the machine's outputs: ask less and less often.
+    if (!isOpen()) _retryInterval = std::min(interval * 2, _config.longestReopenInterval);
 }
 
 bool AudioDevice::Reset(const Configuration& config) {
@@ -276,14 +281,20 @@ bool AudioDevice::Reset(const Configuration& config) {
     const Configuration old = _config;
     _config = config;
     if (!(_config.reopenInterval > 0)) _config.reopenInterval = 1.0f;
-    _retryInterval = _config.reopenInterval;
+    if (!(_config.longestReopenInterval >= _config.reopenInterval))
+        _config.longestReopenInterval = _config.reopenInterval;
     if (!_context || _config.deviceName != old.deviceName) {
+        // A missing output already said so; asking again for the same one must not say it twice.
+        if (_config.deviceName != old.deviceName) {
+            _failureReported = false;
+            _retryInterval = _config.reopenInterval;
+        }
         TearDown();
         _lost = false;
-        _failureReported = false;
         _retryTimer = 0;
         return Open(true);
     }
+    _retryInterval = _config.reopenInterval;
     if (_lost) return false;
     const bool sameRate = _config.sampleRate <= 0 || _config.sampleRate == _actualRate;
     const bool sameSize = _config.dspBufferSize <= 0 || _config.dspBufferSize == _actualUpdateSize;

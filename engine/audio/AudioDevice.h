@@ -10,11 +10,13 @@
 // Failures never stop the game:
 //   - no device (or OpenAL failing to open one): the game runs silent, one warning is logged, and
 //     attempts to open follow silently, after `reopenInterval` seconds and then twice as long each
-//     time, up to every 30 s;
+//     time, up to every `longestReopenInterval`;
 //   - the device disappears while playing (headphones pulled; ALC_EXT_disconnect): noticed in the frame,
-//     one warning, then reopened as soon as a device is available again (ALC_SOFT_reopen_device where the
-//     library has it, else a fresh device); buffers and sources are restored and playing sounds go on
-//     from where they would be.
+//     one warning, then reopened once a device is available again (ALC_SOFT_reopen_device where the
+//     library has it, else a fresh device), tried at the same widening pace; buffers and sources are
+//     restored and playing sounds go on from where they would be.
+// OpenAL's and ALSA's own messages are turned off (AudioBackendLog) unless `libraryLogs` asks for them,
+// so those attempts stay quiet; what they found goes to the engine log at its plain level.
 // Meanwhile sources keep time silently, so the game sees clips end as they would have.
 //
 // Hidden or minimised window: the app calls SetPaused (sounds stop where they are and go on when shown)
@@ -33,10 +35,12 @@ class AudioSource;
 class AudioClip;
 
 struct AudioConfiguration {
-    int sampleRate = 0;           // Hz; 0 keeps the device's own rate
-    int dspBufferSize = 64;       // sample frames mixed per update
-    std::string deviceName;       // empty: the system's default output
-    float reopenInterval = 1.0f;  // seconds of real time between attempts to reopen a lost output
+    int sampleRate = 0;                   // Hz; 0 keeps the device's own rate
+    int dspBufferSize = 64;               // sample frames mixed per update
+    std::string deviceName;               // empty: the system's default output
+    float reopenInterval = 1.0f;          // seconds of real time before the first attempt to reopen
+    float longestReopenInterval = 16.0f;  // the attempts spread out, twice as long each time, up to this
+    bool libraryLogs = false;             // let OpenAL Soft and ALSA write their own messages to stderr
 };
 
 class AudioDevice final : public EngineModule {
@@ -71,6 +75,8 @@ class AudioDevice final : public EngineModule {
     bool hasContext() const { return _context != nullptr; }
     // Asks OpenAL now whether the output is still there.
     bool connected() const;
+    // Attempts to reopen a missing or lost output made so far.
+    int reopenAttempts() const { return _reopenAttempts; }
 
     void PollEvents() override;
 
@@ -105,7 +111,7 @@ class AudioDevice final : public EngineModule {
     bool _perSourceDistanceModel = false;  // AL_EXT_source_distance_model
     float _retryTimer = 0;
     float _retryInterval = 0;  // 0: the configuration's
-    bool _everOpened = false;
+    int _reopenAttempts = 0;
     int _actualRate = 0;
     int _actualUpdateSize = 0;
     std::string _openedName;

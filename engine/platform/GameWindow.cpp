@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/RendererProbeCache.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WindowPlacementFile.h"
 
 namespace engine {
 
@@ -55,6 +57,36 @@ bool EncodePng(SDL_Surface* surface, std::string& out) {
     return IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
+// The display whose usable area holds the middle of `rect`; the first one when none does.
+int DisplayHolding(const WindowRect& rect) {
+    const SDL_Point middle{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) return i;
+    }
+    return 0;
+}
+
+// Where the window opens: the player's last placement fitted to today's display, or the largest window
+// of the aspect its usable area holds.
+WindowRect OpeningPlacement(const GameWindow::Def& def) {
+    WindowPlacement::Limits limits;
+    limits.aspectWidth = def.aspectWidth;
+    limits.aspectHeight = def.aspectHeight;
+    limits.decorationHeight = def.decorationHeight;
+    const std::optional<WindowRect> remembered = WindowPlacementFile::Load(def.placementFile);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(remembered ? DisplayHolding(*remembered) : 0, &usable) != 0) {
+        Log::Warning(std::string("The display's usable area is unknown (") + SDL_GetError() +
+                     "); the window opens at its default size");
+        return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), def.width,
+                def.height};
+    }
+    const WindowRect area{usable.x, usable.y, usable.w, usable.h};
+    return remembered ? WindowPlacement::Fit(*remembered, area, limits)
+                      : WindowPlacement::Choose(area, limits);
+}
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* error) {
@@ -74,8 +106,9 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      def.width, def.height, flags);
+        const WindowRect place = OpeningPlacement(def);
+        w->window_ = SDL_CreateWindow(def.title.c_str(), place.x, place.y, place.width, place.height, flags);
+        w->placementFile_ = def.placementFile;
         if (!w->window_) return fail("Could not open the window");
         SDL_SetWindowMinimumSize(w->window_, 90, 160);
         w->fullScreen_ = def.fullScreen;
@@ -111,6 +144,10 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
 
 GameWindow::~GameWindow() {
     if (Screen::window() == this) Screen::SetWindow(nullptr);
+    // Remembered as the player left it, unless fullscreen or minimised hides the size they chose.
+    if (window_ && !placementFile_.empty() && !fullScreen_ &&
+        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)))
+        WindowPlacementFile::Save(placementFile_, placement());
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -176,6 +213,14 @@ void GameWindow::SetFullScreen(bool fullScreen) {
     }
     fullScreen_ = fullScreen;
     Refresh();
+}
+
+WindowRect GameWindow::placement() const {
+    WindowRect r;
+    if (!window_) return {0, 0, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0};
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.width, &r.height);
+    return r;
 }
 
 void GameWindow::Present() {

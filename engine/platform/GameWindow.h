@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/Letterbox.h"
+#include "engine/platform/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,9 +21,16 @@ class GameWindow {
   public:
     struct Def {
         std::string title = "Floe Fight";
-        // Window size in points; headless, the surface's size in pixels.
+        // Headless, the surface's size in pixels. A window opens at the largest size of the aspect that
+        // fits the display's usable area (WindowPlacement), or where the player left it; this size only
+        // when the display cannot tell its area.
         int width = 540;
         int height = 960;
+        // Room left above the window for the title bar the window manager adds, in points.
+        int decorationHeight = 32;
+        // Where the window's size and place are remembered between launches (WindowPlacementFile);
+        // empty: not remembered.
+        std::string placementFile;
         int aspectWidth = 9;
         int aspectHeight = 16;
         bool headless = false;
@@ -56,6 +64,8 @@ class GameWindow {
     uint64_t changes() const { return changes_; }
     void SetFullScreen(bool fullScreen);
     bool fullScreen() const { return fullScreen_; }
+    // The window's size and place in points, as it opened or as the player has since made it.
+    WindowRect placement() const;
 
     // Shows the drawn frame; remembers how long the call blocked.
     void Present();
@@ -77,6 +87,7 @@ class GameWindow {
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* renderer_ = nullptr;
     std::string rendererName_;
+    std::string placementFile_;
     Letterbox letterbox_;
     int aspectW_ = 9, aspectH_ = 16;
     bool headless_ = false;

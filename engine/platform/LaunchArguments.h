@@ -11,6 +11,8 @@ namespace engine {
 struct LaunchArguments {
     bool headless = false;
     bool autoplay = false;
+    // --verbose: the engine's plain log lines and the libraries' own messages reach stderr too.
+    bool verbose = false;
     // The --settings file whose keys override the host settings; empty when none was given.
     std::string settingsFile;
     std::optional<uint64_t> seed;

@@ -1,7 +1,9 @@
+#include "engine/platform/DesktopAds.h"
 #include "engine/platform/DesktopAdsBannerView.h"
 #include "engine/platform/WebView.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace floe::test {
@@ -414,6 +416,16 @@ TEST_F(AdControllerTest, APlaceholderPageOverPlainHttpIsNotOpened) {
     engine::Application::OpenURL("https://sentinel.invalid/");
     Click({135, 15});
     EXPECT_EQ(engine::Application::lastOpenedURL(), "https://sentinel.invalid/") << "a cleartext page opened";
+}
+
+// A designer looking at the banner must tell a failed feed (no internet) from the house ad shown for an
+// "admob" reply: the two pictures are different art.
+TEST_F(AdControllerTest, ThePlaceholderHasArtOfItsOwnNotTheHouseBanners) {
+    Start();
+    auto* image = ads_->NoWifiBannerAdvertisementGameObject()->GetComponent<engine::Image>();
+    ASSERT_TRUE(image && image->sprite());
+    EXPECT_NE(image->sprite()->path(), engine::DesktopAds::Def{}.bannerArt);
+    EXPECT_NE(image->sprite()->path(), engine::Sprite::Load(engine::DesktopAds::Def{}.bannerArt)->path());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -357,7 +358,16 @@ INSTANTIATE_TEST_SUITE_P(TotalOfOneSecond, ValidateWindowsTest,
                                            WindowCase{{0.5f, 1.2f}, {0.5f, 1}},
                                            WindowCase{{0.2f, 0.6f}, {0.2f, 0.6f}},
                                            // Negative values are the designer's to fix.
-                                           WindowCase{{-0.5f, 0.3f}, {-0.5f, 0.3f}}));
+                                           WindowCase{{-0.5f, 0.3f}, {-0.5f, 0.3f}}),
+                         [](const auto& info) {
+                             // "From0_8_To0_5": the given window, a point written as an underscore.
+                             auto text = [](float v) {
+                                 std::string s = v < 0 ? "Minus" : "";
+                                 int tenths = static_cast<int>(std::lround(std::fabs(v) * 10));
+                                 return s + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10);
+                             };
+                             return "From" + text(info.param.given.x) + "_To" + text(info.param.given.y);
+                         });
 
 // ---- the game controller's display operations and the pool controller's hand-back
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +30,9 @@ struct GameRun {
     std::string out;  // stdout and stderr together
 };
 
-GameRun RunGame(const std::string& args) {
-    std::string cmd = std::string(FLOEFIGHT_EXE) + " " + args + " 2>&1";
+// `env`: assignments put before the command, e.g. "ALSOFT_DRIVERS=alsa".
+GameRun RunGame(const std::string& args, const std::string& env = "") {
+    std::string cmd = env + " " + std::string(FLOEFIGHT_EXE) + " " + args + " 2>&1";
     GameRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -106,6 +108,66 @@ TEST(CommandLine, VersionAndHelp) {
     GameRun h = RunGame("--help");
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("--screenshot"), std::string::npos);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// No sound card: ALSA finds no such device, and ten seconds give the game several attempts to reopen.
+// A player sees one line about it; --verbose lets the libraries speak.
+TEST(Audio, NoOutputDeviceIsOneLineUnlessVerbose) {
+    TempDir dir;
+    WriteFile(dir.path() / "alsoft.conf", "[alsa]\ndevice = floe-no-such-pcm\n");
+    const std::string env = "ALSOFT_DRIVERS=alsa ALSOFT_CONF=" + dir.str() + "/alsoft.conf";
+    const std::string args = "--headless --fixed-dt 0.05 --seconds 10 --data-dir " + dir.str() + "/data";
+
+    GameRun quiet = RunGame(args, env);
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(Lines(quiet.out),
+              std::vector<std::string>{"floefight warning: no audio output device; the game runs silent"});
+
+    GameRun verbose = RunGame(args + " --verbose", env);
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("ALSA lib"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("floe-no-such-pcm"), std::string::npos) << verbose.out;
+}
+
+// A headless run mixes into the null output only when the player chose no output: one asking for
+// OpenAL's wave writer in their own configuration file gets its file.
+TEST(Audio, HeadlessKeepsTheOutputThePlayersConfigurationChose) {
+    TempDir dir;
+    const std::string wave = dir.str() + "/out.wav";
+    WriteFile(dir.path() / "alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + wave + "\n");
+    GameRun r = RunGame("--headless --seconds 1 --data-dir " + dir.str() + "/data",
+                        "env -u ALSOFT_DRIVERS ALSOFT_CONF=" + dir.str() + "/alsoft.conf");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_TRUE(fs::is_regular_file(wave)) << "the chosen wave output was replaced: " << r.out;
+    EXPECT_GT(fs::file_size(wave), 44u) << "no sound after the wave header";
+}
+
+// --autoplay without --data-dir never plays in the player's own data folder.
+TEST(Autoplay, WithoutADataFolderTheBotPlaysInAFreshOne) {
+    TempDir dir;
+    const std::string xdg = dir.str() + "/xdg";
+    GameRun r = RunGame("--headless --autoplay --fixed-dt 0.05 --seconds 20",
+                        "HOME=" + dir.str() + " XDG_DATA_HOME=" + xdg);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string marker = "the bot plays in a fresh data folder, ";
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    size_t at = lines[0].find(marker);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    std::string folder = lines[0].substr(at + marker.size());
+    folder = folder.substr(0, folder.find(' '));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "GameData.dat")) << folder;
+    EXPECT_FALSE(fs::exists(fs::path(xdg) / "Corvane")) << "the player's data folder is left alone";
+    fs::remove_all(folder);
 }
 
 // The game itself, with no display at all: a picture of the last frame and a report.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/tween/Ease.h"
 
@@ -10,6 +11,7 @@ using engine::Ease;
 using engine::EvaluateEase;
 
 struct EasePoint {
+    const char* name;
     Ease ease;
     float t;
     float expected;
@@ -24,20 +26,32 @@ TEST_P(EaseShape, MatchesTheStandardCurve) {
 }
 
 // Values worked out by hand from the standard equations.
-INSTANTIATE_TEST_SUITE_P(
-    KnownValues, EaseShape,
-    ::testing::Values(
-        EasePoint{Ease::Linear, 0.3f, 0.3f}, EasePoint{Ease::InSine, 0.5f, 0.2928932f},
-        EasePoint{Ease::OutSine, 0.5f, 0.7071068f}, EasePoint{Ease::InOutSine, 0.25f, 0.1464466f},
-        EasePoint{Ease::InQuad, 0.5f, 0.25f}, EasePoint{Ease::OutQuad, 0.5f, 0.75f},
-        EasePoint{Ease::InOutQuad, 0.25f, 0.125f}, EasePoint{Ease::InCubic, 0.5f, 0.125f},
-        EasePoint{Ease::OutCubic, 0.5f, 0.875f}, EasePoint{Ease::InOutCubic, 0.75f, 0.9375f},
-        EasePoint{Ease::InQuart, 0.5f, 0.0625f}, EasePoint{Ease::OutQuint, 0.5f, 0.96875f},
-        EasePoint{Ease::InExpo, 0.5f, 0.03125f}, EasePoint{Ease::OutExpo, 0.5f, 0.96875f},
-        EasePoint{Ease::InCirc, 0.5f, 0.1339746f}, EasePoint{Ease::OutCirc, 0.5f, 0.8660254f},
-        EasePoint{Ease::InBack, 0.5f, -0.0876975f}, EasePoint{Ease::OutBack, 0.5f, 1.0876975f},
-        EasePoint{Ease::OutElastic, 0.5f, 1.015625f}, EasePoint{Ease::InElastic, 0.5f, -0.015625f},
-        EasePoint{Ease::OutBounce, 0.5f, 0.765625f}, EasePoint{Ease::InBounce, 0.5f, 0.234375f}));
+INSTANTIATE_TEST_SUITE_P(KnownValues, EaseShape,
+                         ::testing::Values(EasePoint{"Linear", Ease::Linear, 0.3f, 0.3f},
+                                           EasePoint{"InSine", Ease::InSine, 0.5f, 0.2928932f},
+                                           EasePoint{"OutSine", Ease::OutSine, 0.5f, 0.7071068f},
+                                           EasePoint{"InOutSine", Ease::InOutSine, 0.25f, 0.1464466f},
+                                           EasePoint{"InQuad", Ease::InQuad, 0.5f, 0.25f},
+                                           EasePoint{"OutQuad", Ease::OutQuad, 0.5f, 0.75f},
+                                           EasePoint{"InOutQuad", Ease::InOutQuad, 0.25f, 0.125f},
+                                           EasePoint{"InCubic", Ease::InCubic, 0.5f, 0.125f},
+                                           EasePoint{"OutCubic", Ease::OutCubic, 0.5f, 0.875f},
+                                           EasePoint{"InOutCubic", Ease::InOutCubic, 0.75f, 0.9375f},
+                                           EasePoint{"InQuart", Ease::InQuart, 0.5f, 0.0625f},
+                                           EasePoint{"OutQuint", Ease::OutQuint, 0.5f, 0.96875f},
+                                           EasePoint{"InExpo", Ease::InExpo, 0.5f, 0.03125f},
+                                           EasePoint{"OutExpo", Ease::OutExpo, 0.5f, 0.96875f},
+                                           EasePoint{"InCirc", Ease::InCirc, 0.5f, 0.1339746f},
+                                           EasePoint{"OutCirc", Ease::OutCirc, 0.5f, 0.8660254f},
+                                           EasePoint{"InBack", Ease::InBack, 0.5f, -0.0876975f},
+                                           EasePoint{"OutBack", Ease::OutBack, 0.5f, 1.0876975f},
+                                           EasePoint{"OutElastic", Ease::OutElastic, 0.5f, 1.015625f},
+                                           EasePoint{"InElastic", Ease::InElastic, 0.5f, -0.015625f},
+                                           EasePoint{"OutBounce", Ease::OutBounce, 0.5f, 0.765625f},
+                                           EasePoint{"InBounce", Ease::InBounce, 0.5f, 0.234375f}),
+                         [](const ::testing::TestParamInfo<EasePoint>& info) {
+                             return std::string(info.param.name);
+                         });
 
 constexpr Ease kAll[] = {
     Ease::Linear,       Ease::InSine,  Ease::OutSine,  Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "tests/tween/TweenFixture.h"
@@ -63,7 +64,8 @@ TEST_P(PunchTest, PushesByThePunchAndSpringsBackToTheStart) {
     EXPECT_EQ(manager().activeCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Elasticity, PunchTest, ::testing::Values(PunchCase{1, true}, PunchCase{0, false}));
+INSTANTIATE_TEST_SUITE_P(Elasticity, PunchTest, ::testing::Values(PunchCase{1, true}, PunchCase{0, false}),
+                         [](const auto& info) { return info.param.elasticity > 0 ? "Elastic" : "Stiff"; });
 
 TEST_F(ShortcutsTest, PunchRotationTurnsAndComesBack) {
     engine::DOPunchRotation(transform(), {0, 0, 30}, 0.5f, 4);
@@ -114,7 +116,13 @@ TEST_P(ShakeTest, StaysWithinTheStrengthAndEndsAtTheStart) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ShakeTest,
                          ::testing::Values(ShakeCase{ShakeDirections::Alternating, true},
                                            ShakeCase{ShakeDirections::FullyRandom, true},
-                                           ShakeCase{ShakeDirections::Alternating, false}));
+                                           ShakeCase{ShakeDirections::Alternating, false}),
+                         [](const auto& info) {
+                             std::string name = info.param.directions == ShakeDirections::Alternating
+                                                    ? "Alternating"
+                                                    : "FullyRandom";
+                             return name + (info.param.fadeOut ? "FadingOut" : "Steady");
+                         });
 
 // ---- blendable moves
 

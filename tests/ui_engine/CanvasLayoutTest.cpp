@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/ui/CanvasScaler.h"
 #include "tests/ui_engine/UiFixture.h"
@@ -61,7 +62,9 @@ TEST_P(CanvasLayoutTest, AnchoredRectanglesLandOnScreenPixels) {
     EXPECT_NEAR(centre->anchoredPosition().y, 0, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScaleFactors, CanvasLayoutTest, ::testing::Values(1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(ScaleFactors, CanvasLayoutTest, ::testing::Values(1.0f, 2.0f), [](const auto& info) {
+    return "Scale" + std::to_string(static_cast<int>(info.param));
+});
 
 using ScalerTest = floe::test::UiFixture;
 

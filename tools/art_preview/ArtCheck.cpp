@@ -83,6 +83,7 @@ const Required kRequired[] = {
     {"ui/joystick_knob"},
     {"ui/touch_ripple"},
     {"ui/banner_house"},
+    {"ui/banner_offline"},
     {"ui/ad_interstitial"},
     {"ui/ad_rewarded"},
     {"ui/tutorial_steer"},

@@ -59,5 +59,36 @@ TEST(NoAudioDevice, GameRunsSilentWithOneLogLineAndSourcesKeepTime) {
     engine.RemoveModule(&device);
 }
 
+// A machine without sound is asked again less and less often: after 1 s, then 2, 4, 8 and 16 s apart.
+TEST(NoAudioDevice, AttemptsToOpenSpreadOutToTheLongestInterval) {
+    ASSERT_TRUE(kNoBackEnd);
+    LogCounter log;
+    engine::Engine engine;
+    engine::AudioDevice::Configuration config;
+    config.reopenInterval = 1.0f;
+    config.longestReopenInterval = 16.0f;
+    engine::AudioDevice device(config);
+    engine.AddModule(&device);
+    // The game resets the device to its own configuration on start: no second line for the same output.
+    EXPECT_FALSE(device.Reset(device.configuration()));
+    struct Mark {
+        float seconds;
+        int attempts;
+    };
+    // Attempts at 1, 3, 7, 15, 31, 47 and 63 s.
+    const Mark marks[] = {{0.9f, 0},  {1.1f, 1},  {2.9f, 1},  {3.1f, 2},  {14.9f, 3},
+                          {15.1f, 4}, {46.9f, 5}, {47.1f, 6}, {62.9f, 6}, {63.1f, 7}};
+    float elapsed = 0;
+    for (const Mark& mark : marks) {
+        while (elapsed < mark.seconds) {
+            engine.Tick(0.05f);
+            elapsed += 0.05f;
+        }
+        EXPECT_EQ(device.reopenAttempts(), mark.attempts) << "at " << mark.seconds << " s";
+    }
+    EXPECT_EQ(log.warnings(), 1) << "the attempts are not logged";
+    engine.RemoveModule(&device);
+}
+
 }  // namespace
 }  // namespace floe::test
