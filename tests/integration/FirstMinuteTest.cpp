@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "game_flow/SaveGameController.h"
+#include "game_flow/WorldController.h"
+#include "tests/integration/GameProcess.h"
+#include "tests/integration/InProcessGame.h"
+#include "tests/support/SdlEvents.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/VirtualPad.h"
+#include "ui/UIController.h"
+#include "ui/UITutorial.h"
+
+namespace floe::test {
+namespace {
+
+using engine::SceneObject;
+using engine::Vector2;
+
+// A player past the age gate who has not done the tutorial yet.
+SaveGameData NewPlayer() {
+    SaveGameData data;
+    data.AgeRangeType = AgeRangeType::EighteenAndOlder;
+    return data;
+}
+
+class FirstMinute : public ::testing::Test {
+  protected:
+    void Start(const SaveGameData& save, InProcessGame::Options options = {}) {
+        WriteSaveFile(dir_.path(), save);
+        game_ = std::make_unique<InProcessGame>(dir_.path(), options);
+        ASSERT_EQ(game_->error(), "");
+        game_->RunFor(0.5f);
+    }
+    void TearDown() override {
+        pad_.reset();
+        game_.reset();
+    }
+
+    static engine::Rect ScreenRectOf(const std::string& name) {
+        engine::Canvas::ForceUpdateCanvases();
+        SceneObject* o = SceneObject::Find(name);
+        EXPECT_TRUE(o) << name;
+        return o ? engine::RectTransformUtility::ScreenRect(*o->rectTransform()) : engine::Rect{};
+    }
+    void Tap(Vector2 p) {
+        PushMouseMove(p);
+        PushMouseButton(true, p);
+        game_->Tick();
+        PushMouseButton(false, p);
+        game_->Tick();
+    }
+    void TapOn(const std::string& name) { Tap(ScreenRectOf(name).center()); }
+    void Touch(Vector2 p) {
+        PushFinger(SDL_FINGERDOWN, 0, p);
+        game_->Tick();
+        PushFinger(SDL_FINGERUP, 0, p);
+        game_->Tick();
+    }
+    void Key(SDL_Scancode key, float holdSeconds = 0) {
+        PushKey(key, true);
+        game_->Tick();
+        if (holdSeconds > 0) game_->RunFor(holdSeconds);
+        PushKey(key, false);
+        game_->Tick();
+    }
+    // The tick on a tutorial page's picture.
+    bool DoneMarkerShows(int page) {
+        SceneObject* marker = nullptr;
+        for (SceneObject* o : tutorial().TutorialPages()[static_cast<size_t>(page)]->children())
+            if (o->name().ends_with(" Done")) marker = o;
+        EXPECT_TRUE(marker);
+        return marker && marker->activeSelf();
+    }
+    UIController& ui() { return *UIController::Instance(); }
+    UITutorial& tutorial() { return *SceneObject::Find("Tutorial Screen")->GetComponent<UITutorial>(); }
+
+    TempDir dir_;
+    std::unique_ptr<InProcessGame> game_;
+    std::optional<VirtualPad> pad_;
+};
+
+// The HUD scales in from the screen's centre, where PLAY is, and the tiny joystick passes under the
+// finger that tapped it; neither that tap nor a finger pressed there during the scale-in may do the
+// Steer page. Steering does: the joystick as drawn, the keys and the pad's stick.
+TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
+    enum class Way { Finger, ArrowKey, Wasd, PadStick };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {
+        {"a finger on the joystick", Way::Finger},
+        {"the right arrow key", Way::ArrowKey},
+        {"the W key", Way::Wasd},
+        {"the pad's left stick", Way::PadStick},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Start(NewPlayer());
+        ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+        const Vector2 play = ScreenRectOf("Play Button").center();
+        Touch(play);
+        // A second tap lands where PLAY was while the HUD is still small, and the finger stays there.
+        PushFinger(SDL_FINGERDOWN, 1, play);
+        game_->RunFor(1);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
+        ASSERT_EQ(tutorial().CurrentTutorialPageIndex(), 0);
+        EXPECT_FALSE(tutorial().TutorialCheckpointIsComplete()) << "done by the tap on PLAY";
+        PushFinger(SDL_FINGERUP, 1, play);
+        game_->RunFor(0.5f);
+        EXPECT_FALSE(tutorial().TutorialCheckpointIsComplete()) << "done without steering";
+        EXPECT_FALSE(DoneMarkerShows(0));
+
+        switch (way.way) {
+            case Way::Finger: {
+                const Vector2 base = ScreenRectOf("Base").center();
+                PushFinger(SDL_FINGERDOWN, 2, base);
+                game_->Tick();
+                PushFinger(SDL_FINGERMOTION, 2, base + Vector2{40, 0});
+                game_->RunFor(0.3f);
+                PushFinger(SDL_FINGERUP, 2, base + Vector2{40, 0});
+                break;
+            }
+            case Way::ArrowKey:
+                Key(SDL_SCANCODE_RIGHT, 0.3f);
+                break;
+            case Way::Wasd:
+                Key(SDL_SCANCODE_W, 0.3f);
+                break;
+            case Way::PadStick:
+                pad_.emplace();
+                game_->Tick();
+                pad_->Stick({0.9f, 0});
+                game_->RunFor(0.3f);
+                pad_->Stick({0, 0});
+                break;
+        }
+        game_->RunFor(0.3f);
+        EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete());
+        EXPECT_TRUE(DoneMarkerShows(0));
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace floe::test
