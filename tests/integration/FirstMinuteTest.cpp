@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Toggle.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/WorldController.h"
 #include "tests/integration/GameProcess.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualPad.h"
 #include "ui/UIController.h"
+#include "ui/UIOptions.h"
 #include "ui/UITutorial.h"
 
 namespace floe::test {
@@ -79,6 +81,20 @@ class FirstMinute : public ::testing::Test {
             if (o->name().ends_with(" Done")) marker = o;
         EXPECT_TRUE(marker);
         return marker && marker->activeSelf();
+    }
+    // Does what every page asks, as a player would, steps on with the next button and ends it with PLAY.
+    void FinishTutorial() {
+        for (int page = 0; page < tutorial().MaxTutorialPages(); ++page) {
+            ASSERT_EQ(tutorial().CurrentTutorialPageIndex(), page);
+            const std::string name = tutorial().TutorialPages()[static_cast<size_t>(page)]->name();
+            if (name == "Steer Page") Key(SDL_SCANCODE_D, 0.3f);
+            if (name == "Throw Page") TapOn("Tutorial Throw Button");
+            if (name == "Slide Page") TapOn("Tutorial Slide Button");
+            game_->RunFor(2);
+            ASSERT_TRUE(tutorial().TutorialCheckpointIsComplete()) << name;
+            TapOn(page + 1 < tutorial().MaxTutorialPages() ? "Next Page Button" : "Tutorial Play Button");
+            game_->RunFor(0.3f);
+        }
     }
     UIController& ui() { return *UIController::Instance(); }
     UITutorial& tutorial() { return *SceneObject::Find("Tutorial Screen")->GetComponent<UITutorial>(); }
@@ -148,6 +164,38 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
         EXPECT_TRUE(DoneMarkerShows(0));
         TearDown();
     }
+}
+
+// The tutorial switches itself off when the player finishes it; the options screen opened afterwards
+// shows the saved setting, not the one it showed at launch.
+TEST_F(FirstMinute, TheOptionsShowTheTutorialOffOnceItIsDone) {
+    Start(NewPlayer());
+    TapOn("Play Button");
+    game_->RunFor(1);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
+    FinishTutorial();
+    ASSERT_NE(ui().ActiveUI(), UIType::Tutorial);
+    ASSERT_FALSE(SaveGameController::Instance()->SaveGameData().TutorialEnabled);
+    game_->RunFor(3);  // the run's start, which waited for the tutorial
+
+    TapOn("Pause Button");
+    game_->RunFor(0.5f);
+    TapOn("Home Button");
+    game_->RunFor(0.5f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+    TapOn("Options Button");
+    game_->RunFor(0.5f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Options);
+    EXPECT_FALSE(ui().UIOptions()->TutorialToggle()->isOn());
+
+    // Switched on there, it is on when the screen opens again, and saved so.
+    TapOn("Tutorial Toggle");
+    TapOn("Back Button");
+    game_->RunFor(0.5f);
+    TapOn("Options Button");
+    game_->RunFor(0.5f);
+    EXPECT_TRUE(ui().UIOptions()->TutorialToggle()->isOn());
+    EXPECT_TRUE(SaveGameController::Instance()->SaveGameData().TutorialEnabled);
 }
 
 }  // namespace
