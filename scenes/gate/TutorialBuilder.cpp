@@ -1,5 +1,6 @@
 #include "scenes/gate/TutorialBuilder.h"
 
+#include <optional>
 #include <string>
 
 #include "animation/UIRectTransformScaleAnimator.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "input/InputController.h"
 #include "scenes/screens/ScreenKit.h"
 #include "ui/TutorialPageCheckpoint.h"
 #include "ui/UIScrollRectSnapScroll.h"
@@ -38,6 +40,8 @@ struct PageLesson {
     const char* text;
     Checkpoint checkpoint;
     const char* practiceButton;  // ButtonTap pages
+    // The run's keys and pad buttons for what the practice button shows count as its tap.
+    std::optional<InputController::HudAction> practiceAction = std::nullopt;
 };
 
 const PageLesson kPages[] = {
@@ -48,10 +52,10 @@ const PageLesson kPages[] = {
      nullptr},
     {"Throw", "THROW", "ui/tutorial_throw.svg",
      "Tap the throw button to hit a penguin. Every hit scores a point! Tap it now.", Checkpoint::ButtonTap,
-     "Tutorial Throw Button"},
+     "Tutorial Throw Button", InputController::HudAction::Throw},
     {"Slide", "SLIDE", "ui/tutorial_slide.svg",
      "Tap slide to dash forward and dodge their snowballs. Try a slide!", Checkpoint::ButtonTap,
-     "Tutorial Slide Button"},
+     "Tutorial Slide Button", InputController::HudAction::Slide},
     {"Danger", "DANGER", "ui/tutorial_danger.svg",
      "Keep out of the water! Cracked ice breaks a little more every time someone steps off it.",
      Checkpoint::ReadFor, nullptr},
@@ -100,6 +104,7 @@ void BuildPage(engine::SceneObject* container, const PageLesson& lesson, float r
     checkpoint.checkpointType = lesson.checkpoint;
     checkpoint.readSeconds = readSeconds;
     checkpoint.doneMarker = done->sceneObject();
+    checkpoint.practiceAction = lesson.practiceAction;
     if (lesson.practiceButton) {
         // A pulsing ring over the button drawn in the picture: the player taps it there.
         engine::Image* ring = K::Picture(lesson.practiceButton, page, "ui/touch_ripple.svg",

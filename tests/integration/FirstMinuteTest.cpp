@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
@@ -196,6 +198,72 @@ TEST_F(FirstMinute, TheOptionsShowTheTutorialOffOnceItIsDone) {
     game_->RunFor(0.5f);
     EXPECT_TRUE(ui().UIOptions()->TutorialToggle()->isOn());
     EXPECT_TRUE(SaveGameController::Instance()->SaveGameData().TutorialEnabled);
+}
+
+// The Throw and Slide pages are done by what throws and slides in a run: the button in the picture, and
+// the keys and pad buttons too. Stepping away and back starts a page afresh for the next way.
+TEST_F(FirstMinute, ThePracticePagesTakeTheRunsKeysAndPadButtons) {
+    Start(NewPlayer());
+    pad_.emplace();
+    TapOn("Play Button");
+    game_->RunFor(1);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
+    Key(SDL_SCANCODE_D, 0.3f);
+    TapOn("Next Page Button");
+    game_->RunFor(2);  // the Snowballs page is read
+    TapOn("Next Page Button");
+    game_->RunFor(0.3f);
+
+    struct Way {
+        const char* name;
+        std::function<void()> press;
+    };
+    auto padButton = [this](SDL_GameControllerButton b) {
+        pad_->Button(b, true);
+        game_->Tick();
+        pad_->Button(b, false);
+        game_->Tick();
+    };
+    const struct {
+        const char* page;
+        const char* previousPageButton;  // the button tap the page before asks for, if any
+        std::vector<Way> ways;
+    } pages[] = {
+        {"Throw Page",
+         nullptr,
+         {{"Space", [this] { Key(SDL_SCANCODE_SPACE); }},
+          {"pad A", [&] { padButton(SDL_CONTROLLER_BUTTON_A); }}}},
+        {"Slide Page",
+         "Tutorial Throw Button",
+         {{"Left Shift", [this] { Key(SDL_SCANCODE_LSHIFT); }},
+          {"pad B", [&] { padButton(SDL_CONTROLLER_BUTTON_B); }}}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        const int index = tutorial().CurrentTutorialPageIndex();
+        ASSERT_EQ(tutorial().TutorialPages()[static_cast<size_t>(index)]->name(), page.page);
+        for (const Way& way : page.ways) {
+            SCOPED_TRACE(way.name);
+            game_->RunFor(0.5f);
+            ASSERT_FALSE(tutorial().TutorialCheckpointIsComplete());
+            way.press();
+            game_->RunFor(0.3f);
+            EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete());
+            EXPECT_TRUE(DoneMarkerShows(index));
+            TapOn("Previous Page Button");
+            game_->RunFor(2);
+            if (page.previousPageButton) TapOn(page.previousPageButton);
+            TapOn("Next Page Button");
+            game_->RunFor(0.3f);
+            ASSERT_EQ(tutorial().CurrentTutorialPageIndex(), index);
+        }
+        ASSERT_FALSE(tutorial().TutorialCheckpointIsComplete());
+        TapOn(page.page == std::string("Throw Page") ? "Tutorial Throw Button" : "Tutorial Slide Button");
+        game_->RunFor(0.3f);
+        EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete()) << "the button in the picture";
+        TapOn("Next Page Button");
+        game_->RunFor(0.3f);
+    }
 }
 
 }  // namespace
