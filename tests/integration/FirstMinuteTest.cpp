@@ -1,24 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ads/AdController.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Toggle.h"
+#include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/WorldController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
+#include "tests/platform/LoopbackServer.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualPad.h"
+#include "tools/feed_server/FeedServer.h"
+#include "tools/feed_server/FeedServerSettings.h"
 #include "ui/UIController.h"
 #include "ui/UIOptions.h"
 #include "ui/UITutorial.h"
@@ -28,6 +40,8 @@ namespace {
 
 using engine::SceneObject;
 using engine::Vector2;
+using tools::FeedServer;
+using tools::FeedServerSettings;
 
 // A player past the age gate who has not done the tutorial yet.
 SaveGameData NewPlayer() {
@@ -263,6 +277,77 @@ TEST_F(FirstMinute, ThePracticePagesTakeTheRunsKeysAndPadButtons) {
         EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete()) << "the button in the picture";
         TapOn("Next Page Button");
         game_->RunFor(0.3f);
+    }
+}
+
+// The feed server's own handler on a loopback server: the game's feed request gets the HTML banner.
+class BannerFeed {
+  public:
+    explicit BannerFeed(const std::filesystem::path& settingsFile) {
+        std::vector<std::string> warnings;
+        EXPECT_EQ(HostSettings::Load(engine::Application::dataPath() + "/settings.json", "", &warnings), "");
+        FeedServerSettings::Parsed parsed = FeedServerSettings::Parse(
+            {"--key", HostSettings::Current().aesKey, "--iv-base64", HostSettings::Current().aesIvBase64});
+        EXPECT_EQ(parsed.outcome, FeedServerSettings::Outcome::Run) << parsed.message;
+        _feed = std::make_unique<FeedServer>(parsed.settings);
+        _feed->SetReportSink([](const tools::FeedRequestReport&) {});
+        _feed->Install(_server.server());
+        _server.Start();
+        nlohmann::json settings;
+        settings["feedBaseURL"] = _server.Url("/adb?d={dataobject}&p=u&size=320x50&type=1");
+        WriteFile(settingsFile, settings.dump());
+    }
+
+  private:
+    LoopbackServer _server;
+    std::unique_ptr<FeedServer> _feed;
+};
+
+// The desktop's web view takes no keys: Escape and the pad's Start pause a run while the HTML banner
+// shows, as the README lists them. The phone's back key still goes to the banner.
+TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
+    const std::filesystem::path settings = dir_.path() / "feed.json";
+    BannerFeed feed(settings);
+    Start(ReturningPlayer(), {.offline = false, .settingsFile = settings.string()});
+    pad_.emplace();
+    TapOn("Play Button");
+    game_->RunFor(3);  // the run's start
+    AdController* ads = AdController::Instance();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ads->CustomAdDisplaying() && std::chrono::steady_clock::now() < giveUp) {
+        game_->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(ads->CustomAdDisplaying()) << "the HTML banner shows over the HUD";
+    ASSERT_EQ(ui().ActiveUI(), UIType::Game);
+
+    Key(SDL_SCANCODE_AC_BACK);
+    game_->RunFor(0.3f);
+    EXPECT_EQ(ui().ActiveUI(), UIType::Game) << "the phone's back key is the banner's";
+
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } pauses[] = {
+        {"Escape", [this] { Key(SDL_SCANCODE_ESCAPE); }},
+        {"pad Start",
+         [this] {
+             pad_->Button(SDL_CONTROLLER_BUTTON_START, true);
+             game_->Tick();
+             pad_->Button(SDL_CONTROLLER_BUTTON_START, false);
+             game_->Tick();
+         }},
+    };
+    for (const auto& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        pause.press();
+        game_->RunFor(0.3f);
+        EXPECT_EQ(ui().ActiveUI(), UIType::Pause);
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        TapOn("Resume Button");
+        game_->RunFor(0.5f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Game);
+        ASSERT_TRUE(ads->CustomAdDisplaying());
     }
 }
 

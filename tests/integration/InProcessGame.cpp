@@ -20,7 +20,8 @@ InProcessGame::InProcessGame(const std::filesystem::path& dataDir, const Options
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     std::vector<std::string> warnings;
-    error_ = HostSettings::Load(engine::Application::dataPath() + "/settings.json", "", &warnings);
+    error_ =
+        HostSettings::Load(engine::Application::dataPath() + "/settings.json", o.settingsFile, &warnings);
     if (!error_.empty()) return;
 
     engine::LaunchArguments args;
