@@ -34,16 +34,9 @@ bool ReachableByTap(engine::Button& button) {
     // Kept between presses so that a key press allocates nothing (the game has one main thread).
     static std::vector<engine::Canvas*> canvases;
     static std::vector<engine::RaycastResult> hits;
-    canvases.clear();
-    hits.clear();
-    engine::Canvas::PointerOrder(canvases);
-    for (engine::Canvas* c : canvases) {
-        c->Raycast(centre, hits);
-        if (hits.empty()) continue;
-        return engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hits.front().object) ==
-               button.sceneObject();
-    }
-    return false;
+    engine::RaycastResult hit = engine::EventSystem::PointerTarget(centre, canvases, hits);
+    return hit.object && engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hit.object) ==
+                             button.sceneObject();
 }
 
 void PressLikeATap(engine::Button* button) {

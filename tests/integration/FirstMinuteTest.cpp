@@ -351,5 +351,44 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
     }
 }
 
+// In debug and QA builds the frame-rate overlay and the on-screen log sit over the top of the view;
+// taps on the game's own buttons there, and the pad's Start that presses the pause button, still reach
+// them.
+TEST_F(FirstMinute, TheDeveloperOverlaysLeaveTheGamesButtonsTheirTaps) {
+    for (const char* build : {"DebugBuild", "QABuild"}) {
+        SCOPED_TRACE(build);
+        const std::filesystem::path settings = dir_.path() / "debug.json";
+        WriteFile(settings, std::string("{ \"buildType\": \"") + build + "\" }");
+        Start(ReturningPlayer(), {.settingsFile = settings.string()});
+        pad_.emplace();
+        game_->RunFor(1.5f);  // the overlay's first refresh
+        ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+        ASSERT_TRUE(SceneObject::Find("Debug FPS")) << "the overlay is on";
+
+        TapOn("Reward Video Button");
+        game_->RunFor(0.5f);
+        EXPECT_EQ(ui().ActiveUI(), UIType::Confirm) << "FREE asks about the video";
+        if (ui().ActiveUI() == UIType::Confirm) Key(SDL_SCANCODE_ESCAPE);  // no, thanks
+        game_->RunFor(0.5f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+
+        TapOn("Play Button");
+        game_->RunFor(3);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Game);
+        TapOn("Pause Button");
+        game_->RunFor(0.5f);
+        EXPECT_EQ(ui().ActiveUI(), UIType::Pause) << "the pause button under the overlay";
+        TapOn("Resume Button");
+        game_->RunFor(0.5f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Game);
+        pad_->Button(SDL_CONTROLLER_BUTTON_START, true);
+        game_->Tick();
+        pad_->Button(SDL_CONTROLLER_BUTTON_START, false);
+        game_->RunFor(0.5f);
+        EXPECT_EQ(ui().ActiveUI(), UIType::Pause) << "Start presses the pause button";
+        TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace floe::test
