@@ -16,8 +16,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Toggle.h"
 #include "game_flow/HostSettings.h"
@@ -69,18 +71,45 @@ class FirstMinute : public ::testing::Test {
         EXPECT_TRUE(o) << name;
         return o ? engine::RectTransformUtility::ScreenRect(*o->rectTransform()) : engine::Rect{};
     }
+    // Input at view points, through the window's letterbox as a player's hand would give it.
+    static void Mouse(Uint32 type, Vector2 view) {
+        const Vector2 w = engine::Input::letterbox().ViewToWindow(view);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(w.x);
+            e.motion.y = static_cast<Sint32>(w.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<Sint32>(w.x);
+            e.button.y = static_cast<Sint32>(w.y);
+        }
+        SDL_PushEvent(&e);
+    }
+    static void Finger(Uint32 type, SDL_FingerID finger, Vector2 view) {
+        const Vector2 n = engine::Input::letterbox().ViewToNormalized(view);
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = n.x;
+        e.tfinger.y = n.y;
+        e.tfinger.pressure = 1;
+        SDL_PushEvent(&e);
+    }
     void Tap(Vector2 p) {
-        PushMouseMove(p);
-        PushMouseButton(true, p);
+        Mouse(SDL_MOUSEMOTION, p);
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
         game_->Tick();
-        PushMouseButton(false, p);
+        Mouse(SDL_MOUSEBUTTONUP, p);
         game_->Tick();
     }
     void TapOn(const std::string& name) { Tap(ScreenRectOf(name).center()); }
     void Touch(Vector2 p) {
-        PushFinger(SDL_FINGERDOWN, 0, p);
+        Finger(SDL_FINGERDOWN, 0, p);
         game_->Tick();
-        PushFinger(SDL_FINGERUP, 0, p);
+        Finger(SDL_FINGERUP, 0, p);
         game_->Tick();
     }
     void Key(SDL_Scancode key, float holdSeconds = 0) {
@@ -141,12 +170,12 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
         const Vector2 play = ScreenRectOf("Play Button").center();
         Touch(play);
         // A second tap lands where PLAY was while the HUD is still small, and the finger stays there.
-        PushFinger(SDL_FINGERDOWN, 1, play);
+        Finger(SDL_FINGERDOWN, 1, play);
         game_->RunFor(1);
         ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
         ASSERT_EQ(tutorial().CurrentTutorialPageIndex(), 0);
         EXPECT_FALSE(tutorial().TutorialCheckpointIsComplete()) << "done by the tap on PLAY";
-        PushFinger(SDL_FINGERUP, 1, play);
+        Finger(SDL_FINGERUP, 1, play);
         game_->RunFor(0.5f);
         EXPECT_FALSE(tutorial().TutorialCheckpointIsComplete()) << "done without steering";
         EXPECT_FALSE(DoneMarkerShows(0));
@@ -154,11 +183,11 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
         switch (way.way) {
             case Way::Finger: {
                 const Vector2 base = ScreenRectOf("Base").center();
-                PushFinger(SDL_FINGERDOWN, 2, base);
+                Finger(SDL_FINGERDOWN, 2, base);
                 game_->Tick();
-                PushFinger(SDL_FINGERMOTION, 2, base + Vector2{40, 0});
+                Finger(SDL_FINGERMOTION, 2, base + Vector2{40, 0});
                 game_->RunFor(0.3f);
-                PushFinger(SDL_FINGERUP, 2, base + Vector2{40, 0});
+                Finger(SDL_FINGERUP, 2, base + Vector2{40, 0});
                 break;
             }
             case Way::ArrowKey:
@@ -389,6 +418,59 @@ TEST_F(FirstMinute, TheDeveloperOverlaysLeaveTheGamesButtonsTheirTaps) {
         TearDown();
     }
 }
+
+struct WindowSize {
+    int width, height;
+};
+
+class FirstMinuteLayout : public FirstMinute, public ::testing::WithParamInterface<WindowSize> {};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The tutorial card sits between the HUD's top row and its joystick and buttons, on every window shape
+// the 9:16 view fits in: the controls the pages ask for stay in sight and take the player's touch.
+TEST_P(FirstMinuteLayout, TheTutorialCardLeavesTheJoystickAndButtonsInSight) {
+    Start(NewPlayer(), {.width = GetParam().width, .height = GetParam().height});
+    TapOn("Play Button");
+    game_->RunFor(1);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
+
+    const engine::Rect card = ScreenRectOf("Tutorial Panel");
+    const engine::Rect view{0, 0, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height())};
+    EXPECT_TRUE(view.Contains(card.min()) && view.Contains(card.max()));
+    for (const char* control : {"Base", "Throw Button", "Slide Button", "Pause Button", "Score Badge"}) {
+        const engine::Rect r = ScreenRectOf(control);
+        EXPECT_FALSE(Overlap(card, r)) << "the card covers the " << control;
+    }
+    for (const char* button : {"Throw Button", "Slide Button"}) {
+        std::vector<engine::Canvas*> canvases;
+        std::vector<engine::RaycastResult> hits;
+        engine::RaycastResult hit =
+            engine::EventSystem::PointerTarget(ScreenRectOf(button).center(), canvases, hits);
+        EXPECT_TRUE(hit.object && (hit.object->name() == button || hit.object->parent()->name() == button))
+            << button << " takes a tap on its centre";
+    }
+    const engine::Rect base = ScreenRectOf("Base");
+    Finger(SDL_FINGERDOWN, 0, base.center());
+    game_->Tick();
+    Finger(SDL_FINGERMOTION, 0, base.center() + Vector2{0, base.height / 4});
+    game_->RunFor(0.3f);
+    Finger(SDL_FINGERUP, 0, base.center() + Vector2{0, base.height / 4});
+    game_->Tick();
+    EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete()) << "steered with the joystick below the card";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstMinuteLayout,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920},
+                                           WindowSize{720, 960},     // wider than 9:16: bars at the sides
+                                           WindowSize{1080, 2400}),  // taller: bars above and below
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace floe::test
