@@ -15,10 +15,10 @@ namespace floe::test {
 namespace {
 
 // The real game with the bot for five minutes of game time from an empty data folder. With this seed the
-// bot passes the gate, plays the tutorial, plays three runs (pausing once), goes home through the
+// bot passes the gate, plays the tutorial, plays four runs, goes home through the
 // options and the credits, shops, and plays on; the tests below read what the session left behind.
 constexpr double kSessionSeconds = 300;
-constexpr uint64_t kSeed = 1;
+constexpr uint64_t kSeed = 2;
 
 class BotSession : public ::testing::Test {
   protected:

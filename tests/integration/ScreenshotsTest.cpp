@@ -25,7 +25,7 @@ const ShotCase kShots[] = {
     // The bot in its first run after the tutorial: penguins, snowballs, the HUD above the banner.
     {"live_play", 30, true, 1},
     // That seed's first run has just ended: the game-over screen over the arena, with its banner.
-    {"game_over", 41.2, true, 3},
+    {"game_over", 85.4, true, 3},
 };
 
 class Screenshots : public ::testing::TestWithParam<ShotCase> {};

@@ -39,15 +39,4 @@ bool PushKey(SDL_Scancode key, bool down) {
     return Push(e);
 }
 
-bool PushFinger(SDL_EventType type, SDL_FingerID finger, engine::Vector2 view) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = view.x / static_cast<float>(engine::Screen::width());
-    e.tfinger.y = 1 - view.y / static_cast<float>(engine::Screen::height());
-    e.tfinger.pressure = 1;
-    return Push(e);
-}
-
 }  // namespace floe::test

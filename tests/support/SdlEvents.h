@@ -12,7 +12,5 @@ namespace floe::test {
 bool PushMouseMove(engine::Vector2 view);
 bool PushMouseButton(bool down, engine::Vector2 view);
 bool PushKey(SDL_Scancode key, bool down);
-// A finger going down (SDL_FINGERDOWN), moving or lifting, at a view point.
-bool PushFinger(SDL_EventType type, SDL_FingerID finger, engine::Vector2 view);
 
 }  // namespace floe::test
