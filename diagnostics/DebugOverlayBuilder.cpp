@@ -48,6 +48,8 @@ DebugOverlay BuildDebugOverlay(engine::SceneObject* parent, const DebugOverlayDe
     engine::Canvas::Def canvas;
     canvas.renderMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;
     canvas.sortOrder = def.canvasSortOrder;
+    // Drawn over everything, but a tap on one of the game's buttons under a label is the button's.
+    canvas.givesWayToControlsBelow = true;
     overlay.canvas = canvasObject->AddComponent<engine::Canvas>(canvas);
     engine::CanvasScaler::Def scaler;
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;

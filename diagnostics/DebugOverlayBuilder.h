@@ -1,7 +1,8 @@
 #pragma once
 // Puts the game's diagnostics together: one "Debug" object with the log file, the exception logger,
 // the overlay controller, the frame-rate overlay and the on-screen log, and under it the debug canvas
-// (drawn over everything else) with the root the overlay panels hang from.
+// (drawn over everything else, but giving way to the game's buttons under it: a tap on one of them is
+// the button's) with the root the overlay panels hang from.
 //
 // The overlays are on in debug and QA builds, where F3 also shows and hides them on desktop; in the
 // published build they are built switched off, and the log file and exception logger still run.

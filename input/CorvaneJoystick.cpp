@@ -6,6 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "input/InputGameReads.h"
 #include "util/Vector3Extension.h"
@@ -33,6 +34,17 @@ void SetSize(engine::RectTransform* rect, float size) {
     if (rect) rect->SetSizeDelta({size, size});
 }
 
+bool IsLive(const engine::Touch& touch) {
+    return touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled;
+}
+
+int LiveTouchCount() {
+    int live = 0;
+    for (int i = 0; i < engine::Input::touchCount(); ++i)
+        if (IsLive(engine::Input::GetTouch(i))) ++live;
+    return live;
+}
+
 }  // namespace
 
 CorvaneJoystick::CorvaneJoystick(Def def)
@@ -52,6 +64,14 @@ float CorvaneJoystick::CanvasScaleFactor() const {
     return InputGameReads::UICanvasScaleFactor();
 }
 
+float CorvaneJoystick::DrawnScaleFactor() const {
+    const float canvasScale = CanvasScaleFactor();
+    if (!_rootCanvasTransform || !_joystickControllerRectTransform) return canvasScale;
+    const float canvasLossy = _rootCanvasTransform->lossyScale().x;
+    if (canvasLossy <= 0) return canvasScale;
+    return canvasScale * std::fabs(_joystickControllerRectTransform->lossyScale().x) / canvasLossy;
+}
+
 bool CorvaneJoystick::AcceptsInput() const {
     if (!_joystickConfiguration || !_joystickEnabled) return false;
     return InputGameReads::RunAcceptsInput(_joystickConfiguration->HasFlag(Flags::AllowInputDuringTutorial));
@@ -60,6 +80,9 @@ bool CorvaneJoystick::AcceptsInput() const {
 void CorvaneJoystick::Awake() {
     if (!_joystickConfiguration) return;
     _joystickControllerRectTransform = rectTransform();
+    for (engine::SceneObject* o = sceneObject(); o; o = o->parent())
+        if (auto* canvas = o->GetComponent<engine::Canvas>(); canvas && canvas->isRootCanvas())
+            _rootCanvasTransform = &o->transform();
     if (IsSnapping(_joystickConfiguration->JoystickType))
         _joystickConfiguration->SetFlag(Flags::UseAnimationCurves, false);
 }
@@ -111,9 +134,10 @@ void CorvaneJoystick::Update() {
     if (!InputGameReads::RunAcceptsInput(_joystickConfiguration->HasFlag(Flags::AllowInputDuringTutorial)))
         return;
 
-    // The radii follow the canvas when the window is resized or goes fullscreen, so the touch area keeps
-    // matching the drawn base; on a phone the factor never changes and they are worked out once.
-    if (float s = CanvasScaleFactor(); !_radiiScaleFactor || *_radiiScaleFactor != s) {
+    // The radii follow the joystick as drawn: the canvas when the window is resized or goes fullscreen,
+    // and the HUD while it scales in from the screen's centre, so a tap on a button that sits where the
+    // tiny joystick passes is not taken. Once the HUD is shown the factor stays and they stay too.
+    if (float s = DrawnScaleFactor(); !_radiiScaleFactor || *_radiiScaleFactor != s) {
         ComputePixelRadii(s);
         UpdateDebugCircles();
     }
@@ -124,10 +148,12 @@ void CorvaneJoystick::Update() {
 
     engine::Vector3 contact;
     float distance = std::numeric_limits<float>::max();
-    if (int touches = engine::Input::touchCount(); touches > 0) {
-        for (int i = 0; i < touches; ++i) {
-            engine::Vector2 p = engine::Input::GetTouch(i).position;
-            engine::Vector3 candidate{p.x, p.y, 0};
+    if (LiveTouchCount() > 0) {
+        for (int i = 0; i < engine::Input::touchCount(); ++i) {
+            const engine::Touch& touch = engine::Input::GetTouch(i);
+            // A lifting finger is no contact: the tap that ends on a menu button is not the joystick's.
+            if (!IsLive(touch)) continue;
+            engine::Vector3 candidate{touch.position.x, touch.position.y, 0};
             float d = (centre - candidate).Magnitude();
             if (d < distance) {
                 distance = d;

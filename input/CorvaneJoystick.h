@@ -8,7 +8,8 @@
 // world position is its place on screen, as touch and mouse positions are.
 //
 // A new contact is taken within the tap radius; a held one stays while it is within the hold radius and
-// off the exclusion rectangles. A mouse press that began away from the joystick cannot capture it by
+// off the exclusion rectangles. The radii scale with the joystick as drawn, and a lifting finger is no
+// contact. A mouse press that began away from the joystick cannot capture it by
 // being dragged in; a finger can. While the run is not in play (paused, menus) the joystick is frozen as
 // it was, unless the tutorial is on top and the configuration allows input there.
 
@@ -22,6 +23,7 @@
 namespace engine {
 class Image;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace floe {
@@ -99,6 +101,8 @@ class CorvaneJoystick final : public engine::Component {
     }
     // Screen pixels per canvas unit of the screen controller's UI canvas; 0 without a screen controller.
     float CanvasScaleFactor() const;
+    // The same for the joystick as drawn now: less while a screen animation scales its HUD in.
+    float DrawnScaleFactor() const;
 
   protected:
     void Awake() override;
@@ -127,6 +131,8 @@ class CorvaneJoystick final : public engine::Component {
     engine::RectTransform* _debugTapRadiusRectTransform;
     engine::RectTransform* _debugBoundsRadiusRectTransform;
     engine::RectTransform* _debugDeadZoneRectTransform;
+    // The root canvas above the joystick, whose own scale is the canvas scale factor.
+    engine::Transform* _rootCanvasTransform = nullptr;
     // The scale factor the pixel radii were last worked out for; unset before the first frame.
     std::optional<float> _radiiScaleFactor;
 };

@@ -34,16 +34,9 @@ bool ReachableByTap(engine::Button& button) {
     // Kept between presses so that a key press allocates nothing (the game has one main thread).
     static std::vector<engine::Canvas*> canvases;
     static std::vector<engine::RaycastResult> hits;
-    canvases.clear();
-    hits.clear();
-    engine::Canvas::PointerOrder(canvases);
-    for (engine::Canvas* c : canvases) {
-        c->Raycast(centre, hits);
-        if (hits.empty()) continue;
-        return engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hits.front().object) ==
-               button.sceneObject();
-    }
-    return false;
+    engine::RaycastResult hit = engine::EventSystem::PointerTarget(centre, canvases, hits);
+    return hit.object && engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(hit.object) ==
+                             button.sceneObject();
 }
 
 void PressLikeATap(engine::Button* button) {
@@ -87,13 +80,26 @@ void InputController::Start() {
 }
 
 void InputController::Update() {
-    using engine::Input;
     if (Instance() != this) return;
-    if (Input::GetKeyDown(SDL_SCANCODE_SPACE) || GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_A))
-        PressLikeATap(_throwButton);
-    if (Input::GetKeyDown(SDL_SCANCODE_LSHIFT) || GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_B))
-        PressLikeATap(_slideButton);
-    if (GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_START)) PressLikeATap(_pauseButton);
+    if (ActionKeyDown(HudAction::Throw)) PressLikeATap(_throwButton);
+    if (ActionKeyDown(HudAction::Slide)) PressLikeATap(_slideButton);
+    if (ActionKeyDown(HudAction::Pause)) PressLikeATap(_pauseButton);
+}
+
+bool InputController::ActionKeyDown(HudAction action) {
+    using engine::Input;
+    switch (action) {
+        case HudAction::Throw:
+            return Input::GetKeyDown(SDL_SCANCODE_SPACE) ||
+                   GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_A);
+        case HudAction::Slide:
+            return Input::GetKeyDown(SDL_SCANCODE_LSHIFT) ||
+                   GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_B);
+        case HudAction::Pause:
+            // Escape is the screen stack's back key, which pauses a run by itself.
+            return GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_START);
+    }
+    return false;
 }
 
 void InputController::SetHudButtons(engine::Button* throwButton, engine::Button* slideButton,

@@ -27,6 +27,8 @@ class InputController final : public engine::Singleton<InputController> {
   public:
     enum class JoystickMode : int32_t { Unassigned = 0, SingleJoystick = 1, DualJoystick = 2 };
     enum class JoystickCopyMode : int32_t { PrimaryToSecondary = 0, SecondaryToPrimary = 1 };
+    // What the HUD's buttons do, for the keys and pad buttons that do it too.
+    enum class HudAction : int32_t { Throw = 0, Slide = 1, Pause = 2 };
 
     struct Def {
         JoystickMode joystickMode = JoystickMode::Unassigned;
@@ -55,6 +57,9 @@ class InputController final : public engine::Singleton<InputController> {
     void ResetJoystick(int32_t joystickIndex);
 
     void SetHudButtons(engine::Button* throwButton, engine::Button* slideButton, engine::Button* pauseButton);
+    // Whether a key or pad button of the action went down this frame, whatever it reaches on screen (the
+    // tutorial's practice pages count them).
+    static bool ActionKeyDown(HudAction action);
 
     JoystickMode CurrentJoystickMode() const { return _joystickMode; }
     engine::RectTransform* JoystickContainer() const { return _joystickContainer; }

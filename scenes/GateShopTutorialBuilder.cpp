@@ -54,6 +54,8 @@ GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, con
     tutorial.pauseGameplay = def.pauseGameplayDuringTutorial;
     tutorial.displayUIBackground = def.displayUIBackgroundDuringTutorial;
     tutorial.readSeconds = def.tutorialReadSeconds;
+    tutorial.clearOfTop = screens.hudTopRowBottom;
+    tutorial.clearOfBottom = screens.hudThumbControlsTop;
     refs.tutorial = TutorialBuilder::Build(canvas, animator, tutorial);
     PlaceBefore(refs.tutorial->sceneObject(), canvas, "Pause Screen");
     refs.tutorialPager = refs.tutorial->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);

@@ -98,6 +98,10 @@ struct ScreensReferences {
     engine::Button* rewardVideoButton = nullptr;
     // Empty, at the bottom left of the HUD: the on-screen joystick goes inside.
     engine::RectTransform* joystickArea = nullptr;
+    // Where the HUD's controls reach, in canvas units: its top row (pause, hearts, snowballs, score)
+    // down from the view's top edge, and its thumb controls (joystick, throw, slide) up from the bottom.
+    float hudTopRowBottom = 0;
+    float hudThumbControlsTop = 0;
 };
 
 ScreensReferences BuildScreens(const ScreensDef& def = {});

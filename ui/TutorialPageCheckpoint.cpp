@@ -14,6 +14,7 @@ namespace floe {
 TutorialPageCheckpoint::TutorialPageCheckpoint(const Def& def)
     : _checkpointType(def.checkpointType),
       _practiceButton(def.practiceButton),
+      _practiceAction(def.practiceAction),
       _readSeconds(def.readSeconds),
       _joystickIndex(def.joystickIndex),
       _doneMarker(def.doneMarker) {}
@@ -63,7 +64,7 @@ void TutorialPageCheckpoint::Update() {
             if (_shownSeconds >= _readSeconds) Report();
             break;
         case CheckpointType::ButtonTap:
-            if (_tapped) Report();
+            if (_tapped || (_practiceAction && InputController::ActionKeyDown(*_practiceAction))) Report();
             break;
     }
 }

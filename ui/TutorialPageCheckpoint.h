@@ -6,14 +6,17 @@
 //   JoystickInput  complete once joystick 0 (or the keys and pad that steer it) gives input; when the
 //                  joystick cannot take input during the tutorial (no input facade, or a joystick
 //                  without AllowInputDuringTutorial) it counts as ReadFor, so the page never locks
-//   ButtonTap      complete when the page's practice button is tapped
+//   ButtonTap      complete when the page's practice button is tapped, or the keys and pad buttons that
+//                  do what it shows in a run are pressed
 //   ReadFor        complete after the page has been shown for `readSeconds` of real time
 //
 // Real time throughout, since the tutorial pauses the game.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Component.h"
+#include "input/InputController.h"
 
 namespace engine {
 class Button;
@@ -29,8 +32,10 @@ class TutorialPageCheckpoint final : public engine::Component {
     struct Def {
         CheckpointType checkpointType = CheckpointType::ReadFor;
         engine::Button* practiceButton = nullptr;  // ButtonTap
-        float readSeconds = 1.5f;                  // ReadFor
-        int32_t joystickIndex = 0;                 // JoystickInput
+        // ButtonTap: the HUD action whose keys and pad buttons count as the tap; none when unset.
+        std::optional<InputController::HudAction> practiceAction;
+        float readSeconds = 1.5f;   // ReadFor
+        int32_t joystickIndex = 0;  // JoystickInput
         // Shown while the checkpoint is complete (a tick on the page); optional.
         engine::SceneObject* doneMarker = nullptr;
     };
@@ -54,6 +59,7 @@ class TutorialPageCheckpoint final : public engine::Component {
 
     CheckpointType _checkpointType;
     engine::Button* _practiceButton;
+    std::optional<InputController::HudAction> _practiceAction;
     float _readSeconds;
     int32_t _joystickIndex;
     engine::SceneObject* _doneMarker;

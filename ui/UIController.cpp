@@ -74,9 +74,11 @@ void UIController::Start() {
     if (save && save->Hacked() && _screens.uiInfo) _screens.uiInfo->Hacked();
 }
 
-bool UIController::BackKeyAllowed() const {
-    // The custom web-view banner takes the back key while it shows.
-    if (AdController* ads = AdController::Instance(); ads && ads->CustomAdDisplaying()) return false;
+bool UIController::BackKeyAllowed(bool phoneBackKey) const {
+    // On a phone the custom web-view banner takes the system back key while it shows. The desktop's web
+    // view takes no keys, so Escape (the key a desktop player pauses with) always reaches the screens.
+    if (AdController* ads = AdController::Instance(); phoneBackKey && ads && ads->CustomAdDisplaying())
+        return false;
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) return false;
     SaveGameController* save = SaveGameController::Instance();
     if (save && save->Hacked()) return false;
@@ -85,7 +87,9 @@ bool UIController::BackKeyAllowed() const {
 
 void UIController::Update() {
     if (!_ownsInstance) return;
-    if (engine::Input::backKeyDown() && BackKeyAllowed()) UIHide();
+    const bool escape = engine::Input::GetKeyDown(SDL_SCANCODE_ESCAPE);
+    const bool phoneBack = engine::Input::GetKeyDown(SDL_SCANCODE_AC_BACK);
+    if ((escape || phoneBack) && BackKeyAllowed(!escape)) UIHide();
 }
 
 // ---- the stack -----------------------------------------------------------------------------------------

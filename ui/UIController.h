@@ -158,7 +158,8 @@ class UIController final : public engine::Singleton<UIController> {
     static void LogDisplayRefused();
     // Overlays that only their own buttons close: the back key and background taps leave them alone.
     static bool ClosedByOwnButtonsOnly(UIType type);
-    bool BackKeyAllowed() const;
+    // `phoneBackKey`: the phone's system back key (not Escape), which a showing web-view banner takes.
+    bool BackKeyAllowed(bool phoneBackKey) const;
 
     engine::Canvas* _uiCanvas = nullptr;
     engine::Prefab _uiBackgroundPrefab;

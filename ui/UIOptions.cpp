@@ -46,6 +46,9 @@ UIOptions::UIOptions(Def def)
 
 void UIOptions::Display(bool displayUIBackground) {
     DisplayProtocol(displayUIBackground);
+    // Settings change elsewhere too (the tutorial switches itself off when it ends), so the controls are
+    // brought back to the saved values every time the screen opens.
+    ShowSavedSettings();
 }
 
 void UIOptions::Hide(bool hideUIBackground) {
@@ -114,6 +117,21 @@ void UIOptions::ConfirmResetGame() {
 void UIOptions::UpdateGameUI() {
     SetupBackgroundMusic();
     SetupSoundEffects();
+    SetupVibrate();
+    SetupTutorial();
+}
+
+void UIOptions::ShowSavedSettings() {
+    const SaveGameData* data = Saved();
+    if (!data) return;
+    if (_uiOptionsType == UIOptionsType::Image) {
+        ShowPicture(_musicImage, data->BackgroundMusicEnabled, _musicOnSprite, _musicOffSprite);
+        ShowPicture(_soundImage, data->SoundEffectsEnabled, _soundOnSprite, _soundOffSprite);
+    } else {
+        if (_backgroundMusicSlider)
+            _backgroundMusicSlider->SetValueWithoutNotify(data->BackgroundMusicVolume);
+        if (_soundEffectsSlider) _soundEffectsSlider->SetValueWithoutNotify(data->SoundEffectsVolume);
+    }
     SetupVibrate();
     SetupTutorial();
 }

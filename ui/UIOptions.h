@@ -2,7 +2,8 @@
 // The options screen: music and sound-effect volume, vibration and whether the tutorial plays, and the
 // two questions "Display Tutorial" and "Reset Game". Two layouts: Default (two volume sliders and two
 // toggles) and Image (four picture buttons that switch music, sound, vibration and tutorial on and off).
-// Settings change in the save data at once and reach the file when the screen is hidden.
+// Settings change in the save data at once and reach the file when the screen is hidden; the controls
+// show the saved values whenever the screen opens.
 
 #include "engine/render/Sprite.h"
 #include "ui/UIScreen.h"
@@ -74,6 +75,8 @@ class UIOptions final : public UIScreen {
     void SetupSoundEffects();
     void SetupVibrate();
     void SetupTutorial();
+    // The controls only: the audio already follows the saved settings.
+    void ShowSavedSettings();
     void ApplyMusicVolume(float volume);
     void ApplySoundEffectsVolume(float volume);
 

@@ -44,7 +44,8 @@ Canvas::Canvas(const Def& def)
       _sortOrder(def.sortOrder),
       _sortingLayer(def.sortingLayer),
       _sortingOrder(def.sortingOrder),
-      _worldCamera(def.worldCamera) {}
+      _worldCamera(def.worldCamera),
+      _givesWayToControlsBelow(def.givesWayToControlsBelow) {}
 
 Canvas::~Canvas() {
     Unregister();

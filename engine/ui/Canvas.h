@@ -39,6 +39,10 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
         // The camera that shows a world canvas (nullptr: the main camera). Screen canvases keep it for
         // code that asks, but do not need it.
         Camera* worldCamera = nullptr;
+        // Drawn over the others but taking only the taps that no control under it takes (developer
+        // overlays): where a canvas below has something that takes presses, clicks, drags or scrolls,
+        // that gets the pointer.
+        bool givesWayToControlsBelow = false;
     };
     Canvas() : Canvas(Def{}) {}
     explicit Canvas(const Def& def);
@@ -50,6 +54,11 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
     void SetSortOrder(int order) {
         if (order != _sortOrder) SceneObject::NoteUiChange();
         _sortOrder = order;
+    }
+    bool givesWayToControlsBelow() const { return _givesWayToControlsBelow; }
+    void SetGivesWayToControlsBelow(bool givesWay) {
+        if (givesWay != _givesWayToControlsBelow) SceneObject::NoteUiChange();
+        _givesWayToControlsBelow = givesWay;
     }
     const std::string& sortingLayerName() const { return _sortingLayer; }
     void SetSortingLayerName(std::string name);
@@ -119,6 +128,7 @@ class Canvas final : public Component, public OverlayDrawer, public WorldDrawabl
     int _sortingLayerIndex = 0;
     int _sortingOrder;
     Camera* _worldCamera;
+    bool _givesWayToControlsBelow;
     float _scaleFactor = 1;
     bool _isRoot = true;
     bool _registered = false;

@@ -103,13 +103,32 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& ou
 }
 
 RaycastResult EventSystem::FirstHit(Vector2 screenPoint) {
-    Canvas::PointerOrder(_canvases);
-    for (Canvas* c : _canvases) {
-        _hits.clear();
-        c->Raycast(screenPoint, _hits);
-        if (!_hits.empty()) return _hits.front();
+    return PointerTarget(screenPoint, _canvases, _hits);
+}
+
+bool EventSystem::TakesPointer(SceneObject* object) {
+    return GetEventHandler<IPointerDownHandler>(object) || GetEventHandler<IPointerClickHandler>(object) ||
+           GetEventHandler<IInitializePotentialDragHandler>(object) ||
+           GetEventHandler<IBeginDragHandler>(object) || GetEventHandler<IScrollHandler>(object);
+}
+
+RaycastResult EventSystem::PointerTarget(Vector2 screenPoint, std::vector<Canvas*>& canvases,
+                                         std::vector<RaycastResult>& hits) {
+    Canvas::PointerOrder(canvases);
+    RaycastResult overlay;  // the first hit of a canvas that gives way, kept in case nothing below takes it
+    bool overlayHit = false;
+    for (Canvas* c : canvases) {
+        hits.clear();
+        c->Raycast(screenPoint, hits);
+        if (hits.empty()) continue;
+        if (c->givesWayToControlsBelow()) {
+            if (!overlayHit) overlay = hits.front();
+            overlayHit = true;
+            continue;
+        }
+        return !overlayHit || TakesPointer(hits.front().object) ? hits.front() : overlay;
     }
-    return {};
+    return overlayHit ? overlay : RaycastResult{};
 }
 
 bool EventSystem::WorldCanvasPlaces(std::array<WorldCanvasPlace, 4>& out, size_t& count) {

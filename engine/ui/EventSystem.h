@@ -64,6 +64,13 @@ class EventSystem final : public Component, public EngineModule {
 
     // Every raycast target under the view point, topmost first.
     void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
+    // The raycast target a pointer at the view point reaches: the topmost canvas's first hit, except
+    // that a canvas which gives way to controls below yields to a control of a lower canvas there. The
+    // two lists are working space, kept by the caller so that a cast allocates nothing.
+    static RaycastResult PointerTarget(Vector2 screenPoint, std::vector<Canvas*>& canvases,
+                                       std::vector<RaycastResult>& hits);
+    // Whether the object or a parent takes presses, clicks, drags or scrolls.
+    static bool TakesPointer(SceneObject* object);
     // Whether the pointer (a touch's fingerId, or the mouse) is over a raycast target.
     bool IsPointerOverGameObject(int pointerId = PointerEventData::kMouseId) const;
     // The pointer's state as handlers last saw it; nullptr when the pointer is not known.

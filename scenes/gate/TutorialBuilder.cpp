@@ -1,5 +1,7 @@
 #include "scenes/gate/TutorialBuilder.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "animation/UIRectTransformScaleAnimator.h"
@@ -14,6 +16,8 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "input/InputController.h"
+#include "scenes/SceneStyle.h"
 #include "scenes/screens/ScreenKit.h"
 #include "ui/TutorialPageCheckpoint.h"
 #include "ui/UIScrollRectSnapScroll.h"
@@ -25,6 +29,7 @@ namespace {
 using K = ScreenKit;
 using Checkpoint = TutorialPageCheckpoint::CheckpointType;
 
+constexpr engine::Vector2 kCardSize{940, 1240};
 constexpr engine::Vector2 kPageSize{840, 900};
 constexpr float kDotSize = 36;
 // Where the throw and slide pictures draw the HUD button under a finger (the page's own units).
@@ -38,6 +43,8 @@ struct PageLesson {
     const char* text;
     Checkpoint checkpoint;
     const char* practiceButton;  // ButtonTap pages
+    // The run's keys and pad buttons for what the practice button shows count as its tap.
+    std::optional<InputController::HudAction> practiceAction = std::nullopt;
 };
 
 const PageLesson kPages[] = {
@@ -48,10 +55,10 @@ const PageLesson kPages[] = {
      nullptr},
     {"Throw", "THROW", "ui/tutorial_throw.svg",
      "Tap the throw button to hit a penguin. Every hit scores a point! Tap it now.", Checkpoint::ButtonTap,
-     "Tutorial Throw Button"},
+     "Tutorial Throw Button", InputController::HudAction::Throw},
     {"Slide", "SLIDE", "ui/tutorial_slide.svg",
      "Tap slide to dash forward and dodge their snowballs. Try a slide!", Checkpoint::ButtonTap,
-     "Tutorial Slide Button"},
+     "Tutorial Slide Button", InputController::HudAction::Slide},
     {"Danger", "DANGER", "ui/tutorial_danger.svg",
      "Keep out of the water! Cracked ice breaks a little more every time someone steps off it.",
      Checkpoint::ReadFor, nullptr},
@@ -100,6 +107,7 @@ void BuildPage(engine::SceneObject* container, const PageLesson& lesson, float r
     checkpoint.checkpointType = lesson.checkpoint;
     checkpoint.readSeconds = readSeconds;
     checkpoint.doneMarker = done->sceneObject();
+    checkpoint.practiceAction = lesson.practiceAction;
     if (lesson.practiceButton) {
         // A pulsing ring over the button drawn in the picture: the player taps it there.
         engine::Image* ring = K::Picture(lesson.practiceButton, page, "ui/touch_ripple.svg",
@@ -143,9 +151,19 @@ engine::Button* StepButton(engine::SceneObject* panel, const std::string& name, 
 UITutorial* TutorialBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& animator,
                                    const TutorialBuildDef& def) {
     engine::SceneObject* screen = K::Screen("Tutorial Screen", canvas, animator);
-    // A card over the upper part of the HUD; the joystick and the buttons below stay in sight.
-    engine::SceneObject* panel =
-        K::Panel("Tutorial Panel", screen, {K::kCenter, K::kCenter, {940, 1240}, {0, 190}})->sceneObject();
+    // The screen animator scales this frame in and out; the card inside it keeps its own fitted scale.
+    engine::SceneObject* frame = K::Fill("Tutorial Frame", screen)->sceneObject();
+    // The card sits between the HUD's top row and its thumb controls, shrunk to the room there, so the
+    // joystick and the buttons below stay in sight and in reach on every page.
+    const float room = style::kReferenceResolution.y - def.clearOfTop - def.clearOfBottom - 2 * def.gap;
+    const float fit = std::clamp(room / kCardSize.y, 0.1f, 1.0f);
+    engine::RectTransform* card =
+        K::Panel(
+            "Tutorial Panel", frame,
+            {K::kTop, K::kTop, kCardSize, {0, -def.clearOfTop - def.gap - (room - kCardSize.y * fit) / 2}})
+            ->rectTransform();
+    card->SetLocalScale({fit, fit, 1});
+    engine::SceneObject* panel = card->sceneObject();
 
     engine::RectTransform* view =
         K::Rect("Tutorial Page Scroll View", panel, {K::kCenter, K::kCenter, kPageSize, {0, 90}});

@@ -77,9 +77,11 @@ engine::SceneObject* GameHudBuilder::Build(engine::SceneObject* canvas, const UI
         refs.ammoPunchTargets.push_back(slot->sceneObject());
     }
 
-    // The score, in a dark capsule under the coin counter.
+    // The score, in a dark capsule under the coin counter: the lowest part of the top row.
+    constexpr float kScoreTop = kMargin + 96 + 18, kScoreHeight = 132;
+    refs.hudTopRowBottom = kScoreTop + kScoreHeight;
     engine::Image* capsule = K::Panel(
-        "Score Badge", panel, {K::kTopRight, K::kTopRight, {300, 132}, {-kMargin, -kMargin - 96 - 18}},
+        "Score Badge", panel, {K::kTopRight, K::kTopRight, {300, kScoreHeight}, {-kMargin, -kScoreTop}},
         engine::Color{0.12f, 0.14f, 0.16f, 0.55f});
     capsule->SetRaycastTarget(false);
     K::LabelStyle caption;
@@ -97,12 +99,16 @@ engine::SceneObject* GameHudBuilder::Build(engine::SceneObject* canvas, const UI
     // Left thumb: the joystick's area. Right thumb: throw, and slide beside it. All of them sit above
     // the banner; the joystick's base starts 70 units into its area (JoystickBuilderDef::margin).
     const float bottom = def.hudBannerHeight + kBannerGap;
-    refs.joystickArea =
-        K::Rect("Joystick Area", panel, {K::kBottomLeft, K::kBottomLeft, {460, 460}, {kMargin, bottom - 70}});
+    constexpr float kJoystickAreaSize = 460;
+    refs.joystickArea = K::Rect(
+        "Joystick Area", panel,
+        {K::kBottomLeft, K::kBottomLeft, {kJoystickAreaSize, kJoystickAreaSize}, {kMargin, bottom - 70}});
     refs.throwButton = ImageButton("Throw Button", panel, "ui/throw_button.svg",
                                    {K::kBottomRight, K::kBottomRight, {250, 250}, {-56, bottom + 40}});
     refs.slideButton = ImageButton("Slide Button", panel, "ui/slide_button.svg",
                                    {K::kBottomRight, K::kBottomRight, {190, 190}, {-330, bottom}});
+    // The joystick's area is the tallest of the thumb controls.
+    refs.hudThumbControlsTop = bottom - 70 + kJoystickAreaSize;
     engine::RectTransform* cooldown = K::Fill("Slide Cooldown", refs.slideButton->sceneObject());
     engine::Image::Def fill;
     fill.sprite = engine::Sprite::Load("ui/slide_cooldown.svg");

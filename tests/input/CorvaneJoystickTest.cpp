@@ -353,6 +353,61 @@ TEST_F(JoystickTest, WithoutAScreenControllerOnlyTheExactCentreIsTaken) {
     EXPECT_EQ(built.joystick->GetYAxis(), 0);
 }
 
+// The touch area is the joystick as drawn: while a screen animation scales the HUD in, the joystick is
+// smaller and nearer the screen's centre, and so is the area where a finger is taken. A finger that
+// lifts in the frame it is read is no contact at all.
+TEST_F(JoystickTest, TakesOnlyContactsOnTheJoystickAsDrawn) {
+    engine::Canvas* canvas = MakeCanvas(1);
+    engine::RectTransform* hud =
+        engine::SceneObject::CreateWithRect("HUD", canvas->sceneObject())->rectTransform();
+    hud->Stretch();
+    JoystickBuilderDef def;
+    def.configuration = Config{};
+    def.margin = {60, 60};
+    JoystickBuild built;
+    {
+        engine::Engine::ConstructionScope scope;
+        built = BuildJoystick(*hud, def);
+    }
+    Tick();
+    const Vector2 full = built.joystickRect->position().xy();
+    ASSERT_EQ(full, (Vector2{90, 90}));
+
+    hud->SetLocalScale({0.5f, 0.5f, 1});
+    Tick();
+    const Vector2 small = built.joystickRect->position().xy();
+    ASSERT_EQ(small, (Vector2{180, 285})) << "halfway to the view's centre";
+    struct Row {
+        Vector2 at;
+        bool held;
+        float x;
+    };
+    const Row rows[] = {
+        {small + Vector2{25, 0}, false, 0},  // within the full-size tap radius of 36 px, not the drawn 18
+        {small + Vector2{15, 0}, true, 1},   // the knob travels 15 px as drawn
+        {full, false, 0},                    // where the joystick will be, not where it is
+    };
+    for (const Row& row : rows) {
+        Finger(SDL_FINGERDOWN, 0, row.at);
+        Tick();
+        EXPECT_EQ(built.joystick->HasInput(), row.held) << row.at.x << ", " << row.at.y;
+        EXPECT_NEAR(built.joystick->GetXAxis(), row.x, 1e-4f);
+        Finger(SDL_FINGERUP, 0, row.at);
+        Tick();
+        EXPECT_FALSE(built.joystick->HasInput()) << "lifted";
+    }
+
+    hud->SetLocalScale({1, 1, 1});
+    Finger(SDL_FINGERDOWN, 0, full + Vector2{25, 0});
+    Tick();
+    EXPECT_TRUE(built.joystick->HasInput()) << "full size again";
+    Finger(SDL_FINGERUP, 0, full + Vector2{25, 0});
+    Finger(SDL_FINGERDOWN, 1, full + Vector2{10, 0});
+    Finger(SDL_FINGERUP, 1, full + Vector2{10, 0});
+    Tick();
+    EXPECT_FALSE(built.joystick->HasInput()) << "a finger that landed and lifted before the frame read it";
+}
+
 // The game controller turns multi-touch off in the engine's input: a second finger then never reaches
 // the joystick, even nearer the centre.
 TEST_F(JoystickTest, WithMultiTouchOffASecondFingerCannotTakeOver) {

@@ -13,6 +13,7 @@
 #include "input/InputController.h"
 #include "scenes/JoystickBuilder.h"
 #include "tests/input/InputFixture.h"
+#include "tests/support/VirtualPad.h"
 
 namespace floe::test {
 namespace {
@@ -222,41 +223,6 @@ TEST_F(InputControllerTest, KeysReachOnlyJoystickZero) {
 }
 
 // ---- game controllers -------------------------------------------------------------------------------
-
-// A game controller plugged into SDL as a virtual device: SDL itself puts its arrival, stick, buttons
-// and removal on the event queue, as for a real pad.
-class VirtualPad {
-  public:
-    VirtualPad() {
-        _index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
-        EXPECT_GE(_index, 0) << SDL_GetError();
-        _joystick = SDL_JoystickOpen(_index);
-        EXPECT_NE(_joystick, nullptr) << SDL_GetError();
-    }
-    ~VirtualPad() { Unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    // Full travel is 1; y up, as the game reads it.
-    void Stick(Vector2 v) {
-        SDL_JoystickSetVirtualAxis(_joystick, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(v.x * 32767));
-        SDL_JoystickSetVirtualAxis(_joystick, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-v.y * 32767));
-    }
-    void Button(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(_joystick, b, down ? SDL_PRESSED : SDL_RELEASED);
-    }
-    void Unplug() {
-        if (!_joystick) return;
-        SDL_JoystickClose(_joystick);
-        SDL_JoystickDetachVirtual(_index);
-        _joystick = nullptr;
-    }
-
-  private:
-    int _index = -1;
-    SDL_Joystick* _joystick = nullptr;
-};
 
 TEST_F(InputControllerTest, TheLeftStickSteersBeyondItsDeadZoneWhilePluggedIn) {
     JoystickBuild hud = BuildHud();

@@ -15,11 +15,10 @@ namespace floe::test {
 namespace {
 
 // The real game with the bot for five minutes of game time from an empty data folder. With this seed the
-// bot passes the gate, plays the tutorial, plays three short runs (pausing once), goes home through the
-// options and the credits, shops, and plays on; the tests below read what the session left behind. (A
-// seed whose first run lasts most of the session would never reach the menus.)
+// bot passes the gate, plays the tutorial, plays a few runs, goes home through the
+// options and the credits, shops, and plays on; the tests below read what the session left behind.
 constexpr double kSessionSeconds = 300;
-constexpr uint64_t kSeed = 10;
+constexpr uint64_t kSeed = 9;
 
 class BotSession : public ::testing::Test {
   protected:

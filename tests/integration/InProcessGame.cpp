@@ -20,7 +20,8 @@ InProcessGame::InProcessGame(const std::filesystem::path& dataDir, const Options
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     std::vector<std::string> warnings;
-    error_ = HostSettings::Load(engine::Application::dataPath() + "/settings.json", "", &warnings);
+    error_ =
+        HostSettings::Load(engine::Application::dataPath() + "/settings.json", o.settingsFile, &warnings);
     if (!error_.empty()) return;
 
     engine::LaunchArguments args;
@@ -38,7 +39,7 @@ InProcessGame::InProcessGame(const std::filesystem::path& dataDir, const Options
     Debug::ResetErrorCount();
 
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         error_ = std::string("SDL could not start: ") + SDL_GetError();
         return;
     }
@@ -88,7 +89,7 @@ InProcessGame::~InProcessGame() {
     engine::WindowSignals::Reset();
     engine::Time::SetTimeScale(1);
     engine::Application::SetPersistentDataPath(previousDataPath_);
-    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
 }
 
 void InProcessGame::Tick() {

@@ -27,6 +27,8 @@ class InProcessGame {
         bool offline = true;
         // The loader scene first, as the game starts; or straight into the Game scene.
         bool throughLoader = false;
+        // A JSON file whose keys override the shipped host settings, as --settings gives; none when empty.
+        std::string settingsFile = {};
     };
     InProcessGame(const std::filesystem::path& dataDir, const Options& options);
     ~InProcessGame();

@@ -22,7 +22,7 @@ struct ShotCase {
 const ShotCase kShots[] = {
     // The loader has handed over and the menu has settled; nobody taps.
     {"main_menu", 6, false, 1},
-    // The bot in its first run after the tutorial: penguins, snowballs, the HUD above the banner.
+    // The bot in its first run after the tutorial: the arena, the HUD above the banner.
     {"live_play", 30, true, 1},
     // That seed's first run has just ended: the game-over screen over the arena, with its banner.
     {"game_over", 32.5, true, 10},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,42 @@ TEST_F(PointerRoutingTest, TheTopmostRaycastTargetIsHit) {
     EXPECT_EQ(TopAt(270, 480), "HighFront");
     high->SetEnabled(false);
     EXPECT_EQ(TopAt(270, 480), "LowPanel");
+}
+
+// Developer overlays draw over the game but give way to it: a tap on the overlay over one of the game's
+// controls is the control's; over nothing that takes taps (a plain panel, no canvas at all) the overlay
+// takes it. An overlay that does not give way keeps every tap it covers.
+TEST_F(PointerRoutingTest, AnOverlayThatGivesWayLeavesTheControlsBelowTheirTaps) {
+    Canvas* game = MakeCanvas("Game", 1, 0);
+    MakeImage("Panel", game->sceneObject(), {0.5f, 0.5f}, {540, 600});
+    MakeImage("GameButton", game->sceneObject(), {0.5f, 0.5f}, {100, 100}, {-100, 0})
+        ->sceneObject()
+        ->AddComponent<PointerLog>(&_log, "button");
+    Canvas* debug = MakeCanvas("Debug", 1, 1000);
+    debug->SetGivesWayToControlsBelow(true);
+    MakeImage("Overlay", debug->sceneObject(), {0.5f, 0.5f}, {540, 960})
+        ->sceneObject()
+        ->AddComponent<PointerLog>(&_log, "overlay");
+    Tick();
+
+    struct Row {
+        float x, y;
+        const char* taken;
+    };
+    for (const Row& row : {Row{170, 480, "button"}, Row{400, 480, "overlay"}, Row{270, 900, "overlay"}}) {
+        _log.clear();
+        Click(row.x, row.y);
+        EXPECT_NE(std::find(_log.begin(), _log.end(), std::string(row.taken) + ":click"), _log.end())
+            << row.x << ", " << row.y << " goes to " << row.taken;
+        EXPECT_EQ(std::count_if(_log.begin(), _log.end(),
+                                [](const std::string& e) { return e.ends_with(":click"); }),
+                  1);
+    }
+    debug->SetGivesWayToControlsBelow(false);
+    _log.clear();
+    Click(170, 480);
+    EXPECT_EQ(std::count(_log.begin(), _log.end(), "overlay:click"), 1);
+    EXPECT_EQ(std::count(_log.begin(), _log.end(), "button:click"), 0);
 }
 
 // A screen shrunk to nothing by its hide animation stays active, yet takes no taps: what is under it does.
