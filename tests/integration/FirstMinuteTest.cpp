@@ -342,11 +342,16 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
     TapOn("Play Button");
     game_->RunFor(3);  // the run's start
     AdController* ads = AdController::Instance();
+    // The run stands still while the reply comes (the feed is polled on real time), so a slow reply on a
+    // busy machine cannot outlast the run.
+    const float timeScale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!ads->CustomAdDisplaying() && std::chrono::steady_clock::now() < giveUp) {
         game_->Tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    engine::Time::SetTimeScale(timeScale);
     ASSERT_TRUE(ads->CustomAdDisplaying()) << "the HTML banner shows over the HUD";
     ASSERT_EQ(ui().ActiveUI(), UIType::Game);
 
