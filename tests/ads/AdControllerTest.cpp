@@ -179,7 +179,11 @@ TEST_F(AdControllerTest, AFeedPageTheWebViewNoLongerHoldsGivesWayToThePlaceholde
         }
         ASSERT_FALSE(web->LoadHTMLString(tooDeep, "")) << "past the nesting bound";
         ASSERT_FALSE(web->hasPage());
-        if (!whileShown) ads_->DisplayBanner();
+        if (!whileShown) {
+            ads_->DisplayBanner();
+            EXPECT_FALSE(ads_->CustomAdDisplaying()) << "not even for one frame";
+            EXPECT_TRUE(PlaceholderShown());
+        }
         Tick();
         EXPECT_FALSE(CustomShown());
         EXPECT_FALSE(ads_->CustomBannerAdvertisementGameObject()->activeSelf());
