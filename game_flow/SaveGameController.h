@@ -5,7 +5,7 @@
 // read is the player's progress all the same: it is kept as it is and nothing is saved this session;
 // only one that was read and is no save is moved aside for a fresh one, as GameData.dat.damaged or, when
 // older damaged saves are there, the first free of GameData.dat.damaged.1 ... .9; with all ten taken it
-// is kept in place like an unreadable one.
+// is kept in place like an unreadable one. Temporary files a crashed save left are cleared at launch.
 
 #include <string>
 #include <string_view>

@@ -258,7 +258,7 @@ FileResult FileIO::RenameWithoutReplacing(const std::string& from, const std::st
         }
     }
     if (errno == EEXIST && taken) *taken = true;
-    return {false, Errno("Cannot rename", from) + " to " + to};
+    return {false, Errno("Cannot rename " + from + " to", to)};
 }
 
 int FileIO::RemoveLeftoverTemporaries(const std::string& path) {

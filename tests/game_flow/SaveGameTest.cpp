@@ -238,6 +238,20 @@ TEST_F(SaveGameTest, DamagedSavesInARowAreEachKept) {
     engine::Log::SetEchoToStderr(true);
 }
 
+// A save cut short by a crash leaves its temporary file; the next launch clears it, and only it.
+TEST_F(SaveGameTest, TheTemporaryFileOfACrashedSaveIsClearedAtLaunch) {
+    Launch()->SaveGame();
+    const std::string before = Text();
+    WriteFile(dir_.path() / "GameData.dat.tmp.Q7xk2a", "half a save");
+    WriteFile(dir_.path() / "elsewhere.txt", "keep");
+    std::filesystem::create_symlink(dir_.path() / "elsewhere.txt", dir_.path() / "GameData.dat.tmp.L1nk00");
+    Launch();
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GameData.dat.tmp.Q7xk2a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "GameData.dat.tmp.L1nk00"));
+    EXPECT_EQ(ReadFile(dir_.path() / "elsewhere.txt"), "keep");
+    EXPECT_EQ(Text(), before);
+}
+
 TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
     Launch()->SaveGame();
     std::string t = Text();
