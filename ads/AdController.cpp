@@ -132,6 +132,22 @@ void AdController::LateUpdate() {
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     if (sdk && sdk->DeviceScale() != _appliedCanvasScale) UpdateAdCanvasScalar();
     SetWebViewFrame();
+    // A page dropped by the web view since it showed (a re-layout that ran too long) leaves an empty
+    // rectangle: put up whatever banner comes next instead.
+    if (_customAdDisplaying && !CustomPageHeld()) {
+        ForgetLostPage();
+        HideCustomBanner();
+        DisplayBanner();
+    }
+}
+
+bool AdController::CustomPageHeld() const {
+    return _customBannerAdvertisementWebView && _customBannerAdvertisementWebView->hasPage();
+}
+
+void AdController::ForgetLostPage() {
+    Debug::Log("The banner feed's page is no longer in the web view; showing the next banner instead.");
+    _customAdInitialized = false;
 }
 
 // ---- the SDK ---------------------------------------------------------------------------------------------
@@ -296,6 +312,7 @@ void AdController::DisplayBanner() {
         return;
     }
     HidePlaceholderBanner();
+    if (_customAdInitialized && !CustomPageHeld()) ForgetLostPage();
     if (_customAdInitialized) {
         ShowCustomBanner();
         return;

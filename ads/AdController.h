@@ -7,8 +7,8 @@
 // in the web view on this object; players under 18, and players who keep their personal data, never
 // get it. When the internet is unreachable the placeholder banner (our own art and a button) shows.
 //
-// DisplayBanner picks the custom banner when it holds a page, else the mediation banner when the feed
-// allowed it, else the placeholder.
+// DisplayBanner picks the custom banner when the web view holds its page, else the mediation banner when the
+// feed allowed it, else the placeholder.
 
 #include <cstdint>
 #include <functional>
@@ -179,6 +179,9 @@ class AdController final : public engine::Singleton<AdController> {
     void HideCustomBanner();
     void ShowPlaceholderBanner();
     void HidePlaceholderBanner();
+    // Whether the web view still holds the feed's page (it drops one that lays out too slowly).
+    bool CustomPageHeld() const;
+    void ForgetLostPage();
     AgeRangeType AgeRange() const;
     bool UnderAgeOrPrivate() const;
     bool CheckInternetAvailability() const;

@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = folder + "/GameData.dat";
     std::error_code ec;
     std::filesystem::remove(path + ".damaged", ec);
-    std::filesystem::remove(path + ".tmp", ec);
 
     const std::string input(reinterpret_cast<const char*>(data), size);
     FuzzSupport::WriteFile(path, input);

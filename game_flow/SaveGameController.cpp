@@ -38,8 +38,31 @@ const std::string& SaveGameController::CachedSavePath() {
     return _savePath;
 }
 
+std::string SaveGameController::DamagedPath(const std::string& path, int index) {
+    return index == 0 ? path + ".damaged" : path + ".damaged." + std::to_string(index);
+}
+
+engine::FileResult SaveGameController::MoveAsideDamaged(const std::string& path) {
+    // Never over an older damaged save: that one may hold the progress someone means to recover.
+    for (int index = 0; index < kKeptDamagedSaves; ++index) {
+        bool taken = false;
+        const std::string aside = DamagedPath(path, index);
+        engine::FileResult moved = engine::FileIO::RenameWithoutReplacing(path, aside, &taken);
+        if (moved.ok) {
+            Debug::LogWarning("SaveGameController - the damaged GameData.dat is kept as " + aside);
+            return moved;
+        }
+        if (!taken) return moved;
+    }
+    return {false, "there are already " + std::to_string(kKeptDamagedSaves) +
+                       " damaged saves beside it (GameData.dat.damaged ... .damaged." +
+                       std::to_string(kKeptDamagedSaves - 1) + "); remove those to save again"};
+}
+
 void SaveGameController::LoadGame() {
     const std::string path = SavePath();
+    // Temporary files of a save cut short by a crash or a power cut.
+    if (_eraseDepth == 0) engine::FileIO::RemoveLeftoverTemporaries(path);
     const engine::FileKind kind = engine::FileIO::KindAt(path);
     if (kind == engine::FileKind::None) {
         EraseGame();
@@ -70,7 +93,7 @@ void SaveGameController::LoadGame() {
         Debug::LogError("SaveGameController - " + error + "; starting from a fresh save");
         if (_eraseDepth > 0) return;  // the fresh file we just wrote cannot be read back: keep it in memory
         // Keep the damaged file beside the new one so the progress in it can still be recovered by hand.
-        engine::FileResult moved = engine::FileIO::Rename(path, path + ".damaged");
+        engine::FileResult moved = MoveAsideDamaged(path);
         if (!moved.ok) {
             _fileKept = true;
             Debug::LogError("SaveGameController - " + moved.error +

@@ -3,12 +3,15 @@
 // back with a SHA-256 digest of its text. A file whose digest does not match is used all the same but
 // marks the game Hacked: nothing is written again in this process. A file that is there but cannot be
 // read is the player's progress all the same: it is kept as it is and nothing is saved this session;
-// only one that was read and is no save is moved aside (GameData.dat.damaged) for a fresh one.
+// only one that was read and is no save is moved aside for a fresh one, as GameData.dat.damaged or, when
+// older damaged saves are there, the first free of GameData.dat.damaged.1 ... .9; with all ten taken it
+// is kept in place like an unreadable one. Temporary files a crashed save left are cleared at launch.
 
 #include <string>
 #include <string_view>
 
 #include "engine/core/Singleton.h"
+#include "engine/platform/FileIO.h"
 #include "game_flow/SaveGameData.h"
 
 namespace floe {
@@ -28,6 +31,9 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     const floe::SaveGameData& SaveGameData() const { return _saveGameData; }
 
     static std::string SavePath();
+    // How many damaged saves are kept beside the save, and the name of each (0 is GameData.dat.damaged).
+    static constexpr int kKeptDamagedSaves = 10;
+    static std::string DamagedPath(const std::string& savePath, int index);
     // Lower-case hex SHA-256 of the text up to and including the last "HashOfContents" (the whole text
     // when the key is absent or at position 0).
     static std::string ContentDigest(std::string_view text);
@@ -39,6 +45,8 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     // The text up to the digest, as ContentDigest takes it.
     static std::string_view DigestedPart(std::string_view text);
     const std::string& CachedSavePath();
+    // Moves a damaged save to the first free damaged name, never over an older one.
+    static engine::FileResult MoveAsideDamaged(const std::string& path);
 
     bool _hacked = false;
     bool _fileKept = false;

@@ -1,10 +1,15 @@
 #include "engine/platform/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -64,23 +69,46 @@ int OpenRegular(const std::string& path, int flags, std::string& error) {
     return fd;
 }
 
-// A fresh temporary file that nobody else holds: O_EXCL with O_NOFOLLOW never opens what is already
-// there. A leftover of a crash, or a link planted under the name, is removed (the link itself, never what
-// it points at) and the name tried once more; a folder there is left alone and the write fails.
-int CreateTemporary(const std::string& temp, std::string& error) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+constexpr std::string_view kTemporaryMark = ".tmp.";
+constexpr size_t kTemporarySuffixLength = 6;
+constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// Random enough that two writers (or a planted name) never meet; the kernel's pool never blocks here.
+uint64_t RandomBits() {
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == sizeof bits) return bits;
+    static thread_local uint64_t fallback =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<uint64_t>(::getpid()) << 32);
+    fallback ^= fallback << 13, fallback ^= fallback >> 7, fallback ^= fallback << 17;
+    return fallback;
+}
+
+// A fresh temporary file beside `path` that nobody else holds: `NAME.tmp.XXXXXX` made with O_EXCL and
+// O_NOFOLLOW, so whatever is already under a name (a leftover, a link, a folder) is never opened,
+// followed or removed; a taken name only means another suffix. `temp` gets the name used.
+int CreateTemporary(const std::string& path, std::string& temp, std::string& error) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temp.assign(path).append(kTemporaryMark);
+        uint64_t bits = RandomBits();
+        for (size_t i = 0; i < kTemporarySuffixLength; ++i, bits /= kSuffixAlphabet.size())
+            temp.push_back(kSuffixAlphabet[bits % kSuffixAlphabet.size()]);
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
-        const FileKind kind = FileIO::KindAt(temp);
-        if (kind != FileKind::Regular && kind != FileKind::Link) {
-            error = NotRegular(temp, kind);
-            return -1;
-        }
-        if (::unlink(temp.c_str()) != 0) break;
     }
     error = Errno("Cannot create", temp);
     return -1;
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view target) {
+    if (name.size() != target.size() + kTemporaryMark.size() + kTemporarySuffixLength) return false;
+    if (name.substr(0, target.size()) != target) return false;
+    if (name.substr(target.size(), kTemporaryMark.size()) != kTemporaryMark) return false;
+    for (char c : name.substr(target.size() + kTemporaryMark.size()))
+        if (kSuffixAlphabet.find(c) == std::string_view::npos) return false;
+    return true;
 }
 
 }  // namespace
@@ -164,9 +192,8 @@ FileResult FileIO::WriteTextAtomically(const std::string& path, std::string_view
         return {false, "Cannot replace " + NotRegular(path, kind)};
     // The game saves at every pickup: the names are put together in kept buffers, not allocated anew.
     static thread_local std::string temp;
-    temp.assign(path).append(".tmp");
     std::string error;
-    int fd = CreateTemporary(temp, error);
+    int fd = CreateTemporary(path, temp, error);
     if (fd < 0) return {false, error};
     if (!WriteAll(fd, text)) {
         FileResult r{false, Errno("Cannot write", temp)};
@@ -218,6 +245,37 @@ FileResult FileIO::AppendText(const std::string& path, std::string_view text) {
 FileResult FileIO::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return {false, Errno("Cannot rename", from)};
     return {true, {}};
+}
+
+FileResult FileIO::RenameWithoutReplacing(const std::string& from, const std::string& to, bool* taken) {
+    if (taken) *taken = false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {true, {}};
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the no-replace rename: a hard link never replaces either.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return {true, {}};
+        }
+    }
+    if (errno == EEXIST && taken) *taken = true;
+    return {false, Errno("Cannot rename " + from + " to", to)};
+}
+
+int FileIO::RemoveLeftoverTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryNameOf(entry->d_name, target)) continue;
+        // Only a regular file of ours: a link or anything else under such a name is not ours to remove.
+        const std::string leftover = folder + "/" + entry->d_name;
+        if (KindAt(leftover) == FileKind::Regular && ::unlink(leftover.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool FileIO::CreateDirectories(const std::string& path) {

@@ -34,13 +34,21 @@ class FileIO {
     // without reading it all (and `tooLarge` set when given).
     static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr,
                                                size_t maxBytes = kNoLimit, bool* tooLarge = nullptr);
-    // Writes a fresh, exclusive temporary file next to `path`, flushes and syncs it, then renames it over
-    // `path` and syncs the folder. A crash or a full disk at any moment leaves either the old file or the
-    // new one, whole. A `path` that is anything but a regular file (a link, a device, a folder) is refused.
+    // Writes a fresh, exclusive temporary file next to `path` (its name, ".tmp." and six random
+    // characters; whatever is already under a name is never opened, followed or removed), flushes and
+    // syncs it, then renames it over `path` and syncs the folder. A crash or a full disk at any moment
+    // leaves either the old file or the new one, whole. A `path` that is anything but a regular file (a
+    // link, a device, a folder) is refused.
     static FileResult WriteTextAtomically(const std::string& path, std::string_view text);
     // Append (the rolling log); creates the file when missing. Refuses a link or anything not regular.
     static FileResult AppendText(const std::string& path, std::string_view text);
     static FileResult Rename(const std::string& from, const std::string& to);
+    // Like Rename, but fails (with `taken` set when given) when anything is already at `to`.
+    static FileResult RenameWithoutReplacing(const std::string& from, const std::string& to,
+                                             bool* taken = nullptr);
+    // Removes the temporary files a write to `path` left when the game stopped in the middle of it:
+    // regular files named as the writer names them, never a link or anything else. Returns how many.
+    static int RemoveLeftoverTemporaries(const std::string& path);
     static bool CreateDirectories(const std::string& path);
 };
 

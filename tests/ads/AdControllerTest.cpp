@@ -160,6 +160,45 @@ TEST_F(AdControllerTest, DisplayBannerPicksTheCustomPageThenTheMediationBannerTh
     }
 }
 
+// The web view lets go of the feed's page when a re-layout runs too long, or when it refuses a later
+// page; the banner's rectangle never stands empty for it: the placeholder takes it, whether the page
+// went before the banner was displayed or while it showed.
+TEST_F(AdControllerTest, AFeedPageTheWebViewNoLongerHoldsGivesWayToThePlaceholder) {
+    if (!Online()) GTEST_SKIP() << "this machine reports no network; the custom banner cannot show";
+    std::string tooDeep;
+    for (int i = 0; i < 2000; ++i)
+        tooDeep += "<div>";
+    for (bool whileShown : {false, true}) {
+        SCOPED_TRACE(whileShown ? "lost while it showed" : "lost before it was displayed");
+        Start(kPage);
+        ASSERT_TRUE(ads_->CustomAdInitialized());
+        engine::WebView* web = ads_->CustomBannerAdvertisementWebView();
+        if (whileShown) {
+            ads_->DisplayBanner();
+            Tick();
+            ASSERT_TRUE(CustomShown());
+            ASSERT_FALSE(PlaceholderShown());
+        }
+        ASSERT_FALSE(web->LoadHTMLString(tooDeep, "")) << "past the nesting bound";
+        ASSERT_FALSE(web->hasPage());
+        if (!whileShown) {
+            ads_->DisplayBanner();
+            EXPECT_FALSE(ads_->CustomAdDisplaying()) << "not even for one frame";
+            EXPECT_TRUE(PlaceholderShown());
+        }
+        Tick();
+        EXPECT_FALSE(CustomShown());
+        EXPECT_FALSE(ads_->CustomBannerAdvertisementGameObject()->activeSelf());
+        EXPECT_TRUE(PlaceholderShown());
+        ads_->DisplayBanner();
+        Tick();
+        EXPECT_FALSE(CustomShown()) << "displayed again without a page";
+        EXPECT_TRUE(PlaceholderShown());
+        engine::SceneObject::Destroy(ads_->sceneObject());
+        Tick();
+    }
+}
+
 TEST_F(AdControllerTest, BannersAnchorToTheChosenEdgeAtTheScreensDensity) {
     struct Case {
         AdController::CustomAdPosition position;

@@ -97,7 +97,7 @@ TEST_F(DebugFileTest, KeepsTheLastMaxMessagesLinesOldestFirst) {
     for (const std::string& message : Numbered(1, 20))
         file->Log(message, DebugFile::LogType::Log);
     EXPECT_EQ(Messages(), Numbered(6, 20));
-    EXPECT_FALSE(fs::exists(dir_.path() / "Debug.dat.tmp"));
+    EXPECT_EQ(floe::test::TemporariesOf(dir_.path() / "Debug.dat"), std::vector<std::string>{});
 }
 
 TEST_F(DebugFileTest, AMultiLineMessageCountsAsSeveralLinesWhenTheFileRolls) {
@@ -152,8 +152,8 @@ TEST_F(DebugFileTest, AFolderThatCannotHoldTheFileCostsOneStderrLineAndTheMessag
     EXPECT_NO_THROW(file->Log("lost", DebugFile::LogType::Log));
     const std::string error = ::testing::internal::GetCapturedStderr();
     // Says why, not only that the file is missing.
-    EXPECT_EQ(error.rfind("DebugFile - File does not exist! Cannot create " + (notAFolder / "Debug.dat").string() +
-                              ": Not a directory\n",
+    EXPECT_EQ(error.rfind("DebugFile - File does not exist! Cannot create " +
+                              (notAFolder / "Debug.dat").string() + ": Not a directory\n",
                           0),
               0u)
         << error;
@@ -170,8 +170,8 @@ TEST_F(DebugFileTest, AReadOnlyFolderCostsOneStderrLineAndTheMessage) {
     ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW(file->Log("lost", DebugFile::LogType::Log));
     const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(error.rfind("DebugFile - File does not exist! Cannot create " + (folder / "Debug.dat").string() +
-                              ": Permission denied\n",
+    EXPECT_EQ(error.rfind("DebugFile - File does not exist! Cannot create " +
+                              (folder / "Debug.dat").string() + ": Permission denied\n",
                           0),
               0u)
         << error;
@@ -206,7 +206,7 @@ TEST_F(DebugFileTest, AFullDiskKeepsTheOldLinesAndDropsTheMessage) {
     EXPECT_NE(error.find(" - Log: rolls over\n"), std::string::npos)
         << "the message itself reaches the console";
     EXPECT_EQ(ReadFile(LogPath()), before);
-    EXPECT_FALSE(fs::exists(dir_.path() / "Debug.dat.tmp"));
+    EXPECT_EQ(floe::test::TemporariesOf(dir_.path() / "Debug.dat"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(DiskFaultsTest, FileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(run.status & (kHacked | kProgressLostInMemory), 0);
     ExpectProgressKept(save_, original_);
     EXPECT_EQ(ReadFile(save_), original_);
-    EXPECT_FALSE(fs::exists(data_ / "GameData.dat.tmp")) << "the half-written temporary file was left behind";
+    EXPECT_EQ(TemporariesOf(save_), std::vector<std::string>{})
+        << "the half-written temporary file was left behind";
 }
 
 TEST_F(DiskFaultsTest, DataFolderRemovedWhileRunningIsMadeAgainWithTheProgress) {
@@ -144,8 +145,9 @@ TEST_F(DiskFaultsTest, FullAndReadOnlyDisksKeepTheProgress) {
                 int result = LaunchEarnAndSave(mount);
                 fs::create_directories(copied);
                 std::error_code ec;
-                for (const char* name : {"GameData.dat", "GameData.dat.tmp", "GameData.dat.damaged"})
-                    if (fs::exists(mount / name, ec)) fs::copy(mount / name, copied / name, ec);
+                for (const auto& entry : fs::directory_iterator(mount, ec))
+                    if (entry.path().filename().string().rfind("GameData.dat", 0) == 0)
+                        fs::copy(entry.path(), copied / entry.path().filename(), ec);
                 return result;
             },
             &whyNot);
@@ -153,7 +155,7 @@ TEST_F(DiskFaultsTest, FullAndReadOnlyDisksKeepTheProgress) {
         ASSERT_LT(*outcome, 100) << "could not set the disk up";
         EXPECT_EQ(*outcome & kSaved, 0);
         EXPECT_EQ(*outcome & kHacked, 0);
-        EXPECT_FALSE(fs::exists(copied / "GameData.dat.tmp"));
+        EXPECT_EQ(TemporariesOf(copied / "GameData.dat"), std::vector<std::string>{});
         if (c.withSave) {
             EXPECT_EQ(*outcome & kProgressLostInMemory, 0);
             EXPECT_EQ(ReadFile(copied / "GameData.dat"), original_);
@@ -187,10 +189,6 @@ TEST_F(GameOnBadDiskTest, GameRunsOnAndTheProgressStaysWhole) {
         const char* logMentions;  // what the log line names, once the game saves
     };
     const Case cases[] = {
-        {"a folder where the temporary file goes",
-         [](const fs::path& d) { fs::create_directory(d / "GameData.dat.tmp"); },
-         {},
-         "progress not saved"},
         {"files limited to 1 KB", {}, [] { LimitFileSize(1024); }, "progress not saved"},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -116,7 +117,7 @@ TEST_F(HostileFilesTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
         }
         EXPECT_EQ(ReadFile(victim_), victimBefore);
         EXPECT_FALSE(fs::exists(dir_.path() / "GameData.dat.damaged"));
-        EXPECT_FALSE(fs::exists(dir_.path() / "GameData.dat.tmp"));
+        EXPECT_EQ(TemporariesOf(save_), std::vector<std::string>{});
     }
 }
 
@@ -230,35 +231,73 @@ TEST(FileWriterTest, RefusesTargetsThatAreNotRegularFiles) {
     }
 }
 
+// The writer's temporary file has a fresh name every time: nothing planted under the old fixed name or
+// under a name of its pattern is opened, followed, replaced or removed, and no temporary is left behind.
+// At launch only regular files of its own pattern are cleared away.
+TEST(FileWriterTest, TemporaryFilesAreFreshAndWhatIsPlantedIsLeftAlone) {
+    TempDir dir;
+    const fs::path target = dir.path() / "GameData.dat";
+    const fs::path victim = dir.path() / "precious.txt";
+    WriteFile(victim, "keep");
+    fs::create_directory(dir.path() / "GameData.dat.tmp");
+    WriteFile(dir.path() / "GameData.dat.tmp" / "inside", "mine");
+    fs::create_symlink(victim, dir.path() / "GameData.dat.tmp.aaaaaa");
+    fs::create_directory(dir.path() / "GameData.dat.tmp.bbbbbb");
+    WriteFile(dir.path() / "GameData.dat.tmp.cccccc", "a leftover of a crash");
+    WriteFile(dir.path() / "GameData.dat.tmp.dd", "not of the pattern");
+    WriteFile(dir.path() / "Other.dat.tmp.eeeeee", "another file's");
+    std::vector<std::string> planted = TemporariesOf(target);
+    std::sort(planted.begin(), planted.end());
+
+    for (int i = 0; i < 50; ++i) {
+        engine::FileResult written = engine::FileIO::WriteTextAtomically(target.string(), std::to_string(i));
+        ASSERT_TRUE(written.ok) << written.error;
+    }
+    EXPECT_EQ(ReadFile(target), "49");
+    std::vector<std::string> after = TemporariesOf(target);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, planted) << "a temporary was left, or something planted was removed";
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "GameData.dat.tmp.aaaaaa"));
+    EXPECT_EQ(ReadFile(dir.path() / "GameData.dat.tmp" / "inside"), "mine");
+
+    EXPECT_EQ(engine::FileIO::RemoveLeftoverTemporaries(target.string()), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "GameData.dat.tmp.cccccc")) << "our own leftover stays";
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "GameData.dat.tmp.aaaaaa")) << "a link is not ours to remove";
+    EXPECT_TRUE(fs::is_directory(dir.path() / "GameData.dat.tmp.bbbbbb"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "GameData.dat.tmp"));
+    EXPECT_TRUE(fs::exists(dir.path() / "GameData.dat.tmp.dd"));
+    EXPECT_TRUE(fs::exists(dir.path() / "Other.dat.tmp.eeeeee"));
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(ReadFile(target), "49");
+}
+
 // ---- the whole game ----------------------------------------------------------------------------------
 
 class HostileFilesGameTest : public ::testing::Test {
   protected:
-    // Whether the game as built loads and writes its save within a short session.
-    static bool GameSavesOnItsOwn() {
-        static const bool saves = [] {
-            TempDir probe;
-            RunGame(probe.str(), "", 8);
-            return fs::exists(probe.path() / "GameData.dat");
-        }();
-        return saves;
-    }
-
     TempDir dir_;
     TempDir other_;
 };
 
+// The bot takes the game through the gate into play, where the save is opened and asked to save again.
 TEST_F(HostileFilesGameTest, APipeWhereTheSaveGoesNeitherHangsTheGameNorIsReplaced) {
-    if (!GameSavesOnItsOwn()) GTEST_SKIP() << "the game as built does not open its save in a session";
     const fs::path data = dir_.path() / "data";
     fs::create_directories(data);
     ASSERT_EQ(::mkfifo((data / "GameData.dat").c_str(), 0644), 0);
     const fs::path report = dir_.path() / "report.json";
-    ProcessResult run = RunGame(data.string(), report.string(), 8);
+    ProcessResult run = RunGame(data.string(), report.string(), 8, {"--autoplay"});
     ASSERT_FALSE(run.timedOut) << "the game waited on the pipe";
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(IsFifo(data / "GameData.dat")) << "the pipe was replaced by a fresh save";
-    EXPECT_TRUE(ReadJson(report));
+    EXPECT_EQ(TemporariesOf(data / "GameData.dat"), std::vector<std::string>{});
+    EXPECT_TRUE(Mentions(run, data, "GameData.dat is a device, pipe or socket, not a regular file"))
+        << "the game never opened its save\n"
+        << run.output;
+    EXPECT_TRUE(Mentions(run, data, "kept as it is")) << run.output;
+    auto r = ReadJson(report);
+    ASSERT_TRUE(r);
+    EXPECT_GT((*r)["frames"].get<int>(), 0);
 }
 
 TEST_F(HostileFilesGameTest, TheReportIsNotWrittenThroughALinkPlantedAsItsTemporaryFile) {

@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include "diagnostics/DebugFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Sha256.h"
@@ -201,6 +203,55 @@ TEST_F(SaveGameTest, DamagedFileIsSetAsideAndReplacedByAFreshSave) {
     }
 }
 
+// Damaged saves in a row are each kept for recovery, never one over another; once every kept name is
+// taken the damaged file stays where it is and nothing is written over it.
+TEST_F(SaveGameTest, DamagedSavesInARowAreEachKept) {
+    const int kept = SaveGameController::kKeptDamagedSaves;
+    auto damagedText = [](int i) { return "damaged save number " + std::to_string(i); };
+    engine::SceneObject::Create("Log")->AddComponent<floe::DebugFile>(floe::DebugFile::Def{200});
+    engine::Log::SetEchoToStderr(false);
+    for (int i = 0; i <= kept; ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(path_, damagedText(i));
+        const size_t logged = ReadFile(dir_.path() / "Debug.dat").size();
+        Launch();
+        const std::string said = ReadFile(dir_.path() / "Debug.dat").substr(logged);
+        for (int j = 0; j <= std::min(i, kept - 1); ++j) {
+            EXPECT_EQ(ReadFile(SaveGameController::DamagedPath(path_.string(), j)), damagedText(j))
+                << "damaged save " << j;
+        }
+        if (i < kept) {
+            const std::string aside = SaveGameController::DamagedPath(path_.string(), i);
+            EXPECT_NE(said.find("kept as " + aside), std::string::npos) << said;
+            EXPECT_FALSE(controller_->FileKept());
+            EXPECT_TRUE(floe::SaveGameData::FromJson(Text(), nullptr)) << "a fresh save in its place";
+        } else {
+            EXPECT_TRUE(controller_->FileKept());
+            EXPECT_NE(said.find("already " + std::to_string(kept) + " damaged saves"), std::string::npos)
+                << said;
+            controller_->SaveGameData().Coin = 3;
+            EXPECT_FALSE(controller_->SaveGame());
+            EXPECT_EQ(Text(), damagedText(i)) << "the newest damaged save was written over";
+            EXPECT_FALSE(std::filesystem::exists(SaveGameController::DamagedPath(path_.string(), kept)));
+        }
+    }
+    engine::Log::SetEchoToStderr(true);
+}
+
+// A save cut short by a crash leaves its temporary file; the next launch clears it, and only it.
+TEST_F(SaveGameTest, TheTemporaryFileOfACrashedSaveIsClearedAtLaunch) {
+    Launch()->SaveGame();
+    const std::string before = Text();
+    WriteFile(dir_.path() / "GameData.dat.tmp.Q7xk2a", "half a save");
+    WriteFile(dir_.path() / "elsewhere.txt", "keep");
+    std::filesystem::create_symlink(dir_.path() / "elsewhere.txt", dir_.path() / "GameData.dat.tmp.L1nk00");
+    Launch();
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GameData.dat.tmp.Q7xk2a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "GameData.dat.tmp.L1nk00"));
+    EXPECT_EQ(ReadFile(dir_.path() / "elsewhere.txt"), "keep");
+    EXPECT_EQ(Text(), before);
+}
+
 TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
     Launch()->SaveGame();
     std::string t = Text();
@@ -231,13 +282,17 @@ TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndTheGameGoesOn) {
     Launch()->SaveGameData().Coin = 5;
     controller_->SaveGame();
     const std::string before = Text();
-    // A folder where the temporary file must go makes the write fail even for root, like a read-only or
-    // full disk does.
-    std::filesystem::create_directory(dir_.path() / "GameData.dat.tmp");
+    // The data folder moved away and a regular file put in its place: the write fails even for root,
+    // like a read-only or full disk does, and the game must not take the file for a folder to remake.
+    const std::filesystem::path away = dir_.path().string() + ".away";
+    std::filesystem::rename(dir_.path(), away);
+    WriteFile(dir_.path(), "not a folder");
     controller_->SaveGameData().Coin = 6;
     EXPECT_FALSE(controller_->SaveGame());
+    EXPECT_EQ(ReadFile(dir_.path()), "not a folder");
+    std::filesystem::remove(dir_.path());
+    std::filesystem::rename(away, dir_.path());
     EXPECT_EQ(Text(), before);
-    std::filesystem::remove(dir_.path() / "GameData.dat.tmp");
     EXPECT_TRUE(controller_->SaveGame());
     EXPECT_EQ(floe::SaveGameData::FromJson(Text(), nullptr)->Coin, 6);
 }

@@ -85,4 +85,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
+std::vector<std::string> TemporariesOf(const std::filesystem::path& target) {
+    std::vector<std::string> names;
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace floe::test

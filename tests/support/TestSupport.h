@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -72,5 +73,7 @@ class ScopedScriptedRandom {
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+// The names beside `target` that a write to it uses for its temporary file (`NAME.tmp...`).
+std::vector<std::string> TemporariesOf(const std::filesystem::path& target);
 
 }  // namespace floe::test
