@@ -131,6 +131,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              if (o.screenshotOn.empty()) return "expects one of the screens " + ScreenNames();
              return "";
          }},
+        {"--screenshot-settle",
+         [&](const std::string& v) -> std::string {
+             double s = 0;
+             if (!ParseDouble(v, s) || s <= 0) return "expects a number of seconds above 0";
+             o.screenshotSettle = s;
+             return "";
+         }},
         {"--report",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "expects a file name";
@@ -175,6 +182,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.screenshotOn.empty() && o.screenshot.empty())
         result.error = "--screenshot-on needs --screenshot FILE.png to save the picture in";
+    else if (o.screenshotSettle && o.screenshotOn.empty())
+        result.error = "--screenshot-settle needs --screenshot-on SCREEN";
     return result;
 }
 
@@ -196,6 +205,8 @@ std::string CommandLineHelp() {
            "                        moment (its show animation done), then end the session; SCREEN is a\n"
            "                        name of the screen stack: Privacy (the age gate), MainMenu, Game (a\n"
            "                        run), Shop, GameOver, Pause, Options, ... (any case)\n"
+           "  --screenshot-settle S with --screenshot-on, how long (game seconds) SCREEN must stay on top\n"
+           "                        (default: just past its show animation), e.g. 10 for a run under way\n"
            "  --autoplay            let a bot play: the age gate, menus, tutorial, runs and the shop\n"
            "                        (without --data-dir, in a fresh temporary folder: never your save)\n"
            "  --report FILE.json    write a summary of the session at exit\n"

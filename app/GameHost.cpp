@@ -269,6 +269,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         // Game time at which the awaited screen came on top, while it stays there.
         double screenOnTopSince = -1;
         bool screenReached = false;
+        const double settleSeconds = o.screenshotSettle.value_or(setup.screenSettleSeconds);
 
         uint64_t measuredAllocations = 0;
         int64_t measuredFrames = 0;
@@ -303,7 +304,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
                     screenOnTopSince = -1;
                 else if (screenOnTopSince < 0)
                     screenOnTopSince = gameSeconds;
-                if (screenOnTopSince >= 0 && gameSeconds - screenOnTopSince >= setup.screenSettleSeconds) {
+                if (screenOnTopSince >= 0 && gameSeconds - screenOnTopSince >= settleSeconds - 1e-5) {
                     screenReached = true;
                     break;
                 }

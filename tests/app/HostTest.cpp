@@ -76,6 +76,8 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
         {"--screenshot-on Nowhere --screenshot " + d + "/shot.png", "expects one of the screens"},
         {"--screenshot-on Display --screenshot " + d + "/shot.png", "expects one of the screens"},
         {"--screenshot-on GameOver", "needs --screenshot"},
+        {"--screenshot-settle 2", "needs --screenshot-on"},
+        {"--screenshot-on Game --screenshot " + d + "/shot.png --screenshot-settle 0", "--screenshot-settle"},
     };
     for (const Case& c : cases) {
         GameRun r = RunGame("--headless --frames 1 --data-dir " + d + "/data " + c.args);
