@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string_view>
+
+#include "game_flow/GameEnums.h"
 
 namespace floe {
 
@@ -27,6 +30,32 @@ constexpr double kMinFixedDt = 0.0001;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The screens a developer can wait for: every entry of the screen stack but its bottom, Display.
+constexpr int kFirstScreen = static_cast<int>(UIType::Game);
+constexpr int kLastScreen = static_cast<int>(UIType::Info);
+
+std::string ScreenNames() {
+    std::string names;
+    for (int i = kFirstScreen; i <= kLastScreen; ++i)
+        names += (names.empty() ? "" : ", ") + std::string(ToString(static_cast<UIType>(i)));
+    return names;
+}
+
+// Case does not matter: "gameover" names GameOver.
+std::string ScreenNamed(const std::string& text) {
+    auto lower = [](std::string_view s) {
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    for (int i = kFirstScreen; i <= kLastScreen; ++i) {
+        std::string_view name = ToString(static_cast<UIType>(i));
+        if (lower(name) == lower(text)) return std::string(name);
+    }
+    return "";
 }
 
 }  // namespace
@@ -96,6 +125,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
              o.screenshot = v;
              return "";
          }},
+        {"--screenshot-on",
+         [&](const std::string& v) -> std::string {
+             o.screenshotOn = ScreenNamed(v);
+             if (o.screenshotOn.empty()) return "expects one of the screens " + ScreenNames();
+             return "";
+         }},
+        {"--screenshot-settle",
+         [&](const std::string& v) -> std::string {
+             double s = 0;
+             if (!ParseDouble(v, s) || s <= 0) return "expects a number of seconds above 0";
+             o.screenshotSettle = s;
+             return "";
+         }},
         {"--report",
          [&](const std::string& v) -> std::string {
              if (v.empty()) return "expects a file name";
@@ -138,6 +180,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (!o.screenshotOn.empty() && o.screenshot.empty())
+        result.error = "--screenshot-on needs --screenshot FILE.png to save the picture in";
+    else if (o.screenshotSettle && o.screenshotOn.empty())
+        result.error = "--screenshot-settle needs --screenshot-on SCREEN";
     return result;
 }
 
@@ -155,6 +201,12 @@ std::string CommandLineHelp() {
            "  --settings FILE       JSON whose keys override the host settings\n"
            "  --offline             report the internet as not reachable\n"
            "  --screenshot FILE.png save the last frame at exit\n"
+           "  --screenshot-on SCREEN with --screenshot, save the picture once SCREEN has been on top a\n"
+           "                        moment (its show animation done), then end the session; SCREEN is a\n"
+           "                        name of the screen stack: Privacy (the age gate), MainMenu, Game (a\n"
+           "                        run), Shop, GameOver, Pause, Options, ... (any case)\n"
+           "  --screenshot-settle S with --screenshot-on, how long (game seconds) SCREEN must stay on top\n"
+           "                        (default: just past its show animation), e.g. 10 for a run under way\n"
            "  --autoplay            let a bot play: the age gate, menus, tutorial, runs and the shop\n"
            "                        (without --data-dir, in a fresh temporary folder: never your save)\n"
            "  --report FILE.json    write a summary of the session at exit\n"

@@ -20,6 +20,11 @@ struct CommandLineOptions {
     std::string settingsFile;
     bool offline = false;
     std::string screenshot;
+    // With --screenshot: the screen (a UIType name, as the screen stack spells it) whose settled
+    // picture is taken, ending the session there.
+    std::string screenshotOn;
+    // How long that screen must have stayed on top; unset: the host's own settling time.
+    std::optional<double> screenshotSettle;
     bool autoplay = false;
     bool verbose = false;  // the engine's plain log lines and the sound libraries' own messages on stderr
     std::string report;

@@ -37,6 +37,7 @@
 #include "game_flow/SaveGameController.h"
 #include "game_flow/SessionStats.h"
 #include "scenes/GameScenes.h"
+#include "ui/UIController.h"
 
 namespace floe {
 
@@ -140,6 +141,12 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
         modules.push_back(std::make_unique<engine::HttpClient>(&e));
         return modules;
     };
+    setup.topScreen = []() -> std::string {
+        UIController* ui = UIController::Instance();
+        return ui ? std::string(ToString(ui->ActiveUI())) : std::string();
+    };
+    // A panel shows in 0.14 s; the bot looks at a screen for 0.45 s before it taps.
+    setup.screenSettleSeconds = 0.35;
     setup.firstScene = kLoaderSceneName;
     return setup;
 }
@@ -255,6 +262,15 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             exitCode = 1;
         }
 
+        if (!o.screenshotOn.empty() && !setup.topScreen) {
+            std::fprintf(stderr, "floefight: --screenshot-on: this session has no screen stack\n");
+            exitCode = 1;
+        }
+        // Game time at which the awaited screen came on top, while it stays there.
+        double screenOnTopSince = -1;
+        bool screenReached = false;
+        const double settleSeconds = o.screenshotSettle.value_or(setup.screenSettleSeconds);
+
         uint64_t measuredAllocations = 0;
         int64_t measuredFrames = 0;
         Clock::time_point last = Clock::now();
@@ -283,6 +299,24 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
                 pacer.Pace(window->vsyncRequested() ? blocked : 0, presented || !renderer.drawEnabled());
             }
             stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (!o.screenshotOn.empty()) {
+                if (setup.topScreen() != o.screenshotOn)
+                    screenOnTopSince = -1;
+                else if (screenOnTopSince < 0)
+                    screenOnTopSince = gameSeconds;
+                if (screenOnTopSince >= 0 && gameSeconds - screenOnTopSince >= settleSeconds - 1e-5) {
+                    screenReached = true;
+                    break;
+                }
+            }
+        }
+        if (exitCode == 0 && !o.screenshotOn.empty() && !screenReached) {
+            // The last frame would show some other screen under the awaited one's name.
+            std::fprintf(stderr,
+                         "floefight: --screenshot-on %s: that screen did not come (and settle) within the "
+                         "session's %.3f s; no screenshot saved\n",
+                         o.screenshotOn.c_str(), gameSeconds);
+            exitCode = 1;
         }
 
         if (exitCode == 0 && !o.screenshot.empty() && !renderer.SaveScreenshot(o.screenshot)) exitCode = 1;

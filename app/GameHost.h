@@ -33,6 +33,10 @@ struct HostSetup {
     // just run is one the report's per-frame allocation figure measures.
     std::function<uint64_t()> allocationCount;
     std::function<bool()> measuredFrame;
+    // The name of the screen on top of the screen stack ("" while there is none), and how long a screen
+    // stays on top before --screenshot-on takes it: past its show animation, before the bot taps on.
+    std::function<std::string()> topScreen;
+    double screenSettleSeconds = 0;
 };
 
 // The game as main() runs it: the game's scenes, first the loader.

@@ -28,20 +28,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p docs/images
 
-# name, seconds of game time, seed, whether the bot plays. Offline, so the banner is the placeholder
-# and no server is asked. The moments are where seed 1's bot stands (its third run ends and it visits
-# the shop and the main menu at about 170 s); seed 3 loses its first run at 41 s.
+# name, the screen it shows (as the game's screen stack names it), seconds it must have stayed on top
+# ("-": just settled), seed, whether the bot plays. Each session ends at that moment, wherever gameplay
+# or the bot puts it; one that never comes within the limit fails the script. The run is taken ten
+# seconds in, with penguins about. Offline, so the banner is the placeholder and no
+# server is asked.
+limit=900
 shots=(
-    "gate 6 1 no"
-    "run 30 1 yes"
-    "shop 173 1 yes"
-    "menu 176 1 yes"
-    "game_over 41.2 3 yes"
+    "gate Privacy - 1 no"
+    "menu MainMenu - 1 yes"
+    "run Game 10 1 yes"
+    "shop Shop - 1 yes"
+    "game_over GameOver - 3 yes"
 )
 take() {
-    local name=$1 seconds=$2 seed=$3 bot=$4
-    local args=(--headless --offline --seed "$seed" --fixed-dt 0.016667 --seconds "$seconds"
-        --data-dir "$work/$name" --screenshot "$work/$name.png")
+    local name=$1 screen=$2 settle=$3 seed=$4 bot=$5
+    local args=(--headless --offline --seed "$seed" --fixed-dt 0.016667 --seconds "$limit"
+        --screenshot-on "$screen" --data-dir "$work/$name" --screenshot "$work/$name.png")
+    [[ $settle != - ]] && args+=(--screenshot-settle "$settle")
     [[ $bot == yes ]] && args+=(--autoplay)
     if ! "$game" "${args[@]}" >"$work/$name.log" 2>&1; then
         echo "screenshots.sh: the game failed taking '$name':" >&2

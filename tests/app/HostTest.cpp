@@ -73,6 +73,11 @@ TEST(CommandLine, BadOptionsExitWithStatusTwoAndWriteNothing) {
         // So small a step rounds away in the game's clock: the session would never end.
         {"--fixed-dt 1e-300", "--fixed-dt"},
         {"--fixed-dt 0.00001", "--fixed-dt"},
+        {"--screenshot-on Nowhere --screenshot " + d + "/shot.png", "expects one of the screens"},
+        {"--screenshot-on Display --screenshot " + d + "/shot.png", "expects one of the screens"},
+        {"--screenshot-on GameOver", "needs --screenshot"},
+        {"--screenshot-settle 2", "needs --screenshot-on"},
+        {"--screenshot-on Game --screenshot " + d + "/shot.png --screenshot-settle 0", "--screenshot-settle"},
     };
     for (const Case& c : cases) {
         GameRun r = RunGame("--headless --frames 1 --data-dir " + d + "/data " + c.args);
@@ -190,6 +195,38 @@ TEST(Headless, TheGameWritesAScreenshotAndAReport) {
     EXPECT_GT(json["peakRssMB"].get<double>(), 0);
     EXPECT_TRUE(json.contains("errors"));
     EXPECT_TRUE(fs::is_directory(dir.path() / "data")) << "the data folder is made";
+}
+
+// The README's pictures are taken this way: the bot plays until its first run is over, and the session
+// ends on the game-over screen, whenever in the session that comes.
+TEST(Headless, ScreenshotOnAScreenEndsTheSessionThere) {
+    TempDir dir;
+    const std::string shot = dir.str() + "/over.png", report = dir.str() + "/report.json";
+    const double limit = 600;
+    GameRun r = RunGame("--headless --offline --autoplay --seed 3 --fixed-dt 0.016667 --seconds " +
+                        std::to_string(limit) + " --screenshot-on gameover --screenshot " + shot +
+                        " --report " + report + " --data-dir " + dir.str() + "/data");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto json = nlohmann::json::parse(ReadFile(report));
+    EXPECT_EQ(json["runs"], 1) << "the first game over ends the session";
+    EXPECT_LT(json["gameSeconds"].get<double>(), limit);
+    SDL_Surface* picture = LoadImage(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->w, 540);
+    SDL_FreeSurface(picture);
+}
+
+// A screen that never comes is a failure, said as such, and no picture of some other screen is left.
+TEST(Headless, ScreenshotOnAScreenThatNeverComesFails) {
+    TempDir dir;
+    const std::string shot = dir.str() + "/shop.png", report = dir.str() + "/report.json";
+    GameRun r =
+        RunGame("--headless --offline --fixed-dt 0.05 --seconds 3 --screenshot-on Shop --screenshot " + shot +
+                " --report " + report + " --data-dir " + dir.str() + "/data");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("--screenshot-on Shop: that screen did not come"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_TRUE(fs::exists(report)) << "the session's report is still written";
 }
 
 // The loop in-process with a scene of the test's own: the screenshot is what the scene shows at its last
