@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
 #include "engine/render/Sprite.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class SceneObject;

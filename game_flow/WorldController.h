@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Singleton.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class Canvas;
