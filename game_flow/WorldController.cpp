@@ -13,8 +13,6 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/PoolController.h"
 #include "gameplay/Snowpile.h"
-#include "ui/UIController.h"
-#include "ui/UIPause.h"
 #include "util/RandomExtension.h"
 
 namespace floe {
@@ -40,7 +38,8 @@ void ForEachInScene(Fn fn) {
 }  // namespace
 
 WorldController::WorldController(Def def)
-    : _enemyContainer(def.enemyContainer),
+    : _links(std::move(def.links)),
+      _enemyContainer(def.enemyContainer),
       _spawnpoints(std::move(def.spawnpoints)),
       _deathText(def.deathText),
       _ammoContainer(def.ammoContainer),
@@ -65,8 +64,7 @@ void WorldController::Awake() {
 }
 
 bool WorldController::HudOnTop() const {
-    UIController* ui = UIController::Instance();
-    return ui && ui->ActiveUI() == UIType::Game;
+    return _links.activeUI && _links.activeUI() == UIType::Game;
 }
 
 bool WorldController::GamePlaying() const {
@@ -114,8 +112,7 @@ void WorldController::SetGameState(GameStateType newGameState) {
     const bool pauseEnabled = newGameState != GameStateType::GameStartAnimation &&
                               newGameState != GameStateType::GameContinueAnimation &&
                               newGameState != GameStateType::GameOverAnimation;
-    if (UIController* ui = UIController::Instance())
-        if (UIPause* pause = ui->UIPause()) pause->SetPause(pauseEnabled);
+    if (_links.setPause) _links.setPause(pauseEnabled);
 
     PlayerController* player = PlayerController::Instance();
     switch (newGameState) {
@@ -152,7 +149,7 @@ void WorldController::SetGameState(GameStateType newGameState) {
         case GameStateType::GameOver:
             if (SaveGameController* save = SaveGameController::Instance())
                 SessionStats::RunEnded(save->SaveGameData().Score);
-            if (UIController* ui = UIController::Instance()) ui->DisplayUIGameOver();
+            if (_links.displayUIGameOver) _links.displayUIGameOver();
             if (_deathText)
                 _deathText->SetText(player && player->_diedToSnowball ? kDiedToSnowballText : kFellInText);
             break;

@@ -4,6 +4,8 @@
 // spawned at random spawn points. Also keeps the world's containers that other parts parent objects under,
 // and makes the world canvas's "Pool World UI Container" for floating popups.
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Singleton.h"
@@ -23,6 +25,14 @@ class WorldController final : public engine::Singleton<WorldController> {
     using GameStateType = floe::GameStateType;
     using EnemyType = floe::EnemyType;
 
+    // What the run needs from the screens, wired by the scene builders; an empty link is a scene
+    // without screens (the HUD is never on top, nothing to pause or show).
+    struct Links {
+        std::function<std::optional<UIType>()> activeUI;  // nullopt: no screen controller yet
+        std::function<void()> displayUIGameOver;
+        std::function<void(bool)> setPause;  // the pause button is usable
+    };
+
     struct Def {
         engine::SceneObject* enemyContainer = nullptr;
         std::vector<engine::SceneObject*> spawnpoints;
@@ -34,6 +44,7 @@ class WorldController final : public engine::Singleton<WorldController> {
         float gameStartAnimationTime = 0.8f;
         float gameContinueAnimationTime = 1.0f;
         float gameOverAnimationTime = 1.2f;
+        Links links;
     };
     WorldController() = default;
     explicit WorldController(Def def);
@@ -44,6 +55,8 @@ class WorldController final : public engine::Singleton<WorldController> {
     void UIGameContinuePassed();
     void UIGameContinueFailed();
     void SpawnPenguin();
+
+    Links& links() { return _links; }
 
     // The HUD is the active screen and the run is live.
     bool GamePlaying() const;
@@ -72,6 +85,7 @@ class WorldController final : public engine::Singleton<WorldController> {
     void ReturnPooledWorld();
     bool HudOnTop() const;
 
+    Links _links;
     engine::SceneObject* _enemyContainer = nullptr;
     std::vector<engine::SceneObject*> _spawnpoints;
     engine::Text* _deathText = nullptr;

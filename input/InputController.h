@@ -10,9 +10,12 @@
 // pauses. Escape stays the back key of the screen stack.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "game/kit/types/GameEnums.h"
 #include "input/CorvaneJoystick.h"
 #include "input/JoystickConfiguration.h"
 
@@ -28,6 +31,12 @@ class InputController final : public engine::Singleton<InputController> {
     enum class JoystickMode : int32_t { Unassigned = 0, SingleJoystick = 1, DualJoystick = 2 };
     enum class JoystickCopyMode : int32_t { PrimaryToSecondary = 0, SecondaryToPrimary = 1 };
 
+    // What the joysticks read from the screens, wired by the scene builders; empty: no screens.
+    struct Links {
+        std::function<std::optional<UIType>()> activeUI;  // nullopt: no screen controller yet
+        std::function<float()> uiCanvasScaleFactor;       // screen pixels per unit of the UI canvas
+    };
+
     struct Def {
         JoystickMode joystickMode = JoystickMode::Unassigned;
         engine::RectTransform* joystickContainer = nullptr;
@@ -42,9 +51,12 @@ class InputController final : public engine::Singleton<InputController> {
         engine::Button* pauseButton = nullptr;
         // Fraction of the pad stick's travel that reads as no push.
         float gamepadDeadZone = 0.2f;
+        Links links;
     };
     InputController() : InputController(Def{}) {}
     explicit InputController(Def def);
+
+    Links& links() { return _links; }
 
     float GetXAxis(int32_t joystickIndex) const;
     float GetYAxis(int32_t joystickIndex) const;
@@ -96,6 +108,7 @@ class InputController final : public engine::Singleton<InputController> {
     engine::Button* _pauseButton;
     float _gamepadDeadZone;
     mutable bool _badIndexLogged = false;
+    Links _links;
 };
 
 }  // namespace floe

@@ -27,6 +27,7 @@
 #include "scenes/GameplayPrefabs.h"
 #include "scenes/GateShopTutorialBuilder.h"
 #include "scenes/JoystickBuilder.h"
+#include "scenes/PlayLinks.h"
 #include "scenes/ScreensBuilder.h"
 
 namespace floe {
@@ -64,6 +65,7 @@ void BuildControllers(const Arena& arena) {
     audio.backgroundMusicAudioMixerGroup = Mixer().FindGroup("Music");
     audio.soundEffectsAudioMixerGroup = Mixer().FindGroup("Effects");
     audio.firstBackgroundMusicToPlay = BackgroundMusicType::BackgroundMusic1;
+    audio.links = AudioLinksToScreens();
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
@@ -147,6 +149,7 @@ void BuildGame(engine::Scene&) {
     world.gameStartAnimationTime = kGameStartAnimationSeconds;
     world.gameContinueAnimationTime = kGameContinueAnimationSeconds;
     world.gameOverAnimationTime = kGameOverAnimationSeconds;
+    world.links = WorldLinksToScreens();
     SceneObject::Create("World Controller")->AddComponent<WorldController>(std::move(world));
 
     PlayerController::Def player;
@@ -168,6 +171,7 @@ void BuildGame(engine::Scene&) {
     player.body = arena.player.body;
     player.arm = arena.player.arm;
     player.feet = arena.player.feet;
+    player.links.activeUI = ActiveScreen;
     PlayerController* playerController =
         arena.player.object->AddComponent<PlayerController>(std::move(player));
     if (ui.throwButton)

@@ -17,6 +17,7 @@
 #include "gameplay/PoolController.h"
 #include "scenes/ArenaBuilder.h"
 #include "scenes/GameplayPrefabs.h"
+#include "scenes/PlayLinks.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIController.h"
 
@@ -58,6 +59,7 @@ class GameplayFixture : public EngineFixture {
             world.gameStartAnimationTime = 0.9f;
             deathText_ = engine::SceneObject::CreateWithRect("Death Text")->AddComponent<engine::Text>();
             world.deathText = deathText_;
+            world.links = WorldLinksToScreens();
             world_ = engine::SceneObject::Create("World")->AddComponent<WorldController>(std::move(world));
             PlayerController::Def pd;
             pd.moveSpeed = 3;
@@ -72,6 +74,7 @@ class GameplayFixture : public EngineFixture {
             pd.arm = arena_.player.arm;
             pd.feet = arena_.player.feet;
             pd.scarfSprite = arena_.player.scarf;
+            pd.links.activeUI = ActiveScreen;
             TunePlayer(pd);
             player_ = arena_.player.object->AddComponent<PlayerController>(std::move(pd));
         }
