@@ -5,6 +5,7 @@
 // read is the player's progress all the same: it is kept as it is and nothing is saved this session;
 // only one that was read and is no save is moved aside (GameData.dat.damaged) for a fresh one.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ namespace floe {
 
 class SaveGameController final : public engine::Singleton<SaveGameController> {
   public:
+    // Wired by the scene builders: what follows a reset of the record (the shop dresses the player in the
+    // starter item again); empty without a shop.
+    struct Links {
+        std::function<void()> onReset;
+    };
+    Links& links() { return _links; }
+
     void LoadGame();
     // Writes the record (does nothing while Hacked or while an unreadable file is kept). Returns false when
     // the file could not be written; the previous file is then still there, whole.
@@ -48,6 +56,7 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     std::string _saveText;
     std::string _savePath;
     std::string _savePathFolder;  // the data folder _savePath was made for
+    Links _links;
 };
 
 }  // namespace floe

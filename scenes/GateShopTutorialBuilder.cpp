@@ -48,6 +48,11 @@ GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, con
     refs.shop = ShopBuilder::Build(canvas, animator, screens.controller, shop);
     PlaceBefore(refs.shop->sceneObject(), canvas, "HUD Currency Bar");
     refs.shopPager = refs.shop->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);
+    // A reset of the save dresses the player in the starter item again, through whichever shop is live.
+    if (SaveGameController* save = SaveGameController::Instance())
+        save->links().onReset = [] {
+            if (UIShop* shop = UIShop::Current()) shop->EquipShopItem();
+        };
 
     TutorialBuildDef tutorial;
     tutorial.buttons = def.tutorialButtons;
