@@ -16,16 +16,13 @@
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
 #include "gameplay/PoolController.h"
-#include "ui/UIViewCoin.h"
-#include "ui/UIViewScore.h"
 #include "util/NumberFormat.h"
 
 namespace floe {
 
 GameController::GameController(Def def)
     : _debugControllerGameObject(def.debugControllerGameObject),
-      _uiViewCoin(def.uiViewCoin),
-      _uiViewScore(def.uiViewScore),
+      _links(std::move(def.links)),
       _targetFrameRate(def.targetFrameRate),
       _multiTouchEnabled(def.multiTouchEnabled),
       _currencySprite(std::move(def.currencySprite)),
@@ -163,11 +160,11 @@ void GameController::SetScore(int32_t amount, float duration) {
 }
 
 void GameController::RefreshCoinView(float duration) {
-    if (_uiViewCoin) _uiViewCoin->UpdateCoinText(duration);
+    if (_links.countCoins) _links.countCoins(duration);
 }
 
 void GameController::RefreshScoreView(float duration) {
-    if (_uiViewScore) _uiViewScore->UpdateScoreText(duration);
+    if (_links.showScore) _links.showScore(duration);
 }
 
 int32_t GameController::RewardedVideoRewardAmount() const {

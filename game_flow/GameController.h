@@ -4,6 +4,7 @@
 // scale, shakes the camera one shake at a time, vibrates when the player allows it, builds the store
 // pages for rating the game, and shows pooled popups over world objects.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -17,9 +18,6 @@ class Text;
 }  // namespace engine
 
 namespace floe {
-
-class UIViewCoin;
-class UIViewScore;
 
 class GameController final : public engine::Singleton<GameController> {
   public:
@@ -35,10 +33,16 @@ class GameController final : public engine::Singleton<GameController> {
         SetToAmount = 1
     };
 
+    // The HUD counters, wired by the scene builders; each counts to the saved value over `duration`
+    // seconds. Empty: no HUD.
+    struct Links {
+        std::function<void(float duration)> countCoins;
+        std::function<void(float duration)> showScore;
+    };
+
     struct Def {
         engine::SceneObject* debugControllerGameObject = nullptr;
-        UIViewCoin* uiViewCoin = nullptr;
-        UIViewScore* uiViewScore = nullptr;
+        Links links;
         TargetFrameRateType targetFrameRate = TargetFrameRateType::SixtyFramesPerSecond;
         bool multiTouchEnabled = true;
         engine::SpritePtr currencySprite;
@@ -138,12 +142,7 @@ class GameController final : public engine::Singleton<GameController> {
     void SetAndroidURL(std::string url) { _androidURL = std::move(url); }
     const std::string& IOSURL() const { return _iOSURL; }
     void SetIOSURL(std::string url) { _iOSURL = std::move(url); }
-    UIViewCoin* CoinView() const { return _uiViewCoin; }
-    UIViewScore* ScoreView() const { return _uiViewScore; }
-    void SetCounterViews(UIViewCoin* coin, UIViewScore* score) {
-        _uiViewCoin = coin;
-        _uiViewScore = score;
-    }
+    Links& links() { return _links; }
 
   protected:
     void Awake() override;
@@ -156,8 +155,7 @@ class GameController final : public engine::Singleton<GameController> {
     void Save();
 
     engine::SceneObject* _debugControllerGameObject;
-    UIViewCoin* _uiViewCoin;
-    UIViewScore* _uiViewScore;
+    Links _links;
     TargetFrameRateType _targetFrameRate;
     bool _multiTouchEnabled;
     int32_t _gamePlayCounter = 0;

@@ -124,8 +124,7 @@ void BuildGame(engine::Scene&) {
 
     GameController::Def game;
     game.debugControllerGameObject = debug.object;
-    game.uiViewCoin = ui.coinView;
-    game.uiViewScore = ui.scoreView;
+    game.links = CounterLinks(ui.coinView, ui.scoreView);
     game.currencyName = "Fish";
     game.currencySprite = engine::Sprite::Load("ui/coin.svg");
     game.currencyColorText = ui.coinText;

@@ -4,6 +4,8 @@
 #include "ui/UIController.h"
 #include "ui/UIOptions.h"
 #include "ui/UIPause.h"
+#include "ui/UIViewCoin.h"
+#include "ui/UIViewScore.h"
 
 namespace floe {
 
@@ -45,6 +47,13 @@ InputController::Links InputLinksToScreens() {
         if (!ui || !ui->UICanvas()) return 0.0f;
         return ui->UICanvas()->scaleFactor();
     };
+    return links;
+}
+
+GameController::Links CounterLinks(UIViewCoin* coin, UIViewScore* score) {
+    GameController::Links links;
+    if (coin) links.countCoins = [coin](float duration) { coin->UpdateCoinText(duration); };
+    if (score) links.showScore = [score](float duration) { score->UpdateScoreText(duration); };
     return links;
 }
 

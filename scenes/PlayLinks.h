@@ -8,10 +8,14 @@
 
 #include "audio/AudioController.h"
 #include "game/kit/types/GameEnums.h"
+#include "game_flow/GameController.h"
 #include "game_flow/WorldController.h"
 #include "input/InputController.h"
 
 namespace floe {
+
+class UIViewCoin;
+class UIViewScore;
 
 // The screen on top; nullopt without a screen controller.
 std::optional<UIType> ActiveScreen();
@@ -19,5 +23,7 @@ std::optional<UIType> ActiveScreen();
 WorldController::Links WorldLinksToScreens();
 AudioController::Links AudioLinksToScreens();
 InputController::Links InputLinksToScreens();
+// The HUD's coin and score counters; either may be missing.
+GameController::Links CounterLinks(UIViewCoin* coin, UIViewScore* score);
 
 }  // namespace floe
