@@ -33,11 +33,14 @@ class GameController final : public engine::Singleton<GameController> {
         SetToAmount = 1
     };
 
-    // The HUD counters, wired by the scene builders; each counts to the saved value over `duration`
-    // seconds. Empty: no HUD.
+    // Wired by the scene builders: the HUD counters, each counting to the saved value over `duration`
+    // seconds, and the pools. Empty: no HUD, no pools.
     struct Links {
         std::function<void(float duration)> countCoins;
         std::function<void(float duration)> showScore;
+        // The pools the world popups come from; takePooled gives nullptr when there is none to take.
+        std::function<engine::SceneObject*(PoolType)> takePooled;
+        std::function<void(PoolType, engine::SceneObject*)> returnPooled;
     };
 
     struct Def {

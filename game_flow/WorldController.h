@@ -25,12 +25,23 @@ class WorldController final : public engine::Singleton<WorldController> {
     using GameStateType = floe::GameStateType;
     using EnemyType = floe::EnemyType;
 
-    // What the run needs from the screens, wired by the scene builders; an empty link is a scene
-    // without screens (the HUD is never on top, nothing to pause or show).
+    // What the run needs from the screens and the arena, wired by the scene builders. An empty link is a
+    // scene without that part: the HUD is never on top, nothing to pause, show, reset or spawn.
     struct Links {
         std::function<std::optional<UIType>()> activeUI;  // nullopt: no screen controller yet
         std::function<void()> displayUIGameOver;
-        std::function<void(bool)> setPause;  // the pause button is usable
+        std::function<void(bool)> setPause;       // the pause button is usable
+        std::function<void()> returnPooledWorld;  // every pooled object and particle effect back
+        std::function<void()> resetIce;
+        std::function<void()> resetSnowpiles;
+        std::function<void()> playerSetup;
+        std::function<void()> playerReset;
+        std::function<void()> playerGameStartAnimation;  // the slide-in
+        std::function<void()> playerGameOver;
+        std::function<bool()> playerDiedToSnowball;         // how the last run ended; false: fell in
+        std::function<engine::SceneObject*()> takePenguin;  // a free pooled penguin or nullptr
+        // After the penguin is placed: the spawn puff at it, then its setup as that kind.
+        std::function<void(engine::SceneObject*, EnemyType)> penguinPlaced;
     };
 
     struct Def {
@@ -83,6 +94,7 @@ class WorldController final : public engine::Singleton<WorldController> {
     void SetGameState(GameStateType newGameState);
     void NewGameReset();
     void ReturnPooledWorld();
+    static void Call(const std::function<void()>& link);
     bool HudOnTop() const;
 
     Links _links;

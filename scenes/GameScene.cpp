@@ -124,7 +124,7 @@ void BuildGame(engine::Scene&) {
 
     GameController::Def game;
     game.debugControllerGameObject = debug.object;
-    game.links = CounterLinks(ui.coinView, ui.scoreView);
+    game.links = GameLinks(ui.coinView, ui.scoreView);
     game.currencyName = "Fish";
     game.currencySprite = engine::Sprite::Load("ui/coin.svg");
     game.currencyColorText = ui.coinText;
@@ -148,7 +148,7 @@ void BuildGame(engine::Scene&) {
     world.gameStartAnimationTime = kGameStartAnimationSeconds;
     world.gameContinueAnimationTime = kGameContinueAnimationSeconds;
     world.gameOverAnimationTime = kGameOverAnimationSeconds;
-    world.links = WorldLinksToScreens();
+    world.links = WorldLinks();
     SceneObject::Create("World Controller")->AddComponent<WorldController>(std::move(world));
 
     PlayerController::Def player;

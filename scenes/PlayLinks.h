@@ -1,7 +1,7 @@
 #pragma once
-// The play controllers' ways to the screens. Each link looks the screen controller up when it is used, so
-// a controller built before the screens (or a scene without them) reads "no screens" until they exist,
-// exactly as when the controllers asked for the screens themselves.
+// The play controllers' ways to the screens, the pools, the player and the arena. Each link looks its
+// controller up when it is used, so a controller built before the other side (or a scene without it)
+// finds "none" until it exists, exactly as when the controllers asked for one another themselves.
 
 #include <functional>
 #include <optional>
@@ -20,10 +20,10 @@ class UIViewScore;
 // The screen on top; nullopt without a screen controller.
 std::optional<UIType> ActiveScreen();
 
-WorldController::Links WorldLinksToScreens();
+WorldController::Links WorldLinks();
 AudioController::Links AudioLinksToScreens();
 InputController::Links InputLinksToScreens();
-// The HUD's coin and score counters; either may be missing.
-GameController::Links CounterLinks(UIViewCoin* coin, UIViewScore* score);
+// The HUD's coin and score counters (either may be missing) and the pools of the world popups.
+GameController::Links GameLinks(UIViewCoin* coin, UIViewScore* score);
 
 }  // namespace floe

@@ -47,7 +47,9 @@ class GameplayFixture : public EngineFixture {
                 {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 1)},
                 {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 1)}};
             engine::SceneObject::Create("Pools")->AddComponent<PoolController>(std::move(pools));
-            engine::SceneObject::Create("Game")->AddComponent<GameController>();
+            GameController::Def game;
+            game.links = GameLinks(nullptr, nullptr);
+            engine::SceneObject::Create("Game")->AddComponent<GameController>(std::move(game));
             ui_ = engine::SceneObject::CreateWithRect("UI")->AddComponent<UIController>();
             WorldController::Def world;
             world.enemyContainer = arena_.enemyContainer;
@@ -59,7 +61,7 @@ class GameplayFixture : public EngineFixture {
             world.gameStartAnimationTime = 0.9f;
             deathText_ = engine::SceneObject::CreateWithRect("Death Text")->AddComponent<engine::Text>();
             world.deathText = deathText_;
-            world.links = WorldLinksToScreens();
+            world.links = WorldLinks();
             world_ = engine::SceneObject::Create("World")->AddComponent<WorldController>(std::move(world));
             PlayerController::Def pd;
             pd.moveSpeed = 3;

@@ -96,7 +96,7 @@ void ScreensFixture::Build(const ScreensDef& def, int width, int height) {
 
         if (beforeScreens_) beforeScreens_();
         refs_ = BuildScreens(def);
-        game_->links() = CounterLinks(refs_.coinView, refs_.scoreView);
+        game_->links() = GameLinks(refs_.coinView, refs_.scoreView);
     }
     Tick();
 }

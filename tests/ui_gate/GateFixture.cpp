@@ -116,7 +116,7 @@ void GateFixture::Build(const Options& options) {
         engine::SceneObject::Create("Floe")->AddComponent<engine::SpriteRenderer>(floe);
 
         screens_ = BuildScreens(options.screens);
-        game_->links() = CounterLinks(screens_.coinView, screens_.scoreView);
+        game_->links() = GameLinks(screens_.coinView, screens_.scoreView);
         gate_ = BuildGateShopTutorial(screens_, options.gate);
     }
     Tick();
