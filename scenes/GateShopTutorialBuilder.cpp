@@ -1,5 +1,7 @@
 #include "scenes/GateShopTutorialBuilder.h"
 
+#include <vector>
+
 #include "ads/AdController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -49,7 +51,10 @@ GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, con
     PlaceBefore(refs.shop->sceneObject(), canvas, "HUD Currency Bar");
     refs.shopPager = refs.shop->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);
     // A reset of the save dresses the player in the starter item again, through whichever shop is live.
-    if (SaveGameController* save = SaveGameController::Instance())
+    // The save controller is found rather than asked for: it takes its slot only once the scene is built.
+    std::vector<SaveGameController*> saves;
+    engine::Engine::Current()->FindObjectsOfType(saves, true);
+    for (SaveGameController* save : saves)
         save->links().onReset = [] {
             if (UIShop* shop = UIShop::Current()) shop->EquipShopItem();
         };
