@@ -6,8 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/kit/types/GameEnums.h"
 #include "game_flow/AssetController.h"
+#include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/WorldController.h"
 #include "gameplay/Snowpile.h"
@@ -103,6 +105,17 @@ TEST_F(SceneLinks, ResettingTheSaveDressesThePlayerInTheStarterScarf) {
 
     SaveGameController::Instance()->SaveGameData().ResetGame();
     EXPECT_EQ(renderer->sprite(), starter);
+}
+
+TEST_F(SceneLinks, TheHudCountersShowWhatTheGameControllerCounts) {
+    Start();
+    UIController::Instance()->DisplayUIGame();
+    game_->RunFor(3);
+    GameController::Instance()->AddCoin(7, 0);
+    GameController::Instance()->AddScore(12, 0);
+    game_->Tick();
+    EXPECT_EQ(engine::SceneObject::Find("Coin Text")->GetComponent<engine::Text>()->text(), "7");
+    EXPECT_EQ(engine::SceneObject::Find("Score Text")->GetComponent<engine::Text>()->text(), "12");
 }
 
 }  // namespace
