@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "audio/AudioController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +14,7 @@
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/WorldController.h"
+#include "gameplay/PlayerController.h"
 #include "gameplay/Snowpile.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
@@ -33,11 +36,11 @@ int ActivePenguins() {
 
 class SceneLinks : public ::testing::Test {
   protected:
-    void Start(SaveGameData save = ReturningPlayer()) {
+    void Start(SaveGameData save = ReturningPlayer(), UIType first = UIType::MainMenu) {
         WriteSaveFile(dir_.path(), save);
         game_ = std::make_unique<InProcessGame>(dir_.path(), InProcessGame::Options{});
         ASSERT_EQ(game_->error(), "");
-        ASSERT_EQ(UIController::Instance()->ActiveUI(), UIType::MainMenu);
+        ASSERT_EQ(UIController::Instance()->ActiveUI(), first);
     }
     WorldController& world() { return *WorldController::Instance(); }
 
@@ -116,6 +119,25 @@ TEST_F(SceneLinks, TheHudCountersShowWhatTheGameControllerCounts) {
     game_->Tick();
     EXPECT_EQ(engine::SceneObject::Find("Coin Text")->GetComponent<engine::Text>()->text(), "7");
     EXPECT_EQ(engine::SceneObject::Find("Score Text")->GetComponent<engine::Text>()->text(), "12");
+}
+
+TEST_F(SceneLinks, ThePlayerStandsAsideWhileTheOptionsAreOpen) {
+    Start();
+    engine::SceneObject* player = PlayerController::Instance()->PlayerTransform();
+    game_->Tick();
+    EXPECT_FLOAT_EQ(player->transform().position().y, 0);
+    UIController::Instance()->DisplayUIOptions();
+    game_->RunFor(1);
+    ASSERT_EQ(UIController::Instance()->ActiveUI(), UIType::Options);
+    EXPECT_FLOAT_EQ(player->transform().position().y, 1000);
+}
+
+TEST_F(SceneLinks, NoMusicStartsBehindTheAgeGate) {
+    Start(SaveGameData{}, UIType::Privacy);
+    AudioController::Instance()->StopAllBackgroundMusic();
+    game_->RunFor(0.5f);
+    for (engine::AudioSource* music : AudioController::Instance()->BackgroundMusicSources())
+        EXPECT_FALSE(music->isPlaying());
 }
 
 }  // namespace
