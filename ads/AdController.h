@@ -18,7 +18,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/HttpRequest.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class CanvasScaler;

@@ -189,4 +189,11 @@ void PoolWorldUIAnimator::StopAnimationAndPool() {
     ReturnToPool();
 }
 
+void PoolWorldUIAnimator::ReturnTo(PoolType poolType) {
+    if (_links.returnPooledObject)
+        _links.returnPooledObject(poolType, sceneObject());
+    else
+        sceneObject()->SetActive(false);  // no pool handed out a way back: at least do not linger
+}
+
 }  // namespace floe

@@ -12,12 +12,15 @@
 //
 // The two members differ in what StartAnimation takes and which pool they return to.
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "animation/PoolWorldUIImageAndTextPositionAnimatorData.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class Image;
@@ -47,6 +50,13 @@ class PoolWorldUIAnimator : public engine::Component {
         engine::Ease colorEase = engine::Ease::Linear;
         engine::Vector2 colorDuration{};  // (start, end) seconds
     };
+
+    // The way back to the pool, handed out by whoever owns the pool; empty when the popup came from no
+    // pool, and then it only hides itself.
+    struct Links {
+        std::function<void(PoolType, engine::SceneObject*)> returnPooledObject;
+    };
+    void SetLinks(Links links) { _links = std::move(links); }
 
     // The settings check the scene builders and data loaders run on designer data: every window is
     // pulled inside the total duration T (a start or end at or past T becomes T, then a start at or past
@@ -89,6 +99,8 @@ class PoolWorldUIAnimator : public engine::Component {
     bool BeginAnimation();
     // Gives the popup's object back to the member's pool.
     virtual void ReturnToPool() = 0;
+    // Hands the object to the pool of that kind, or hides it when no pool handed out a way back.
+    void ReturnTo(PoolType poolType);
 
   private:
     engine::Routine Animation();
@@ -98,6 +110,7 @@ class PoolWorldUIAnimator : public engine::Component {
     void StartRotation();
     void StartColor();
 
+    Links _links;
     engine::RectTransform* _rectTransform = nullptr;
     engine::Image* _image = nullptr;
     engine::Text* _text = nullptr;

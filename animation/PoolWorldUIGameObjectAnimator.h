@@ -3,7 +3,6 @@
 // pool that whoever took it from a pool names.
 
 #include "animation/PoolWorldUIAnimator.h"
-#include "game_flow/GameEnums.h"
 
 namespace floe {
 

@@ -1,7 +1,6 @@
 #include "animation/PoolWorldUIImageAndTextAnimator.h"
 
 #include "engine/ui/Text.h"
-#include "gameplay/PoolController.h"
 
 namespace floe {
 
@@ -12,11 +11,7 @@ void PoolWorldUIImageAndTextAnimator::StartAnimation(const std::string& textCont
 }
 
 void PoolWorldUIImageAndTextAnimator::ReturnToPool() {
-    PoolController* pools = PoolController::Instance();
-    if (pools)
-        pools->ReturnPooledObject(PoolType::WorldUIImageAndText, sceneObject());
-    else
-        sceneObject()->SetActive(false);  // no pools in this scene: at least do not linger
+    ReturnTo(PoolType::WorldUIImageAndText);
 }
 
 }  // namespace floe

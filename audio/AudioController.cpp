@@ -9,8 +9,6 @@
 #include "engine/core/Time.h"
 #include "game_flow/AssetController.h"
 #include "game_flow/SaveGameController.h"
-#include "ui/UIController.h"
-#include "ui/UIOptions.h"
 
 namespace floe {
 
@@ -32,7 +30,8 @@ float DrawPitch(engine::Vector2 range) {
 }  // namespace
 
 AudioController::AudioController(Def def)
-    : _waitTimeSinceSceneLoad(def.waitTimeSinceSceneLoad),
+    : _links(std::move(def.links)),
+      _waitTimeSinceSceneLoad(def.waitTimeSinceSceneLoad),
       _maximumNumberOfAudioSources(def.maximumNumberOfAudioSources),
       _audioMixer(def.audioMixer),
       _backgroundMusicAudioMixerGroup(def.backgroundMusicAudioMixerGroup),
@@ -86,8 +85,7 @@ void AudioController::SetupBackgroundMusic() {
 }
 
 bool AudioController::PrivacyOnTop() const {
-    UIController* ui = UIController::Instance();
-    return ui && ui->ActiveUI() == UIType::Privacy;
+    return _links.activeUI && _links.activeUI() == UIType::Privacy;
 }
 
 void AudioController::Update() {
@@ -197,9 +195,7 @@ void AudioController::SetAudioToNormalValue() {
     SaveGameController* save = SaveGameController::Instance();
     if (!save) return;
     const SaveGameData& d = save->SaveGameData();
-    UIController* ui = UIController::Instance();
-    UIOptions* options = ui ? ui->UIOptions() : nullptr;
-    if (options && options->CurrentUIOptions() == UIOptions::UIOptionsType::Image) {
+    if (_links.optionsShowImageToggles && _links.optionsShowImageToggles()) {
         SetBackgroundMusicVolume(d.BackgroundMusicEnabled ? 1.0f : 0.0f);
         SetSoundEffectsVolume(d.SoundEffectsEnabled ? 1.0f : 0.0f);
     } else {

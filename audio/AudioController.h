@@ -4,12 +4,14 @@
 // grows on demand up to a limit. Loudness is never changed by stopping sources: the two player volumes
 // (0-1) become decibel values of the mixer's "BGMControllerVolume" and "SFXControllerVolume".
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class AudioListener;
@@ -28,6 +30,12 @@ class AudioController final : public engine::Singleton<AudioController> {
     using BackgroundMusicType = floe::BackgroundMusicType;
     using SoundEffectType = floe::SoundEffectType;
 
+    // What the audio reads from the screens, wired by the scene builders; empty: no screens.
+    struct Links {
+        std::function<std::optional<UIType>()> activeUI;  // nullopt: no screen controller yet
+        std::function<bool()> optionsShowImageToggles;    // the options screen shows on/off toggles
+    };
+
     struct Def {
         engine::AudioMixer* audioMixer = nullptr;
         engine::AudioMixerGroup* backgroundMusicAudioMixerGroup = nullptr;
@@ -37,9 +45,12 @@ class AudioController final : public engine::Singleton<AudioController> {
         int maximumNumberOfAudioSources = 15;
         // The music and effect table; the asset controller's when not given.
         const AudioAsset* audioAsset = nullptr;
+        Links links;
     };
     AudioController() = default;
     explicit AudioController(Def def);
+
+    Links& links() { return _links; }
 
     void SetupBackgroundMusic();
     void PlayBackgroundMusic(BackgroundMusicType backgroundMusicType);
@@ -85,6 +96,7 @@ class AudioController final : public engine::Singleton<AudioController> {
     const AudioAsset* Asset() const;
     engine::AudioSource* NewSource();
 
+    Links _links;
     float _waitTimeSinceSceneLoad = 0.01f;
     engine::AudioListener* _audioListener = nullptr;
     int _maximumNumberOfAudioSources = 15;

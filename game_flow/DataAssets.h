@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class AudioMixerGroup;

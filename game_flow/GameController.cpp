@@ -15,17 +15,13 @@
 #include "game_flow/AssetController.h"
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
-#include "gameplay/PoolController.h"
-#include "ui/UIViewCoin.h"
-#include "ui/UIViewScore.h"
 #include "util/NumberFormat.h"
 
 namespace floe {
 
 GameController::GameController(Def def)
     : _debugControllerGameObject(def.debugControllerGameObject),
-      _uiViewCoin(def.uiViewCoin),
-      _uiViewScore(def.uiViewScore),
+      _links(std::move(def.links)),
       _targetFrameRate(def.targetFrameRate),
       _multiTouchEnabled(def.multiTouchEnabled),
       _currencySprite(std::move(def.currencySprite)),
@@ -163,11 +159,11 @@ void GameController::SetScore(int32_t amount, float duration) {
 }
 
 void GameController::RefreshCoinView(float duration) {
-    if (_uiViewCoin) _uiViewCoin->UpdateCoinText(duration);
+    if (_links.countCoins) _links.countCoins(duration);
 }
 
 void GameController::RefreshScoreView(float duration) {
-    if (_uiViewScore) _uiViewScore->UpdateScoreText(duration);
+    if (_links.showScore) _links.showScore(duration);
 }
 
 int32_t GameController::RewardedVideoRewardAmount() const {
@@ -220,9 +216,8 @@ void GameController::TestIOSURL() {
 engine::SceneObject* GameController::GetWorldUIProgressBarFromPool(
     PoolType poolType, engine::SceneObject* parentTransformContainer, engine::SceneObject* targetTransform,
     engine::Vector3 targetBufferPosition) {
-    PoolController* pools = PoolController::Instance();
-    if (!pools || !targetTransform) return nullptr;
-    engine::SceneObject* o = pools->GetPooledObject(poolType);
+    if (!_links.takePooled || !targetTransform) return nullptr;
+    engine::SceneObject* o = _links.takePooled(poolType);
     if (!o) return nullptr;
     o->SetActive(true);
     o->transform().SetPosition(targetTransform->transform().position() + targetBufferPosition);
@@ -235,11 +230,11 @@ engine::SceneObject* GameController::GetWorldUIProgressBarFromPool(
 namespace {
 
 // Takes an object of the pool, active, under `parent`, at the target's world position plus the offset.
-engine::SceneObject* PlacePooled(PoolType poolType, engine::SceneObject* parent, engine::SceneObject* target,
+engine::SceneObject* PlacePooled(const GameController::Links& links, PoolType poolType,
+                                 engine::SceneObject* parent, engine::SceneObject* target,
                                  engine::Vector3 targetBufferPosition) {
-    PoolController* pools = PoolController::Instance();
-    if (!pools || !target) return nullptr;
-    engine::SceneObject* o = pools->GetPooledObject(poolType);
+    if (!links.takePooled || !target) return nullptr;
+    engine::SceneObject* o = links.takePooled(poolType);
     if (!o) return nullptr;
     o->SetActive(true);
     o->SetParent(parent, true);
@@ -247,9 +242,10 @@ engine::SceneObject* PlacePooled(PoolType poolType, engine::SceneObject* parent,
     return o;
 }
 
-void DisplayGameObjectPopup(PoolType poolType, engine::SceneObject* parent, engine::SceneObject* target,
+void DisplayGameObjectPopup(const GameController::Links& links, PoolType poolType,
+                            engine::SceneObject* parent, engine::SceneObject* target,
                             engine::Vector3 targetBufferPosition, const std::string* textContent) {
-    engine::SceneObject* o = PlacePooled(poolType, parent, target, targetBufferPosition);
+    engine::SceneObject* o = PlacePooled(links, poolType, parent, target, targetBufferPosition);
     if (!o) return;
     if (textContent)
         if (auto* label = o->GetComponentInChildren<engine::Text>(true)) label->SetText(*textContent);
@@ -257,7 +253,7 @@ void DisplayGameObjectPopup(PoolType poolType, engine::SceneObject* parent, engi
     if (!popup) {
         Debug::LogWarning("GameController - the " + std::string(ToString(poolType)) +
                           " pool's object has no PoolWorldUIGameObjectAnimator; it goes straight back");
-        PoolController::Instance()->ReturnPooledObject(poolType, o);
+        if (links.returnPooled) links.returnPooled(poolType, o);
         return;
     }
     popup->SetReturnPoolType(poolType);
@@ -277,14 +273,14 @@ void GameController::DisplayWorldUIImageAndTextAndPool(engine::SceneObject* targ
     engine::SceneObject* container = PoolWorldUIContainer();
     if (!container) Debug::LogWarning("GameController - no \"Pool World UI Container\" for the popup");
     engine::SceneObject* o =
-        PlacePooled(PoolType::WorldUIImageAndText, container, targetTransform, targetBufferPosition);
+        PlacePooled(_links, PoolType::WorldUIImageAndText, container, targetTransform, targetBufferPosition);
     if (!o) return;
     auto* popup = o->GetComponent<PoolWorldUIImageAndTextAnimator>();
     if (!popup) {
         Debug::LogWarning(
             "GameController - the WorldUIImageAndText pool's object has no PoolWorldUIImageAndTextAnimator; "
             "it goes straight back");
-        PoolController::Instance()->ReturnPooledObject(PoolType::WorldUIImageAndText, o);
+        if (_links.returnPooled) _links.returnPooled(PoolType::WorldUIImageAndText, o);
         return;
     }
     popup->StartAnimation(textContent);
@@ -295,7 +291,7 @@ void GameController::DisplayWorldUIGameObjectAndPool(PoolType poolType,
                                                      engine::SceneObject* targetTransform,
                                                      engine::Vector3 targetBufferPosition,
                                                      const std::string& textContent) {
-    DisplayGameObjectPopup(poolType, parentTransformContainer, targetTransform, targetBufferPosition,
+    DisplayGameObjectPopup(_links, poolType, parentTransformContainer, targetTransform, targetBufferPosition,
                            &textContent);
 }
 
@@ -303,7 +299,7 @@ void GameController::DisplayWorldUIGameObjectAndPool(PoolType poolType,
                                                      engine::SceneObject* parentTransformContainer,
                                                      engine::SceneObject* targetTransform,
                                                      engine::Vector3 targetBufferPosition) {
-    DisplayGameObjectPopup(poolType, parentTransformContainer, targetTransform, targetBufferPosition,
+    DisplayGameObjectPopup(_links, poolType, parentTransformContainer, targetTransform, targetBufferPosition,
                            nullptr);
 }
 

@@ -4,12 +4,13 @@
 // scale, shakes the camera one shake at a time, vibrates when the player allows it, builds the store
 // pages for rating the game, and shows pooled popups over world objects.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
 #include "engine/render/Sprite.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class SceneObject;
@@ -17,9 +18,6 @@ class Text;
 }  // namespace engine
 
 namespace floe {
-
-class UIViewCoin;
-class UIViewScore;
 
 class GameController final : public engine::Singleton<GameController> {
   public:
@@ -35,10 +33,19 @@ class GameController final : public engine::Singleton<GameController> {
         SetToAmount = 1
     };
 
+    // Wired by the scene builders: the HUD counters, each counting to the saved value over `duration`
+    // seconds, and the pools. Empty: no HUD, no pools.
+    struct Links {
+        std::function<void(float duration)> countCoins;
+        std::function<void(float duration)> showScore;
+        // The pools the world popups come from; takePooled gives nullptr when there is none to take.
+        std::function<engine::SceneObject*(PoolType)> takePooled;
+        std::function<void(PoolType, engine::SceneObject*)> returnPooled;
+    };
+
     struct Def {
         engine::SceneObject* debugControllerGameObject = nullptr;
-        UIViewCoin* uiViewCoin = nullptr;
-        UIViewScore* uiViewScore = nullptr;
+        Links links;
         TargetFrameRateType targetFrameRate = TargetFrameRateType::SixtyFramesPerSecond;
         bool multiTouchEnabled = true;
         engine::SpritePtr currencySprite;
@@ -138,12 +145,7 @@ class GameController final : public engine::Singleton<GameController> {
     void SetAndroidURL(std::string url) { _androidURL = std::move(url); }
     const std::string& IOSURL() const { return _iOSURL; }
     void SetIOSURL(std::string url) { _iOSURL = std::move(url); }
-    UIViewCoin* CoinView() const { return _uiViewCoin; }
-    UIViewScore* ScoreView() const { return _uiViewScore; }
-    void SetCounterViews(UIViewCoin* coin, UIViewScore* score) {
-        _uiViewCoin = coin;
-        _uiViewScore = score;
-    }
+    Links& links() { return _links; }
 
   protected:
     void Awake() override;
@@ -156,8 +158,7 @@ class GameController final : public engine::Singleton<GameController> {
     void Save();
 
     engine::SceneObject* _debugControllerGameObject;
-    UIViewCoin* _uiViewCoin;
-    UIViewScore* _uiViewScore;
+    Links _links;
     TargetFrameRateType _targetFrameRate;
     bool _multiTouchEnabled;
     int32_t _gamePlayCounter = 0;

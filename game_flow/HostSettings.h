@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace floe {
 

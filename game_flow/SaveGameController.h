@@ -7,6 +7,7 @@
 // older damaged saves are there, the first free of GameData.dat.damaged.1 ... .9; with all ten taken it
 // is kept in place like an unreadable one. Temporary files a crashed save left are cleared at launch.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ namespace floe {
 
 class SaveGameController final : public engine::Singleton<SaveGameController> {
   public:
+    // Wired by the scene builders: what follows a reset of the record (the shop dresses the player in the
+    // starter item again); empty without a shop.
+    struct Links {
+        std::function<void()> onReset;
+    };
+    Links& links() { return _links; }
+
     void LoadGame();
     // Writes the record (does nothing while Hacked or while an unreadable file is kept). Returns false when
     // the file could not be written; the previous file is then still there, whole.
@@ -56,6 +64,7 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     std::string _saveText;
     std::string _savePath;
     std::string _savePathFolder;  // the data folder _savePath was made for
+    Links _links;
 };
 
 }  // namespace floe

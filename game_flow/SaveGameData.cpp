@@ -8,7 +8,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "ui/UIShop.h"
+#include "game_flow/SaveGameController.h"
 
 namespace floe {
 
@@ -33,7 +33,8 @@ void SaveGameData::ResetGame() {
     CurrentEquippedShopItem = 0;
     OwnShopItemArray = DefaultOwnership();
     // The player wears the starter item again.
-    if (UIShop* shop = UIShop::Current()) shop->EquipShopItem();
+    if (SaveGameController* save = SaveGameController::Instance())
+        if (save->links().onReset) save->links().onReset();
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace floe {
 
@@ -37,7 +37,8 @@ struct SaveGameData {
     std::string HashOfContents;  // empty when the file had none
 
     // Back to a new player's progress and settings; leaves the version, the rate-game fields, the ad
-    // action and the digest alone, and does not save.
+    // action and the digest alone, and does not save. Then the save controller's onReset link runs (the
+    // shop dresses the player in the starter item).
     void ResetGame();
     // Called at the start of every run; a run keeps nothing of its own in the record.
     void NewGameReset() {}

@@ -8,13 +8,6 @@
 #include "game_flow/GameController.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/SessionStats.h"
-#include "gameplay/EnemyView.h"
-#include "gameplay/IceCrack.h"
-#include "gameplay/PlayerController.h"
-#include "gameplay/PoolController.h"
-#include "gameplay/Snowpile.h"
-#include "ui/UIController.h"
-#include "ui/UIPause.h"
 #include "util/RandomExtension.h"
 
 namespace floe {
@@ -22,25 +15,11 @@ namespace floe {
 namespace {
 constexpr const char* kDiedToSnowballText = "Ouch, you got hit by too many snowballs!";
 constexpr const char* kFellInText = "Splash! You fell off the ice!";
-
-template <class T, class Fn>
-void ForEachInScene(Fn fn) {
-    // The list's room is kept for the next run's start, which then allocates nothing; a nested call
-    // finds the spare taken and uses a list of its own.
-    static std::vector<T*> spare;
-    std::vector<T*> found;
-    found.swap(spare);
-    found.clear();
-    engine::Engine::Current()->FindObjectsOfType(found);
-    for (T* t : found)
-        fn(*t);
-    found.clear();
-    if (spare.capacity() < found.capacity()) spare.swap(found);
-}
 }  // namespace
 
 WorldController::WorldController(Def def)
-    : _enemyContainer(def.enemyContainer),
+    : _links(std::move(def.links)),
+      _enemyContainer(def.enemyContainer),
       _spawnpoints(std::move(def.spawnpoints)),
       _deathText(def.deathText),
       _ammoContainer(def.ammoContainer),
@@ -65,8 +44,7 @@ void WorldController::Awake() {
 }
 
 bool WorldController::HudOnTop() const {
-    UIController* ui = UIController::Instance();
-    return ui && ui->ActiveUI() == UIType::Game;
+    return _links.activeUI && _links.activeUI() == UIType::Game;
 }
 
 bool WorldController::GamePlaying() const {
@@ -101,10 +79,11 @@ void WorldController::UIGameContinueFailed() {
 }
 
 void WorldController::ReturnPooledWorld() {
-    if (PoolController* pools = PoolController::Instance()) {
-        pools->ReturnAllPooledObjects();
-        pools->ReturnAllPooledParticleSystems();
-    }
+    if (_links.returnPooledWorld) _links.returnPooledWorld();
+}
+
+void WorldController::Call(const std::function<void()>& link) {
+    if (link) link();
 }
 
 void WorldController::SetGameState(GameStateType newGameState) {
@@ -114,13 +93,11 @@ void WorldController::SetGameState(GameStateType newGameState) {
     const bool pauseEnabled = newGameState != GameStateType::GameStartAnimation &&
                               newGameState != GameStateType::GameContinueAnimation &&
                               newGameState != GameStateType::GameOverAnimation;
-    if (UIController* ui = UIController::Instance())
-        if (UIPause* pause = ui->UIPause()) pause->SetPause(pauseEnabled);
+    if (_links.setPause) _links.setPause(pauseEnabled);
 
-    PlayerController* player = PlayerController::Instance();
     switch (newGameState) {
         case GameStateType::GameNotPlaying:
-            if (player) player->PlayerReset();
+            Call(_links.playerReset);
             ReturnPooledWorld();
             break;
         case GameStateType::GameStartAnimation:
@@ -128,13 +105,11 @@ void WorldController::SetGameState(GameStateType newGameState) {
                 save->SaveGameData().NewGameReset();
             if (GameController* game = GameController::Instance()) game->SetScore(0, 0);
             ReturnPooledWorld();
-            ForEachInScene<IceCrack>([](IceCrack& c) { c.ResetCrack(); });
-            ForEachInScene<Snowpile>([](Snowpile& s) { s.ResetBalls(); });
-            if (player) {
-                player->PlayerSetup();
-                player->PlayerReset();
-                player->GameStartAnimation();
-            }
+            Call(_links.resetIce);
+            Call(_links.resetSnowpiles);
+            Call(_links.playerSetup);
+            Call(_links.playerReset);
+            Call(_links.playerGameStartAnimation);
             break;
         case GameStateType::GameStart:
             NewGameReset();
@@ -147,14 +122,16 @@ void WorldController::SetGameState(GameStateType newGameState) {
             SetGameState(GameStateType::GameContinuePlaying);
             break;
         case GameStateType::GameOverAnimation:
-            if (player) player->PlayerGameOver();
+            Call(_links.playerGameOver);
             break;
         case GameStateType::GameOver:
             if (SaveGameController* save = SaveGameController::Instance())
                 SessionStats::RunEnded(save->SaveGameData().Score);
-            if (UIController* ui = UIController::Instance()) ui->DisplayUIGameOver();
+            if (_links.displayUIGameOver) _links.displayUIGameOver();
             if (_deathText)
-                _deathText->SetText(player && player->_diedToSnowball ? kDiedToSnowballText : kFellInText);
+                _deathText->SetText(_links.playerDiedToSnowball && _links.playerDiedToSnowball()
+                                        ? kDiedToSnowballText
+                                        : kFellInText);
             break;
         case GameStateType::GamePlaying:
             SessionStats::RunStarted();
@@ -166,11 +143,9 @@ void WorldController::SetGameState(GameStateType newGameState) {
 }
 
 void WorldController::NewGameReset() {
-    if (PlayerController* player = PlayerController::Instance()) {
-        player->PlayerSetup();
-        player->PlayerReset();
-    }
-    ForEachInScene<IceCrack>([](IceCrack& c) { c.ResetCrack(); });
+    Call(_links.playerSetup);
+    Call(_links.playerReset);
+    Call(_links.resetIce);
     for (int i = 0; i < 4; ++i)
         SpawnPenguin();
 }
@@ -211,8 +186,7 @@ void WorldController::SpawnPenguin() {
     if (_spawnpoints.empty()) return;
     engine::SceneObject* point =
         _spawnpoints[static_cast<size_t>(engine::Random::Range(static_cast<int>(_spawnpoints.size())))];
-    PoolController* pools = PoolController::Instance();
-    engine::SceneObject* penguin = pools ? pools->GetPooledObject(PoolType::Penguin) : nullptr;
+    engine::SceneObject* penguin = _links.takePenguin ? _links.takePenguin() : nullptr;
     if (!penguin) return;
     penguin->SetActive(true);
     penguin->SetParent(_enemyContainer, true);
@@ -221,8 +195,7 @@ void WorldController::SpawnPenguin() {
     float dx = engine::Random::Range(-1.0f, 1.0f);
     float dy = engine::Random::Range(-1.0f, 1.0f);
     penguin->transform().SetPosition({at.x + dx, at.y + dy, at.z});
-    pools->PlayParticleSystemAtLocation(PoolParticleType::Spawn, penguin->transform().position());
-    if (EnemyView* enemy = penguin->GetComponent<EnemyView>()) enemy->Setup(kind);
+    if (_links.penguinPlaced) _links.penguinPlaced(penguin, kind);
 }
 
 }  // namespace floe

@@ -4,10 +4,12 @@
 // spawned at random spawn points. Also keeps the world's containers that other parts parent objects under,
 // and makes the world canvas's "Pool World UI Container" for floating popups.
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Singleton.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class Canvas;
@@ -23,6 +25,25 @@ class WorldController final : public engine::Singleton<WorldController> {
     using GameStateType = floe::GameStateType;
     using EnemyType = floe::EnemyType;
 
+    // What the run needs from the screens and the arena, wired by the scene builders. An empty link is a
+    // scene without that part: the HUD is never on top, nothing to pause, show, reset or spawn.
+    struct Links {
+        std::function<std::optional<UIType>()> activeUI;  // nullopt: no screen controller yet
+        std::function<void()> displayUIGameOver;
+        std::function<void(bool)> setPause;       // the pause button is usable
+        std::function<void()> returnPooledWorld;  // every pooled object and particle effect back
+        std::function<void()> resetIce;
+        std::function<void()> resetSnowpiles;
+        std::function<void()> playerSetup;
+        std::function<void()> playerReset;
+        std::function<void()> playerGameStartAnimation;  // the slide-in
+        std::function<void()> playerGameOver;
+        std::function<bool()> playerDiedToSnowball;         // how the last run ended; false: fell in
+        std::function<engine::SceneObject*()> takePenguin;  // a free pooled penguin or nullptr
+        // After the penguin is placed: the spawn puff at it, then its setup as that kind.
+        std::function<void(engine::SceneObject*, EnemyType)> penguinPlaced;
+    };
+
     struct Def {
         engine::SceneObject* enemyContainer = nullptr;
         std::vector<engine::SceneObject*> spawnpoints;
@@ -34,6 +55,7 @@ class WorldController final : public engine::Singleton<WorldController> {
         float gameStartAnimationTime = 0.8f;
         float gameContinueAnimationTime = 1.0f;
         float gameOverAnimationTime = 1.2f;
+        Links links;
     };
     WorldController() = default;
     explicit WorldController(Def def);
@@ -44,6 +66,8 @@ class WorldController final : public engine::Singleton<WorldController> {
     void UIGameContinuePassed();
     void UIGameContinueFailed();
     void SpawnPenguin();
+
+    Links& links() { return _links; }
 
     // The HUD is the active screen and the run is live.
     bool GamePlaying() const;
@@ -70,8 +94,10 @@ class WorldController final : public engine::Singleton<WorldController> {
     void SetGameState(GameStateType newGameState);
     void NewGameReset();
     void ReturnPooledWorld();
+    static void Call(const std::function<void()>& link);
     bool HudOnTop() const;
 
+    Links _links;
     engine::SceneObject* _enemyContainer = nullptr;
     std::vector<engine::SceneObject*> _spawnpoints;
     engine::Text* _deathText = nullptr;

@@ -2,13 +2,11 @@
 
 #include "game_flow/WorldController.h"
 #include "gameplay/PlayerController.h"
-#include "ui/UIController.h"
 
 namespace floe {
 
 void CameraMovement::LateUpdate() {
     WorldController* world = WorldController::Instance();
-    UIController* ui = UIController::Instance();
     engine::Transform& t = transform();
     if (world && world->GamePlaying()) {
         if (PlayerController* player = PlayerController::Instance()) {
@@ -16,7 +14,7 @@ void CameraMovement::LateUpdate() {
             t.SetPosition({p.x, p.y, -10});
             TwoBoundingPoints();
         }
-    } else if ((ui && ui->ActiveUI() == UIType::MainMenu) ||
+    } else if ((_links.activeUI && _links.activeUI() == UIType::MainMenu) ||
                (world && world->CurrentGameState() == GameStateType::GameStartAnimation)) {
         if (_defaultCentrePosition) {
             engine::Vector3 c = _defaultCentrePosition->transform().position();

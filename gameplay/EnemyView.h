@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class CircleCollider2D;

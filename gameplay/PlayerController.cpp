@@ -20,7 +20,6 @@
 #include "gameplay/Splash.h"
 #include "gameplay/SpriteTint.h"
 #include "input/InputController.h"
-#include "ui/UIController.h"
 #include "util/ColorExtension.h"
 
 namespace floe {
@@ -61,7 +60,8 @@ PlayerController::PlayerController(Def def)
       _head(def.head),
       _body(def.body),
       _arm(def.arm),
-      _feet(def.feet) {}
+      _feet(def.feet),
+      _links(std::move(def.links)) {}
 
 void PlayerController::Awake() {
     if (!ClaimInstance()) return;
@@ -90,8 +90,8 @@ void PlayerController::Update() {
     engine::Transform& t = transform();
     if (state != GameStateType::GameStartAnimation && state != GameStateType::GamePlaying &&
         state != GameStateType::GameOverAnimation) {
-        UIController* ui = UIController::Instance();
-        const bool away = ui && (ui->ActiveUI() == UIType::Options || ui->ActiveUI() == UIType::Credits);
+        const std::optional<UIType> top = _links.activeUI ? _links.activeUI() : std::nullopt;
+        const bool away = top == UIType::Options || top == UIType::Credits;
         engine::Vector3 p = t.position();
         t.SetPosition({0, away ? 1000.0f : 0.0f, p.z});
     }

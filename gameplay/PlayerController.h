@@ -5,10 +5,13 @@
 // HUD's hearts and snowball slots in step and wears the equipped shop item's scarf.
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class Animator;
@@ -24,6 +27,10 @@ class UIRectTransformPunchScaleAnimator;
 
 class PlayerController final : public engine::Singleton<PlayerController> {
   public:
+    // The top screen, wired by the scene builders; empty or nullopt: no screens.
+    struct Links {
+        std::function<std::optional<UIType>()> activeUI;
+    };
     struct Def {
         float moveSpeed = 3.2f;
         float slideForce = 5;
@@ -48,10 +55,12 @@ class PlayerController final : public engine::Singleton<PlayerController> {
         engine::SpriteRenderer* body = nullptr;
         engine::SpriteRenderer* arm = nullptr;
         engine::SpriteRenderer* feet = nullptr;
+        Links links;
     };
     PlayerController() = default;
     explicit PlayerController(Def def);
 
+    Links& links() { return _links; }
     engine::SceneObject* PlayerTransform() const { return _transform; }
     void GameStartAnimation();
     void PlayerGameOver();
@@ -120,6 +129,7 @@ class PlayerController final : public engine::Singleton<PlayerController> {
     engine::SpriteRenderer* _body = nullptr;
     engine::SpriteRenderer* _arm = nullptr;
     engine::SpriteRenderer* _feet = nullptr;
+    Links _links;
 };
 
 }  // namespace floe

@@ -66,6 +66,16 @@ engine::SceneObject* PoolController::MakeCopy(PoolType poolType, PoolData& pool)
     if (!copy) return nullptr;
     copy->SetName("Pool " + std::string(ToString(poolType)) + " (" +
                   std::to_string(pool.PooledGameObjectList.size()) + ")");
+    // Popups find their way back through the live pool controller, not this one: a popup still out in
+    // the world when this controller goes away only hides itself.
+    const PoolWorldUIAnimator::Links back{[](PoolType type, engine::SceneObject* object) {
+        if (PoolController* pools = PoolController::Instance())
+            pools->ReturnPooledObject(type, object);
+        else
+            object->SetActive(false);
+    }};
+    if (auto* popup = copy->GetComponent<PoolWorldUIGameObjectAnimator>()) popup->SetLinks(back);
+    if (auto* popup = copy->GetComponent<PoolWorldUIImageAndTextAnimator>()) popup->SetLinks(back);
     copy->SetActive(false);
     pool.PooledGameObjectList.push_back(copy);
     return copy;

@@ -11,7 +11,7 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Singleton.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class ParticleSystem;

@@ -55,7 +55,8 @@ InputController::InputController(Def def)
       _throwButton(def.throwButton),
       _slideButton(def.slideButton),
       _pauseButton(def.pauseButton),
-      _gamepadDeadZone(def.gamepadDeadZone) {
+      _gamepadDeadZone(def.gamepadDeadZone),
+      _links(std::move(def.links)) {
     _activeJoystickList.reserve(2);
 }
 

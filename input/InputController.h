@@ -10,9 +10,12 @@
 // pauses. Escape stays the back key of the screen stack.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Singleton.h"
+#include "game/kit/types/GameEnums.h"
 #include "input/CorvaneJoystick.h"
 #include "input/JoystickConfiguration.h"
 
@@ -30,6 +33,12 @@ class InputController final : public engine::Singleton<InputController> {
     // What the HUD's buttons do, for the keys and pad buttons that do it too.
     enum class HudAction : int32_t { Throw = 0, Slide = 1, Pause = 2 };
 
+    // What the joysticks read from the screens, wired by the scene builders; empty: no screens.
+    struct Links {
+        std::function<std::optional<UIType>()> activeUI;  // nullopt: no screen controller yet
+        std::function<float()> uiCanvasScaleFactor;       // screen pixels per unit of the UI canvas
+    };
+
     struct Def {
         JoystickMode joystickMode = JoystickMode::Unassigned;
         engine::RectTransform* joystickContainer = nullptr;
@@ -44,9 +53,12 @@ class InputController final : public engine::Singleton<InputController> {
         engine::Button* pauseButton = nullptr;
         // Fraction of the pad stick's travel that reads as no push.
         float gamepadDeadZone = 0.2f;
+        Links links;
     };
     InputController() : InputController(Def{}) {}
     explicit InputController(Def def);
+
+    Links& links() { return _links; }
 
     float GetXAxis(int32_t joystickIndex) const;
     float GetYAxis(int32_t joystickIndex) const;
@@ -101,6 +113,7 @@ class InputController final : public engine::Singleton<InputController> {
     engine::Button* _pauseButton;
     float _gamepadDeadZone;
     mutable bool _badIndexLogged = false;
+    Links _links;
 };
 
 }  // namespace floe

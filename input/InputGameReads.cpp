@@ -1,22 +1,22 @@
 #include "input/InputGameReads.h"
 
-#include "engine/ui/Canvas.h"
 #include "game_flow/WorldController.h"
-#include "ui/UIController.h"
+#include "input/InputController.h"
 
 namespace floe {
 
 float InputGameReads::UICanvasScaleFactor() {
-    UIController* ui = UIController::Instance();
-    if (!ui || !ui->UICanvas()) return 0;
-    return ui->UICanvas()->scaleFactor();
+    InputController* input = InputController::Instance();
+    if (!input || !input->links().uiCanvasScaleFactor) return 0;
+    return input->links().uiCanvasScaleFactor();
 }
 
 bool InputGameReads::RunAcceptsInput(bool allowDuringTutorial) {
     WorldController* world = WorldController::Instance();
     if (world && world->GamePlaying()) return true;
-    UIController* ui = UIController::Instance();
-    return allowDuringTutorial && ui && ui->ActiveUI() == UIType::Tutorial;
+    if (!allowDuringTutorial) return false;
+    InputController* input = InputController::Instance();
+    return input && input->links().activeUI && input->links().activeUI() == UIType::Tutorial;
 }
 
 }  // namespace floe

@@ -14,6 +14,7 @@
 #include "gameplay/IceCrack.h"
 #include "gameplay/Snowpile.h"
 #include "scenes/GameplayPrefabs.h"
+#include "scenes/PlayLinks.h"
 #include "scenes/SceneStyle.h"
 
 namespace floe {
@@ -215,7 +216,9 @@ Arena BuildArena() {
     upperLeft->transform().SetPosition({kCameraBoundUpperLeft.x, kCameraBoundUpperLeft.y, 0});
     SceneObject* lowerRight = SceneObject::Create("Camera Bound Lower Right", arena.world);
     lowerRight->transform().SetPosition({kCameraBoundLowerRight.x, kCameraBoundLowerRight.y, 0});
-    cameraObject->AddComponent<CameraMovement>(CameraMovement::Def{upperLeft, lowerRight, centre});
+    cameraObject->AddComponent<CameraMovement>(CameraMovement::Def{upperLeft, lowerRight, centre})
+        ->links()
+        .activeUI = ActiveScreen;
 
     BuildWater(arena.world);
     SceneObject* floe = SceneObject::Create("Floe", arena.world);

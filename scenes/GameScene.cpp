@@ -6,7 +6,6 @@
 #include "ads/AdvertisingBuilder.h"
 #include "animation/UIRectTransformPunchScaleAnimator.h"
 #include "audio/AudioController.h"
-#include "diagnostics/DebugOverlayBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/LaunchArguments.h"
@@ -23,10 +22,12 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/PoolController.h"
 #include "scenes/ArenaBuilder.h"
+#include "scenes/DebugOverlayBuilder.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameplayPrefabs.h"
 #include "scenes/GateShopTutorialBuilder.h"
 #include "scenes/JoystickBuilder.h"
+#include "scenes/PlayLinks.h"
 #include "scenes/ScreensBuilder.h"
 
 namespace floe {
@@ -64,6 +65,7 @@ void BuildControllers(const Arena& arena) {
     audio.backgroundMusicAudioMixerGroup = Mixer().FindGroup("Music");
     audio.soundEffectsAudioMixerGroup = Mixer().FindGroup("Effects");
     audio.firstBackgroundMusicToPlay = BackgroundMusicType::BackgroundMusic1;
+    audio.links = AudioLinksToScreens();
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
@@ -122,8 +124,7 @@ void BuildGame(engine::Scene&) {
 
     GameController::Def game;
     game.debugControllerGameObject = debug.object;
-    game.uiViewCoin = ui.coinView;
-    game.uiViewScore = ui.scoreView;
+    game.links = GameLinks(ui.coinView, ui.scoreView);
     game.currencyName = "Fish";
     game.currencySprite = engine::Sprite::Load("ui/coin.svg");
     game.currencyColorText = ui.coinText;
@@ -147,6 +148,7 @@ void BuildGame(engine::Scene&) {
     world.gameStartAnimationTime = kGameStartAnimationSeconds;
     world.gameContinueAnimationTime = kGameContinueAnimationSeconds;
     world.gameOverAnimationTime = kGameOverAnimationSeconds;
+    world.links = WorldLinks();
     SceneObject::Create("World Controller")->AddComponent<WorldController>(std::move(world));
 
     PlayerController::Def player;
@@ -168,6 +170,7 @@ void BuildGame(engine::Scene&) {
     player.body = arena.player.body;
     player.arm = arena.player.arm;
     player.feet = arena.player.feet;
+    player.links.activeUI = ActiveScreen;
     PlayerController* playerController =
         arena.player.object->AddComponent<PlayerController>(std::move(player));
     if (ui.throwButton)

@@ -1,5 +1,7 @@
 #include "scenes/GateShopTutorialBuilder.h"
 
+#include <vector>
+
 #include "ads/AdController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -48,6 +50,14 @@ GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, con
     refs.shop = ShopBuilder::Build(canvas, animator, screens.controller, shop);
     PlaceBefore(refs.shop->sceneObject(), canvas, "HUD Currency Bar");
     refs.shopPager = refs.shop->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);
+    // A reset of the save dresses the player in the starter item again, through whichever shop is live.
+    // The save controller is found rather than asked for: it takes its slot only once the scene is built.
+    std::vector<SaveGameController*> saves;
+    engine::Engine::Current()->FindObjectsOfType(saves, true);
+    for (SaveGameController* save : saves)
+        save->links().onReset = [] {
+            if (UIShop* shop = UIShop::Current()) shop->EquipShopItem();
+        };
 
     TutorialBuildDef tutorial;
     tutorial.buttons = def.tutorialButtons;

@@ -33,8 +33,8 @@
 //             "Shop Next Page Button" (the glide takes about 0.3 s) up to the card, tap it to buy, tap
 //             it again to wear it; "Shop Back Button" leaves.
 
+#include "game/kit/types/GameEnums.h"
 #include "game_flow/DataAssets.h"
-#include "game_flow/GameEnums.h"
 #include "ui/UITutorial.h"
 
 namespace floe {

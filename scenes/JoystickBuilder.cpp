@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "input/CorvaneJoystick.h"
+#include "scenes/PlayLinks.h"
 
 namespace floe {
 
@@ -108,6 +109,7 @@ JoystickBuild BuildJoystick(engine::RectTransform& area, const JoystickBuilderDe
     input.slideButton = def.slideButton;
     input.pauseButton = def.pauseButton;
     input.gamepadDeadZone = def.gamepadDeadZone;
+    input.links = InputLinksToScreens();
     out.inputController =
         engine::SceneObject::Create("InputController")->AddComponent<InputController>(input);
     return out;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace floe {
 

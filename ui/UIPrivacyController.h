@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class Button;

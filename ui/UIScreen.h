@@ -10,7 +10,7 @@
 // Screens override Display and Hide, call DisplayProtocol / HideProtocol and add their own steps.
 
 #include "engine/core/Component.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace floe {
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
+#include "game/kit/types/GameEnums.h"
 #include "game_flow/DataAssets.h"
-#include "game_flow/GameEnums.h"
 #include "ui/UIScreen.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // for a turned device) with the product name, the month choice, the day and year fields, the
 // personal-data switch, the privacy-policy link and the submit button, wired to UIPrivacyController.
 
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class SceneObject;

@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "game_flow/GameController.h"
 #include "gameplay/PoolController.h"
+#include "scenes/PlayLinks.h"
 #include "tests/animation/AnimationFixture.h"
 
 namespace floe::test {
@@ -39,7 +40,9 @@ class PopupTest : public AnimationFixture {
     void SetUp() override {
         AnimationFixture::SetUp();
         engine::Application::SetPersistentDataPath(dir_.str());
-        game_ = SceneObject::Create("Game")->AddComponent<GameController>();
+        GameController::Def game;
+        game.links = GameLinks(nullptr, nullptr);
+        game_ = SceneObject::Create("Game")->AddComponent<GameController>(std::move(game));
         worldUI_ = SceneObject::CreateWithRect("Pool World UI Container");
         target_ = SceneObject::Create("Penguin");
         target_->transform().SetPosition({2, 2, 0});

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "game_flow/DataAssets.h"
 #include "game_flow/SaveGameController.h"
+#include "scenes/PlayLinks.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIController.h"
 
@@ -53,6 +54,7 @@ class AudioControllerTest : public floe::test::EngineFixture {
         def.backgroundMusicAudioMixerGroup = mixer_->FindGroup("Music");
         def.soundEffectsAudioMixerGroup = mixer_->FindGroup("Effects");
         def.audioAsset = &asset_;
+        def.links = floe::AudioLinksToScreens();
         audio_ = engine::SceneObject::Create("Audio")->AddComponent<AudioController>(def);
         Tick(2);  // past the first hundredth of a second after the scene began
     }

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/BuildInfo.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 #include "tests/audio_engine/AudioTestSupport.h"
 
 namespace floe::test {

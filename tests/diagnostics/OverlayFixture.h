@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/DebugOverlayBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Input.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "scenes/DebugOverlayBuilder.h"
 #include "tests/diagnostics/DiagnosticsFixture.h"
 #include "tests/support/SdlEvents.h"
 

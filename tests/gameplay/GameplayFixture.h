@@ -17,6 +17,7 @@
 #include "gameplay/PoolController.h"
 #include "scenes/ArenaBuilder.h"
 #include "scenes/GameplayPrefabs.h"
+#include "scenes/PlayLinks.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIController.h"
 
@@ -46,7 +47,9 @@ class GameplayFixture : public EngineFixture {
                 {PoolParticleType::SnowballSpawn, PoolParticleData::Of(&p.snowballSpawn, 1)},
                 {PoolParticleType::IceBreak, PoolParticleData::Of(&p.iceBreak, 1)}};
             engine::SceneObject::Create("Pools")->AddComponent<PoolController>(std::move(pools));
-            engine::SceneObject::Create("Game")->AddComponent<GameController>();
+            GameController::Def game;
+            game.links = GameLinks(nullptr, nullptr);
+            engine::SceneObject::Create("Game")->AddComponent<GameController>(std::move(game));
             ui_ = engine::SceneObject::CreateWithRect("UI")->AddComponent<UIController>();
             WorldController::Def world;
             world.enemyContainer = arena_.enemyContainer;
@@ -58,6 +61,7 @@ class GameplayFixture : public EngineFixture {
             world.gameStartAnimationTime = 0.9f;
             deathText_ = engine::SceneObject::CreateWithRect("Death Text")->AddComponent<engine::Text>();
             world.deathText = deathText_;
+            world.links = WorldLinks();
             world_ = engine::SceneObject::Create("World")->AddComponent<WorldController>(std::move(world));
             PlayerController::Def pd;
             pd.moveSpeed = 3;
@@ -72,6 +76,7 @@ class GameplayFixture : public EngineFixture {
             pd.arm = arena_.player.arm;
             pd.feet = arena_.player.feet;
             pd.scarfSprite = arena_.player.scarf;
+            pd.links.activeUI = ActiveScreen;
             TunePlayer(pd);
             player_ = arena_.player.object->AddComponent<PlayerController>(std::move(pd));
         }

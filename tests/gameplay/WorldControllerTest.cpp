@@ -111,6 +111,7 @@ TEST_F(WorldControllerTest, PenguinsSpawnWithinAUnitOfTheirSpawnPoint) {
     point->transform().SetPosition({2, -3, 0});
     def.spawnpoints = {point};
     def.enemyContainer = arena_.enemyContainer;
+    def.links = floe::WorldLinks();
     engine::SceneObject::Destroy(world_->sceneObject());
     engine_->FlushDestroyed();
     auto* world = engine::SceneObject::Create("World 2")->AddComponent<floe::WorldController>(std::move(def));

@@ -6,8 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/kit/types/GameEnums.h"
 #include "game_flow/AssetController.h"
-#include "game_flow/GameEnums.h"
 #include "game_flow/SaveGameController.h"
 #include "gameplay/PlayerController.h"
 #include "tests/integration/GameProcess.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 #include "game_flow/WorldController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"

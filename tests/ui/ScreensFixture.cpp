@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "scenes/PlayLinks.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIController.h"
@@ -95,7 +96,7 @@ void ScreensFixture::Build(const ScreensDef& def, int width, int height) {
 
         if (beforeScreens_) beforeScreens_();
         refs_ = BuildScreens(def);
-        game_->SetCounterViews(refs_.coinView, refs_.scoreView);
+        game_->links() = GameLinks(refs_.coinView, refs_.scoreView);
     }
     Tick();
 }

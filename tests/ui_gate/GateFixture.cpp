@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game_flow/AssetController.h"
+#include "scenes/PlayLinks.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/UIController.h"
@@ -115,7 +116,7 @@ void GateFixture::Build(const Options& options) {
         engine::SceneObject::Create("Floe")->AddComponent<engine::SpriteRenderer>(floe);
 
         screens_ = BuildScreens(options.screens);
-        game_->SetCounterViews(screens_.coinView, screens_.scoreView);
+        game_->links() = GameLinks(screens_.coinView, screens_.scoreView);
         gate_ = BuildGateShopTutorial(screens_, options.gate);
     }
     Tick();

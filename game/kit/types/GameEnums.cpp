@@ -1,4 +1,4 @@
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace floe {
 

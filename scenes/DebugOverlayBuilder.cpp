@@ -1,4 +1,4 @@
-#include "diagnostics/DebugOverlayBuilder.h"
+#include "scenes/DebugOverlayBuilder.h"
 
 #include "diagnostics/DebugException.h"
 #include "engine/core/Engine.h"

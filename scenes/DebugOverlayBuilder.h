@@ -15,7 +15,7 @@
 #include "diagnostics/DebugScreen.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Application.h"
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace engine {
 class Canvas;

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "audio/AudioController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/kit/types/GameEnums.h"
+#include "game_flow/AssetController.h"
+#include "game_flow/GameController.h"
+#include "game_flow/SaveGameController.h"
+#include "game_flow/WorldController.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/Snowpile.h"
+#include "tests/integration/GameProcess.h"
+#include "tests/integration/InProcessGame.h"
+#include "tests/support/TestSupport.h"
+#include "ui/UIController.h"
+
+// The play controllers reach the screens, the pools and the player only through what the scene builders
+// wire; these runs of the Game scene, built as the game builds it, catch a wire that went missing.
+
+namespace floe::test {
+namespace {
+
+int ActivePenguins() {
+    int n = 0;
+    for (engine::SceneObject* o : WorldController::Instance()->EnemyContainer()->children())
+        if (o->activeInHierarchy()) ++n;
+    return n;
+}
+
+class SceneLinks : public ::testing::Test {
+  protected:
+    void Start(SaveGameData save = ReturningPlayer(), UIType first = UIType::MainMenu) {
+        WriteSaveFile(dir_.path(), save);
+        game_ = std::make_unique<InProcessGame>(dir_.path(), InProcessGame::Options{});
+        ASSERT_EQ(game_->error(), "");
+        ASSERT_EQ(UIController::Instance()->ActiveUI(), first);
+    }
+    WorldController& world() { return *WorldController::Instance(); }
+
+    TempDir dir_;
+    std::unique_ptr<InProcessGame> game_;
+};
+
+TEST_F(SceneLinks, TheStartAnimationWaitsWhileAnotherScreenIsOnTopOfTheHud) {
+    Start();
+    UIController::Instance()->DisplayUIGame();
+    game_->Tick();
+    ASSERT_EQ(world().CurrentGameState(), GameStateType::GameStartAnimation);
+    const float left = world().CurrentGameStartAnimationTime();
+    ASSERT_GT(left, 0);
+
+    UIController::Instance()->PushUI(UIType::Shop);
+    game_->RunFor(2);
+    EXPECT_EQ(world().CurrentGameState(), GameStateType::GameStartAnimation);
+    EXPECT_FLOAT_EQ(world().CurrentGameStartAnimationTime(), left);
+
+    UIController::Instance()->PopUI();
+    game_->RunFor(2);
+    EXPECT_EQ(world().CurrentGameState(), GameStateType::GamePlaying);
+    EXPECT_EQ(ActivePenguins(), 4);
+}
+
+TEST_F(SceneLinks, ANewRunRefillsThePilesAndEndsWithTheGameOverScreen) {
+    Start();
+    UIController::Instance()->DisplayUIGame();
+    game_->RunFor(3);
+    ASSERT_EQ(world().CurrentGameState(), GameStateType::GamePlaying);
+    std::vector<Snowpile*> piles;
+    engine::Engine::Current()->FindObjectsOfType(piles);
+    ASSERT_FALSE(piles.empty());
+    for (Snowpile* pile : piles)
+        pile->LoseSnowballs(pile->_snowballCount);
+
+    world().GameOver();
+    game_->RunFor(3);
+    ASSERT_EQ(world().CurrentGameState(), GameStateType::GameOver);
+    EXPECT_EQ(UIController::Instance()->ActiveUI(), UIType::GameOver);
+
+    UIController::Instance()->DisplayUIGame();
+    world().StartGame();
+    game_->Tick();
+    ASSERT_EQ(world().CurrentGameState(), GameStateType::GameStartAnimation);
+    for (Snowpile* pile : piles)
+        EXPECT_EQ(pile->_snowballCount, pile->SnowballMax());
+}
+
+TEST_F(SceneLinks, ResettingTheSaveDressesThePlayerInTheStarterScarf) {
+    SaveGameData save = ReturningPlayer();
+    save.OwnShopItemArray[4] = true;
+    save.CurrentEquippedShopItem = 4;
+    Start(save);
+    engine::SceneObject* scarf = engine::SceneObject::Find("Scarf");
+    ASSERT_TRUE(scarf);
+    auto* renderer = scarf->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(renderer);
+    AssetController& assets = *AssetController::Instance();
+    const auto worn = assets.ShopItem(ShopItemFromIndex(4)).GameSprite;
+    const auto starter = assets.ShopItem(ShopItemFromIndex(0)).GameSprite;
+    ASSERT_NE(worn, starter);
+    ASSERT_EQ(renderer->sprite(), worn);
+
+    SaveGameController::Instance()->SaveGameData().ResetGame();
+    EXPECT_EQ(renderer->sprite(), starter);
+}
+
+TEST_F(SceneLinks, TheHudCountersShowWhatTheGameControllerCounts) {
+    Start();
+    UIController::Instance()->DisplayUIGame();
+    game_->RunFor(3);
+    GameController::Instance()->AddCoin(7, 0);
+    GameController::Instance()->AddScore(12, 0);
+    game_->Tick();
+    EXPECT_EQ(engine::SceneObject::Find("Coin Text")->GetComponent<engine::Text>()->text(), "7");
+    EXPECT_EQ(engine::SceneObject::Find("Score Text")->GetComponent<engine::Text>()->text(), "12");
+}
+
+TEST_F(SceneLinks, ThePlayerStandsAsideWhileTheOptionsAreOpen) {
+    Start();
+    engine::SceneObject* player = PlayerController::Instance()->PlayerTransform();
+    game_->Tick();
+    EXPECT_FLOAT_EQ(player->transform().position().y, 0);
+    UIController::Instance()->DisplayUIOptions();
+    game_->RunFor(1);
+    ASSERT_EQ(UIController::Instance()->ActiveUI(), UIType::Options);
+    EXPECT_FLOAT_EQ(player->transform().position().y, 1000);
+}
+
+TEST_F(SceneLinks, NoMusicStartsBehindTheAgeGate) {
+    Start(SaveGameData{}, UIType::Privacy);
+    AudioController::Instance()->StopAllBackgroundMusic();
+    game_->RunFor(0.5f);
+    for (engine::AudioSource* music : AudioController::Instance()->BackgroundMusicSources())
+        EXPECT_FALSE(music->isPlaying());
+}
+
+}  // namespace
+}  // namespace floe::test
