@@ -6,7 +6,7 @@
 #include <map>
 #include <string_view>
 
-#include "game_flow/GameEnums.h"
+#include "game/kit/types/GameEnums.h"
 
 namespace floe {
 
