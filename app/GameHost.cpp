@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EventPump.h"
@@ -33,6 +34,7 @@
 #include "engine/platform/SessionReport.h"
 #include "engine/platform/WindowSignals.h"
 #include "engine/render/Renderer.h"
+#include "game_flow/AutoplayBot.h"
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
 #include "game_flow/SessionStats.h"
@@ -115,7 +117,11 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
     setup.allocationCount = std::move(allocationCount);
     setup.measuredFrame = [] { return SessionStats::InMeasuredPlay(); };
     setup.registerScenes = [](engine::SceneManager& scenes) {
-        RegisterGameScenes(scenes);
+        // --autoplay: a bot plays, through the same buttons and joystick a player uses.
+        RegisterGameScenes(scenes, [] {
+            if (engine::LaunchArguments::current().autoplay)
+                engine::SceneObject::Create("Autoplay Bot")->AddComponent<AutoplayBot>();
+        });
         // The game's part of the report: the runs of this session and the fish in the save file.
         static const int contributor =
             engine::SessionReport::AddContributor([](nlohmann::ordered_json& report) {

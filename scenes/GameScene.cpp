@@ -14,7 +14,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game_flow/AssetController.h"
-#include "game_flow/AutoplayBot.h"
 #include "game_flow/GameController.h"
 #include "game_flow/HostSettings.h"
 #include "game_flow/SaveGameController.h"
@@ -195,10 +194,6 @@ void BuildGame(engine::Scene&) {
             if (AudioController* audio = AudioController::Instance()) audio->SetAudioToNormalValue();
         };
     }
-
-    // --autoplay: a bot plays, through the same buttons and joystick a player uses.
-    if (engine::LaunchArguments::current().autoplay)
-        SceneObject::Create("Autoplay Bot")->AddComponent<AutoplayBot>();
 }
 
 // Work for the loader's progress bar: read the art and the sound bank while the logo shows.
@@ -222,10 +217,13 @@ engine::AudioMixer::Def GameMixerDef() {
     return d;
 }
 
-engine::SceneDefinition GameSceneDefinition() {
+engine::SceneDefinition GameSceneDefinition(std::function<void()> addToScene) {
     engine::SceneDefinition def;
     def.name = kGameSceneName;
-    def.build = BuildGame;
+    def.build = [addToScene = std::move(addToScene)](engine::Scene& scene) {
+        BuildGame(scene);
+        if (addToScene) addToScene();
+    };
     def.preload = PreloadSteps();
     return def;
 }
