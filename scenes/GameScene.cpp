@@ -8,7 +8,6 @@
 #include "audio/AudioController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/platform/LaunchArguments.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
