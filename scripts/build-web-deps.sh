@@ -8,7 +8,8 @@
 #   scripts/build-web-deps.sh --print-prefix   only print the prefix for the current key (builds nothing)
 #
 # Emscripten's own ports (-sUSE_SDL=2 ...) download from the internet at build time; they are never used.
-set -euo pipefail
+set -Eeuo pipefail
+shopt -s inherit_errexit
 
 # Bump when a build recipe below changes, so old prefixes are not reused with new flags.
 RECIPE=1
@@ -139,7 +140,7 @@ for entry in "${LIBS[@]}"; do
   VERSION[$pkg]=$v
   MANIFEST+=$'\n'"$pkg $v"
 done
-KEY="em${EM_VERSION%%[-+]*}-$(printf '%s\n' "$MANIFEST" | sha256sum | cut -c1-16)"
+KEY="em${EM_VERSION%%[~+-]*}-$(printf '%s\n' "$MANIFEST" | sha256sum | cut -c1-16)"
 BASE="$ROOT/$KEY"
 PREFIX="$BASE/prefix"
 
@@ -155,13 +156,6 @@ if ! flock -n 9; then
   flock 9
 fi
 
-if [ -f "$BASE/complete" ]; then
-  for entry in "${LIBS[@]}"; do
-    printf '%-14s %-28s cached\n' "${entry%%:*}" "${VERSION[${entry#*:}]}"
-  done
-  echo "prefix: $PREFIX"
-  exit 0
-fi
 
 # --- Emscripten environment --------------------------------------------------------------------------------
 # Debian's cache is read-only and frozen; a writable copy lets emcc build the system libraries it lacks.
@@ -177,19 +171,26 @@ export EM_FROZEN_CACHE=
 export NODE_PATH=/usr/share/nodejs
 
 mkdir -p "$BASE/stamps" "$PREFIX"
-printf '%s\n' "$MANIFEST" > "$BASE/versions.txt"
 SRC_ROOT="$BASE/src"
 BUILD_ROOT="$BASE/build"
 
-fetch() { # pkg -> echoes the unpacked source folder
-  local pkg=$1 dir="$SRC_ROOT/$1"
+fetch() { # pkg -> the unpacked source folder; the newest version apt knows whose files the archive serves
+  local pkg=$1 dir="$SRC_ROOT/$1" v
   if [ ! -f "$dir/.fetched" ]; then
-    rm -rf "$dir"
-    mkdir -p "$dir"
-    (cd "$dir" && apt-get source -q --only-source "$pkg=${VERSION[$pkg]}") >> "$STEP_LOG" 2>&1
-    touch "$dir/.fetched"
+    for v in $(apt-cache showsrc --only-source "$pkg" | awk '/^Version:/{print $2}' | sort -rV | uniq); do
+      rm -rf "$dir"
+      mkdir -p "$dir"
+      if (cd "$dir" && apt-get source -q --only-source "$pkg=$v") >> "$STEP_LOG" 2>&1; then
+        echo "$v" > "$dir/.fetched"
+        break
+      fi
+      echo "build-web-deps: $pkg $v could not be fetched" >> "$STEP_LOG"
+    done
+    [ -f "$dir/.fetched" ] || return 1
   fi
-  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1
+  FETCHED_VERSION=$(cat "$dir/.fetched")
+  FETCHED_DIR=$(find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  [ -n "$FETCHED_DIR" ]
 }
 
 cmake_build() { # src build-dir cmake-args...
@@ -226,12 +227,13 @@ build_gumbo() {
   local src=$1 bld=$2
   rm -rf "$bld"
   mkdir -p "$bld" "$PREFIX/lib" "$PREFIX/include"
-  local objs=()
+  local objs=() pids=() c pid
   for c in "$src"/src/*.c; do
     emcc -O2 -std=c99 -I"$src/src" -c "$c" -o "$bld/$(basename "${c%.c}").o" &
+    pids+=($!)
     objs+=("$bld/$(basename "${c%.c}").o")
   done
-  wait
+  for pid in "${pids[@]}"; do wait "$pid"; done
   emar rcs "$PREFIX/lib/libgumbo.a" "${objs[@]}"
   install -m 644 "$src/src/gumbo.h" "$src/src/tag_enum.h" "$PREFIX/include/"
 }
@@ -264,8 +266,9 @@ build_openssl() {
   cp -a "$src" "$bld"
   (cd "$bld" &&
     emconfigure ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-async no-sock \
-      no-secure-memory no-afalgeng no-ui-console no-tests no-apps no-module --prefix="$PREFIX" \
-      --libdir=lib CROSS_COMPILE= &&
+      no-secure-memory no-afalgeng no-ui-console no-tests no-module --prefix="$PREFIX" \
+      --libdir=lib &&
+    sed -i 's|^CROSS_COMPILE=.*$|CROSS_COMPILE=|' Makefile && # emconfigure's CC already names emcc
     emmake make -j "$JOBS" build_generated &&
     emmake make -j "$JOBS" libcrypto.a)
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
@@ -273,27 +276,53 @@ build_openssl() {
   cp -r "$bld/include/openssl" "$PREFIX/include/"
 }
 
+# A library whose source the archive does not serve is left out and tried again on the next run; a library
+# whose source is there but does not build stops the run.
 total_start=$SECONDS
+skipped=()
 for entry in "${LIBS[@]}"; do
   name=${entry%%:*}
   pkg=${entry#*:}
-  ver=${VERSION[$pkg]}
   if [ -f "$BASE/stamps/$name" ]; then
-    printf '%-14s %-28s cached\n' "$name" "$ver"
+    printf '%-14s %-28s cached\n' "$name" "$(cat "$BASE/stamps/$name")"
     continue
   fi
-  STEP="building $name ($pkg $ver)"
+  STEP="fetching $name ($pkg)"
   STEP_LOG="$LOG_DIR/$KEY-$name.log"
   : > "$STEP_LOG"
+  if [ "$name" = litehtml ] && [ ! -f "$BASE/stamps/gumbo" ]; then
+    printf '%-14s %-28s SKIPPED: needs gumbo\n' "$name" "${VERSION[$pkg]}"
+    skipped+=("$name")
+    continue
+  fi
   start=$SECONDS
-  src=$(fetch "$pkg")
-  "build_$name" "$src" "$BUILD_ROOT/$name" >> "$STEP_LOG" 2>&1
-  touch "$BASE/stamps/$name"
-  printf '%-14s %-28s built in %ss\n' "$name" "$ver" "$((SECONDS - start))"
+  if ! fetch "$pkg"; then
+    printf '%-14s %-28s SKIPPED: the archive serves no source for it (%s)\n' "$name" "${VERSION[$pkg]}" "$STEP_LOG"
+    skipped+=("$name")
+    continue
+  fi
+  STEP="building $name ($pkg $FETCHED_VERSION; log $STEP_LOG)"
+  if [ "$name" = openssl ]; then
+    # OpenSSL's build is the slowest by far; cap it so a stuck build cannot hold CI.
+    export -f build_openssl
+    export PREFIX JOBS
+    timeout 900 bash -Eeuo pipefail -c 'build_openssl "$@"' _ "$FETCHED_DIR" "$BUILD_ROOT/$name" >> "$STEP_LOG" 2>&1
+  else
+    "build_$name" "$FETCHED_DIR" "$BUILD_ROOT/$name" >> "$STEP_LOG" 2>&1
+  fi
+  echo "$FETCHED_VERSION" > "$BASE/stamps/$name"
+  printf '%-14s %-28s built in %ss\n' "$name" "$FETCHED_VERSION" "$((SECONDS - start))"
+  rm -rf "$SRC_ROOT/$pkg" "$BUILD_ROOT/$name"
 done
 STEP_LOG=""
 
+{
+  printf '%s\n' "$MANIFEST"
+  echo "built:"
+  for f in "$BASE"/stamps/*; do echo "  $(basename "$f") $(cat "$f")"; done
+  [ ${#skipped[@]} -eq 0 ] || echo "missing: ${skipped[*]}"
+} > "$BASE/versions.txt"
 rm -rf "$SRC_ROOT" "$BUILD_ROOT"
-touch "$BASE/complete"
-echo "all built in $((SECONDS - total_start))s"
+[ $((SECONDS - total_start)) -lt 2 ] || echo "done in $((SECONDS - total_start))s"
+[ ${#skipped[@]} -eq 0 ] || echo "not in the prefix: ${skipped[*]}"
 echo "prefix: $PREFIX"
