@@ -36,6 +36,9 @@ async function main() {
       if (msg.type() === 'error') problems.push(`console error: ${msg.text()}`);
       if (msg.text().startsWith('smoke: ok')) okLine = msg.text();
     });
+    page.on('response', (res) => {
+      if (res.status() >= 400) problems.push(`HTTP ${res.status()} for ${res.url()}`);
+    });
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     await page.goto(url);
     await page.waitForFunction(() => window.Module && Module.calledRun === true, null, { timeout: 20000 })

@@ -116,7 +116,10 @@ void frame() {
     smoke.reported = true;
     float fallen = 0.0f;
     std::string base64;
-    bool ok = checkBox2d(fallen) & checkCrypto(base64) & checkJson();
+    // Every check runs, so one failure does not hide another.
+    bool ok = checkBox2d(fallen);
+    ok = checkCrypto(base64) && ok;
+    ok = checkJson() && ok;
     std::string html = "(no litehtml)";
 #ifdef SMOKE_WITH_LITEHTML
     if (smoke.container->drawnRuns() == 0) ok = fail("litehtml drew no text");

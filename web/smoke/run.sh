@@ -44,12 +44,28 @@ export EM_CACHE="$CACHE/web-deps/em-cache-$(dpkg-query -W -f='${Version}' emscri
 export EM_FROZEN_CACHE=
 export NODE_PATH=/usr/share/nodejs
 
+# litehtml/gumbo and OpenSSL go in when the prefix has them (the archive may not serve their sources).
+sources=("$HERE/main.cpp")
+defines=()
+libs=(-lSDL2_ttf -lfreetype -lSDL2 -lbox2d -lfmt)
+if [ -f "$PREFIX/lib/liblitehtml.a" ] && [ -f "$PREFIX/lib/libgumbo.a" ]; then
+  sources+=("$HERE/SmokeHtmlContainer.cpp")
+  defines+=(-DSMOKE_WITH_LITEHTML -DLITEHTML_UTF8 -I"$PREFIX/include/litehtml")
+  libs+=(-llitehtml -lgumbo)
+else
+  step "litehtml/gumbo are not in the prefix: text is drawn by SDL2_ttf alone"
+fi
+if [ -f "$PREFIX/lib/libcrypto.a" ]; then
+  defines+=(-DSMOKE_WITH_OPENSSL)
+  libs+=(-lcrypto)
+else
+  step "OpenSSL's libcrypto is not in the prefix: SHA-256/base64 not checked"
+fi
+
 step "building into $OUT"
 mkdir -p "$OUT"
-em++ -std=c++20 -O2 -Wall -Wextra -Werror \
-  -I"$PREFIX/include" -I"$PREFIX/include/SDL2" -I"$PREFIX/include/litehtml" -DLITEHTML_UTF8 \
-  "$HERE/main.cpp" "$HERE/SmokeHtmlContainer.cpp" \
-  -L"$PREFIX/lib" -lSDL2_ttf -lfreetype -lSDL2 -llitehtml -lgumbo -lbox2d -lfmt -lcrypto \
+em++ -std=c++20 -O2 -Wall -Wextra -Werror -I"$PREFIX/include" -I"$PREFIX/include/SDL2" "${defines[@]}" \
+  "${sources[@]}" -L"$PREFIX/lib" "${libs[@]}" \
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web \
   --embed-file "$FONT@/fonts/Quicksand-Regular.ttf" \
   -o "$OUT/smoke.js" || die "em++ failed"
