@@ -6,7 +6,7 @@
 
 // The least a litehtml container needs to lay out and draw text: one TTF font measures and draws every run,
 // so the browser build proves litehtml, gumbo and SDL2_ttf work together.
-class SmokeHtmlContainer : public litehtml::document_container {
+class SmokeHtmlContainer final : public litehtml::document_container {
   public:
     SmokeHtmlContainer(SDL_Renderer* renderer, TTF_Font* font, int width);
 

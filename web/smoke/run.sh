@@ -50,7 +50,7 @@ defines=()
 libs=(-lSDL2_ttf -lfreetype -lSDL2 -lbox2d -lfmt)
 if [ -f "$PREFIX/lib/liblitehtml.a" ] && [ -f "$PREFIX/lib/libgumbo.a" ]; then
   sources+=("$HERE/SmokeHtmlContainer.cpp")
-  defines+=(-DSMOKE_WITH_LITEHTML -DLITEHTML_UTF8 -I"$PREFIX/include/litehtml")
+  defines+=(-DSMOKE_WITH_LITEHTML -I"$PREFIX/include/litehtml")
   libs+=(-llitehtml -lgumbo)
 else
   step "litehtml/gumbo are not in the prefix: text is drawn by SDL2_ttf alone"
