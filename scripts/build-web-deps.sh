@@ -170,9 +170,9 @@ export EM_FROZEN_CACHE=
 # emcc's optimiser needs Debian's acorn, which a non-Debian node does not find on its own.
 export NODE_PATH=/usr/share/nodejs
 
-mkdir -p "$BASE/stamps" "$PREFIX"
 SRC_ROOT="$BASE/src"
 BUILD_ROOT="$BASE/build"
+mkdir -p "$BASE/stamps" "$PREFIX" "$SRC_ROOT" "$BUILD_ROOT"
 
 fetch() { # pkg -> the unpacked source folder; the newest version apt knows whose files the archive serves
   local pkg=$1 dir="$SRC_ROOT/$1" v
@@ -303,10 +303,21 @@ for entry in "${LIBS[@]}"; do
   fi
   STEP="building $name ($pkg $FETCHED_VERSION; log $STEP_LOG)"
   if [ "$name" = openssl ]; then
-    # OpenSSL's build is the slowest by far; cap it so a stuck build cannot hold CI.
+    # OpenSSL's build is the slowest by far; one that takes over ten minutes is left out rather than
+    # holding CI (the browser can do SHA-256 and base64 itself).
     export -f build_openssl
     export PREFIX JOBS
-    timeout 900 bash -Eeuo pipefail -c 'build_openssl "$@"' _ "$FETCHED_DIR" "$BUILD_ROOT/$name" >> "$STEP_LOG" 2>&1
+    rc=0
+    timeout "${OPENSSL_BUILD_LIMIT:-600}" bash -Eeuo pipefail -c 'build_openssl "$@"' _ "$FETCHED_DIR" \
+      "$BUILD_ROOT/$name" >> "$STEP_LOG" 2>&1 || rc=$?
+    if [ "$rc" -eq 124 ]; then
+      printf '%-14s %-28s SKIPPED: not built within %ss (%s)\n' "$name" "$FETCHED_VERSION" \
+        "${OPENSSL_BUILD_LIMIT:-600}" "$STEP_LOG"
+      skipped+=("$name")
+      rm -rf "$SRC_ROOT/$pkg" "$BUILD_ROOT/$name"
+      continue
+    fi
+    [ "$rc" -eq 0 ]
   else
     "build_$name" "$FETCHED_DIR" "$BUILD_ROOT/$name" >> "$STEP_LOG" 2>&1
   fi
