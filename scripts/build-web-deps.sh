@@ -169,6 +169,8 @@ fi
 export EM_FROZEN_CACHE=
 # emcc's optimiser needs Debian's acorn, which a non-Debian node does not find on its own.
 export NODE_PATH=/usr/share/nodejs
+# emcmake hands EM_PKG_CONFIG_PATH to pkg-config, so libraries find the ones built before them.
+export EM_PKG_CONFIG_PATH="$BASE/prefix/lib/pkgconfig"
 
 SRC_ROOT="$BASE/src"
 BUILD_ROOT="$BASE/build"
@@ -236,10 +238,18 @@ build_gumbo() {
   for pid in "${pids[@]}"; do wait "$pid"; done
   emar rcs "$PREFIX/lib/libgumbo.a" "${objs[@]}"
   install -m 644 "$src/src/gumbo.h" "$src/src/tag_enum.h" "$PREFIX/include/"
+  # litehtml finds an external gumbo through pkg-config.
+  mkdir -p "$PREFIX/lib/pkgconfig"
+  printf '%s\n' "prefix=$PREFIX" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' 'Name: gumbo' \
+    'Description: HTML5 parser' "Version: ${FETCHED_VERSION%%+*}" 'Libs: -L${libdir} -lgumbo' \
+    'Cflags: -I${includedir}' > "$PREFIX/lib/pkgconfig/gumbo.pc"
 }
 
 build_litehtml() {
-  cmake_build "$1" "$2" -DLITEHTML_BUILD_TESTING=OFF -DEXTERNAL_GUMBO=ON \
+  # Against Debian's gumbo when that built; otherwise with the copy litehtml's own tarball carries.
+  local gumbo=OFF
+  [ -f "$PREFIX/lib/libgumbo.a" ] && gumbo=ON
+  cmake_build "$1" "$2" -DLITEHTML_BUILD_TESTING=OFF -DEXTERNAL_GUMBO=$gumbo \
     -DCMAKE_CXX_FLAGS="-I$PREFIX/include" -DCMAKE_C_FLAGS="-I$PREFIX/include"
 }
 
@@ -290,11 +300,6 @@ for entry in "${LIBS[@]}"; do
   STEP="fetching $name ($pkg)"
   STEP_LOG="$LOG_DIR/$KEY-$name.log"
   : > "$STEP_LOG"
-  if [ "$name" = litehtml ] && [ ! -f "$BASE/stamps/gumbo" ]; then
-    printf '%-14s %-28s SKIPPED: needs gumbo\n' "$name" "${VERSION[$pkg]}"
-    skipped+=("$name")
-    continue
-  fi
   start=$SECONDS
   if ! fetch "$pkg"; then
     printf '%-14s %-28s SKIPPED: the archive serves no source for it (%s)\n' "$name" "${VERSION[$pkg]}" "$STEP_LOG"
