@@ -27,6 +27,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   step "installing ${missing[*]}"
   [ "$(id -u)" -eq 0 ] || die "run as root to install ${missing[*]}"
+  apt-get update -qq || die "apt-get update"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
     die "apt-get install ${missing[*]}"
 fi
