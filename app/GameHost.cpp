@@ -15,7 +15,7 @@
 
 #include "app/BotDataFolder.h"
 #include "app/FrameStats.h"
-#include "diagnostics/Debug.h"
+#include "app/bot/AutoplayBot.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioOutputChoice.h"
 #include "engine/core/Engine.h"
@@ -34,12 +34,12 @@
 #include "engine/platform/SessionReport.h"
 #include "engine/platform/WindowSignals.h"
 #include "engine/render/Renderer.h"
-#include "game_flow/AutoplayBot.h"
-#include "game_flow/HostSettings.h"
-#include "game_flow/SaveGameController.h"
-#include "game_flow/SessionStats.h"
+#include "game/kit/diagnostics/Debug.h"
+#include "game/play/game_flow/HostSettings.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/SessionStats.h"
+#include "game/presentation/ui/UIController.h"
 #include "scenes/GameScenes.h"
-#include "ui/UIController.h"
 
 namespace floe {
 

@@ -9,7 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "engine/platform/Application.h"
-#include "project_docs/CreditsReadmeCommand.h"
+#include "tools/credits_readme/CreditsReadmeCommand.h"
 
 // Every heap allocation of the game, for the report's allocations per frame of live play.
 namespace {

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "bench/CountingAllocator.h"
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"

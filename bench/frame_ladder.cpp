@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
-#include "bench/CountingAllocator.h"
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -34,12 +34,12 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/render/Renderer.h"
-#include "game_flow/HostSettings.h"
-#include "game_flow/SaveGameController.h"
-#include "game_flow/SessionStats.h"
+#include "game/play/game_flow/HostSettings.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/SessionStats.h"
 
 #if __has_include("game_flow/WorldController.h")
-#include "game_flow/WorldController.h"
+#include "game/play/game_flow/WorldController.h"
 #define FLOE_BENCH_HAVE_WORLD 1
 #endif
 

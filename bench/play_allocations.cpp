@@ -22,7 +22,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
-#include "bench/CountingAllocator.h"
+#include "bench/support/CountingAllocator.h"
 
 namespace {
 

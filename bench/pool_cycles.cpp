@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
-#include "gameplay/PoolController.h"
+#include "game/play/gameplay/PoolController.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/CountingAllocator.h"
+#include "bench/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
 
 namespace {
 

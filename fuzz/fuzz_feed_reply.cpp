@@ -14,16 +14,16 @@
 #include <string>
 #include <thread>
 
-#include "ads/AdController.h"
-#include "ads/AdvertisingBuilder.h"
-#include "ads/CustomAdData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HeadlessSession.h"
-#include "game_flow/GameController.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/GameController.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/presentation/ads/AdController.h"
+#include "game/presentation/ads/CustomAdData.h"
+#include "scenes/AdvertisingBuilder.h"
 
 using floe::fuzz::FuzzSupport;
 using floe::fuzz::HeadlessSession;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/WebView.h"
+#include "engine/web/WebView.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HeadlessSession.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "game_flow/SaveGameData.h"
+#include "game/play/game_flow/SaveGameData.h"
 
 using floe::fuzz::FuzzSupport;
 

@@ -15,7 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "fuzz/FuzzSupport.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
 
 using floe::SaveGameController;
 using floe::fuzz::FuzzSupport;

@@ -1,11 +1,11 @@
 #include "scenes/DebugOverlayBuilder.h"
 
-#include "diagnostics/DebugException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "game_flow/HostSettings.h"
+#include "game/kit/diagnostics/DebugException.h"
+#include "game/play/game_flow/HostSettings.h"
 
 namespace floe {
 

@@ -9,12 +9,12 @@
 // The controller keeps the object's root alive across scene loads, so give a parent that should
 // survive too (the scene's controllers root), or none.
 
-#include "diagnostics/DebugController.h"
-#include "diagnostics/DebugFPS.h"
-#include "diagnostics/DebugFile.h"
-#include "diagnostics/DebugScreen.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Application.h"
+#include "game/kit/diagnostics/DebugController.h"
+#include "game/kit/diagnostics/DebugFPS.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/kit/diagnostics/DebugScreen.h"
 #include "game/kit/types/GameEnums.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/BigSnowball.h"
-#include "gameplay/EnemyView.h"
-#include "gameplay/SnowballView.h"
-#include "gameplay/Splash.h"
+#include "game/play/gameplay/BigSnowball.h"
+#include "game/play/gameplay/EnemyView.h"
+#include "game/play/gameplay/SnowballView.h"
+#include "game/play/gameplay/Splash.h"
 
 namespace floe {
 

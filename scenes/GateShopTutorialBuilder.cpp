@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "ads/AdController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/presentation/ads/AdController.h"
+#include "game/presentation/ui/UIController.h"
+#include "game/presentation/ui/UIFirstScreen.h"
+#include "game/presentation/ui/UIPrivacyController.h"
+#include "game/presentation/ui/UIScrollRectSnapScroll.h"
+#include "game/presentation/ui/UIShop.h"
+#include "game/presentation/ui/UITutorial.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/gate/PrivacyGateBuilder.h"
 #include "scenes/gate/ShopBuilder.h"
 #include "scenes/gate/TutorialBuilder.h"
-#include "ui/UIController.h"
-#include "ui/UIFirstScreen.h"
-#include "ui/UIPrivacyController.h"
-#include "ui/UIScrollRectSnapScroll.h"
-#include "ui/UIShop.h"
-#include "ui/UITutorial.h"
 
 namespace floe {
 

@@ -34,8 +34,8 @@
 //             it again to wear it; "Shop Back Button" leaves.
 
 #include "game/kit/types/GameEnums.h"
-#include "game_flow/DataAssets.h"
-#include "ui/UITutorial.h"
+#include "game/play/game_flow/DataAssets.h"
+#include "game/presentation/ui/UITutorial.h"
 
 namespace floe {
 

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
-#include "input/CorvaneJoystick.h"
+#include "game/play/input/CorvaneJoystick.h"
 #include "scenes/PlayLinks.h"
 
 namespace floe {

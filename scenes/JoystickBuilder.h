@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "input/InputController.h"
-#include "input/JoystickConfiguration.h"
+#include "game/play/input/InputController.h"
+#include "game/play/input/JoystickConfiguration.h"
 
 namespace engine {
 class Button;

@@ -3,7 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "game_flow/LoadSceneController.h"
+#include "game/play/game_flow/LoadSceneController.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneStyle.h"
 

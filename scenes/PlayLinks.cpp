@@ -4,16 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "gameplay/EnemyView.h"
-#include "gameplay/IceCrack.h"
-#include "gameplay/PlayerController.h"
-#include "gameplay/PoolController.h"
-#include "gameplay/Snowpile.h"
-#include "ui/UIController.h"
-#include "ui/UIOptions.h"
-#include "ui/UIPause.h"
-#include "ui/UIViewCoin.h"
-#include "ui/UIViewScore.h"
+#include "game/play/gameplay/EnemyView.h"
+#include "game/play/gameplay/IceCrack.h"
+#include "game/play/gameplay/PlayerController.h"
+#include "game/play/gameplay/PoolController.h"
+#include "game/play/gameplay/Snowpile.h"
+#include "game/presentation/ui/UIController.h"
+#include "game/presentation/ui/UIOptions.h"
+#include "game/presentation/ui/UIPause.h"
+#include "game/presentation/ui/UIViewCoin.h"
+#include "game/presentation/ui/UIViewScore.h"
 
 namespace floe {
 

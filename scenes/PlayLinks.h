@@ -6,11 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "audio/AudioController.h"
 #include "game/kit/types/GameEnums.h"
-#include "game_flow/GameController.h"
-#include "game_flow/WorldController.h"
-#include "input/InputController.h"
+#include "game/play/audio/AudioController.h"
+#include "game/play/game_flow/GameController.h"
+#include "game/play/game_flow/WorldController.h"
+#include "game/play/input/InputController.h"
 
 namespace floe {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "ui/UIController.h"
-#include "ui/UIOptions.h"
+#include "game/presentation/ui/UIController.h"
+#include "game/presentation/ui/UIOptions.h"
 
 namespace engine {
 class Button;

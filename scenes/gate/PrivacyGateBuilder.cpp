@@ -13,8 +13,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/presentation/ui/UIPrivacyController.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIPrivacyController.h"
 
 namespace floe {
 

@@ -11,11 +11,11 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ui/ShopItem.h"
+#include "game/presentation/ui/UIController.h"
+#include "game/presentation/ui/UIScrollRectSnapScroll.h"
+#include "game/presentation/ui/UIShop.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/ShopItem.h"
-#include "ui/UIController.h"
-#include "ui/UIScrollRectSnapScroll.h"
-#include "ui/UIShop.h"
 
 namespace floe {
 

@@ -3,8 +3,8 @@
 // card is built from a prefab and the shop clones it for the others), page buttons either side, the page
 // number and the back button.
 
-#include "game_flow/DataAssets.h"
-#include "ui/UIAnimator.h"
+#include "game/play/game_flow/DataAssets.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

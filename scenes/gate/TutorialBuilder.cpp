@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "animation/UIRectTransformScaleAnimator.h"
-#include "animation/UITextAlphaAnimator.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
@@ -16,11 +14,13 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "input/InputController.h"
+#include "game/kit/animation/UIRectTransformScaleAnimator.h"
+#include "game/kit/animation/UITextAlphaAnimator.h"
+#include "game/play/input/InputController.h"
+#include "game/presentation/ui/TutorialPageCheckpoint.h"
+#include "game/presentation/ui/UIScrollRectSnapScroll.h"
 #include "scenes/SceneStyle.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/TutorialPageCheckpoint.h"
-#include "ui/UIScrollRectSnapScroll.h"
 
 namespace floe {
 

@@ -4,8 +4,8 @@
 // cracks, collect fish and hearts), each with its picture, a short text, animations and a checkpoint; the
 // page dots, the previous and next buttons and the play button.
 
-#include "ui/UIAnimator.h"
-#include "ui/UITutorial.h"
+#include "game/presentation/ui/UIAnimator.h"
+#include "game/presentation/ui/UITutorial.h"
 
 namespace engine {
 class SceneObject;

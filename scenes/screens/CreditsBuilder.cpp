@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ui/UICredits.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UICredits.h"
 
 namespace floe {
 

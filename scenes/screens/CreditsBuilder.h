@@ -1,7 +1,7 @@
 #pragma once
 // The credits: who made the game, the libraries it is made with and its font.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

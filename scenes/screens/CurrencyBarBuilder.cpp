@@ -6,10 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ui/UIConfirm.h"
+#include "game/presentation/ui/UIViewCoin.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIConfirm.h"
-#include "ui/UIViewCoin.h"
 
 namespace floe {
 

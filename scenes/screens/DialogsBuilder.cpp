@@ -5,10 +5,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ui/UIConfirm.h"
+#include "game/presentation/ui/UIInfo.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIConfirm.h"
-#include "ui/UIInfo.h"
 
 namespace floe {
 

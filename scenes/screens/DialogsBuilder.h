@@ -1,7 +1,7 @@
 #pragma once
 // The confirm dialog (yes or no) and the info dialog (OK), drawn over everything else.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

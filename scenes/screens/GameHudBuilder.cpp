@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/ui/UIViewScore.h"
 #include "scenes/JoystickBuilder.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIViewScore.h"
 
 namespace floe {
 

@@ -2,7 +2,7 @@
 // The in-run HUD: pause button, hearts and snowball slots, the score, the throw and slide buttons with
 // the slide's cool-down, and the empty area where the on-screen joystick goes.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

@@ -1,7 +1,7 @@
 #pragma once
 // The game-over screen: how the run ended, the score and the high score, play again or go home.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

@@ -3,10 +3,10 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/presentation/ui/UIConfirm.h"
+#include "game/presentation/ui/UIMainMenu.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIConfirm.h"
-#include "ui/UIMainMenu.h"
 
 namespace floe {
 

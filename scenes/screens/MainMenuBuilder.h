@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: the game's title, the play button and the way to the shop, options, credits and quit.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

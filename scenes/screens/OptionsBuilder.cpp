@@ -10,9 +10,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/presentation/ui/UIOptions.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIOptions.h"
 
 namespace floe {
 

@@ -2,7 +2,7 @@
 // The options screen in the chosen layout: volume sliders and switches (Default) or four picture
 // buttons (Image), the two questions and the way back.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

@@ -4,9 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/presentation/ui/UIPause.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
-#include "ui/UIPause.h"
 
 namespace floe {
 

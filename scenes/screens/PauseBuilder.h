@@ -1,7 +1,7 @@
 #pragma once
 // The pause screen over the HUD: resume, or go home to the main menu.
 
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class SceneObject;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "animation/UIButtonAndroidNativeAnimation.h"
-#include "animation/UIButtonSpecialPlayGameAnimation.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
@@ -13,6 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/kit/animation/UIButtonAndroidNativeAnimation.h"
+#include "game/kit/animation/UIButtonSpecialPlayGameAnimation.h"
 
 namespace floe {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextAnchor.h"
-#include "ui/UIAnimator.h"
+#include "game/presentation/ui/UIAnimator.h"
 
 namespace engine {
 class Button;

@@ -12,7 +12,7 @@
 #include "app/GameHost.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/FontLibrary.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -18,7 +18,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
 
 namespace floe::test {
 

@@ -14,7 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
 #include "tests/support/TestSupport.h"
 
 namespace floe::test {

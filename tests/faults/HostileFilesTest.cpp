@@ -16,12 +16,12 @@
 #include <functional>
 #include <string>
 
-#include "diagnostics/DebugFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
-#include "game_flow/SaveGameController.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/play/game_flow/SaveGameController.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/support/TestSupport.h"
 

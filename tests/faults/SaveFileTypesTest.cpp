@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "diagnostics/DebugFile.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Application.h"
-#include "game_flow/SaveGameController.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/play/game_flow/SaveGameController.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/support/TestSupport.h"
 

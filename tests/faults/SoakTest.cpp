@@ -19,7 +19,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
-#include "diagnostics/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,10 +28,11 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/render/Renderer.h"
-#include "game_flow/HostSettings.h"
-#include "game_flow/SaveGameController.h"
-#include "game_flow/SessionStats.h"
-#include "gameplay/PoolController.h"
+#include "game/kit/diagnostics/Debug.h"
+#include "game/play/game_flow/HostSettings.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/SessionStats.h"
+#include "game/play/gameplay/PoolController.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/support/TestSupport.h"
 

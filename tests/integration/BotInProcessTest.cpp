@@ -7,13 +7,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/kit/types/GameEnums.h"
-#include "game_flow/AssetController.h"
-#include "game_flow/SaveGameController.h"
-#include "gameplay/PlayerController.h"
+#include "game/play/game_flow/AssetController.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/gameplay/PlayerController.h"
+#include "game/presentation/ui/UIController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
 #include "tests/support/TestSupport.h"
-#include "ui/UIController.h"
 
 namespace floe::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/DebugFile.h"
-#include "game_flow/SaveGameController.h"
-#include "game_flow/SaveGameData.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameData.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/support/TestSupport.h"
 

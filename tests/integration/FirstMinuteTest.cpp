@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "ads/AdController.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -22,20 +21,21 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Toggle.h"
-#include "game_flow/HostSettings.h"
-#include "game_flow/SaveGameController.h"
-#include "game_flow/WorldController.h"
+#include "game/play/game_flow/HostSettings.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/WorldController.h"
+#include "game/presentation/ads/AdController.h"
+#include "game/presentation/ui/UIController.h"
+#include "game/presentation/ui/UIOptions.h"
+#include "game/presentation/ui/UITutorial.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
-#include "tests/platform/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualPad.h"
 #include "tools/feed_server/FeedServer.h"
 #include "tools/feed_server/FeedServerSettings.h"
-#include "ui/UIController.h"
-#include "ui/UIOptions.h"
-#include "ui/UITutorial.h"
 
 namespace floe::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/platform/Application.h"
-#include "game_flow/SaveGameController.h"
+#include "game/play/game_flow/SaveGameController.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;

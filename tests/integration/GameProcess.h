@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game_flow/SaveGameData.h"
+#include "game/play/game_flow/SaveGameData.h"
 
 namespace floe::test {
 

@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/DesktopAds.h"
+#include "engine/ads/DesktopAdsBannerView.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/DesktopAds.h"
-#include "engine/platform/DesktopAdsBannerView.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "game/kit/types/GameEnums.h"
-#include "game_flow/WorldController.h"
+#include "game/play/game_flow/WorldController.h"
+#include "game/presentation/ui/UIController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
 #include "tests/support/TestSupport.h"
-#include "ui/UIController.h"
 
 namespace floe::test {
 namespace {

@@ -1,7 +1,6 @@
 #include "tests/integration/InProcessGame.h"
 
 #include "app/GameHost.h"
-#include "diagnostics/Debug.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -10,7 +9,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/LaunchArguments.h"
 #include "engine/platform/WindowSignals.h"
-#include "game_flow/HostSettings.h"
+#include "game/kit/diagnostics/Debug.h"
+#include "game/play/game_flow/HostSettings.h"
 #include "scenes/GameScenes.h"
 
 namespace floe::test {

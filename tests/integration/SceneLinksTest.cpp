@@ -3,23 +3,23 @@
 #include <memory>
 #include <vector>
 
-#include "audio/AudioController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/kit/types/GameEnums.h"
-#include "game_flow/AssetController.h"
-#include "game_flow/GameController.h"
-#include "game_flow/SaveGameController.h"
-#include "game_flow/WorldController.h"
-#include "gameplay/PlayerController.h"
-#include "gameplay/Snowpile.h"
+#include "game/play/audio/AudioController.h"
+#include "game/play/game_flow/AssetController.h"
+#include "game/play/game_flow/GameController.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/WorldController.h"
+#include "game/play/gameplay/PlayerController.h"
+#include "game/play/gameplay/Snowpile.h"
+#include "game/presentation/ui/UIController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
 #include "tests/support/TestSupport.h"
-#include "ui/UIController.h"
 
 // The play controllers reach the screens, the pools and the player only through what the scene builders
 // wire; these runs of the Game scene, built as the game builds it, catch a wire that went missing.

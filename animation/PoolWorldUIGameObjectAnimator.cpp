@@ -1,9 +1,0 @@
-#include "animation/PoolWorldUIGameObjectAnimator.h"
-
-namespace floe {
-
-void PoolWorldUIGameObjectAnimator::ReturnToPool() {
-    ReturnTo(_returnPoolType);
-}
-
-}  // namespace floe

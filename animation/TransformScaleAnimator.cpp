@@ -1,9 +1,0 @@
-#include "animation/TransformScaleAnimator.h"
-
-namespace floe {
-
-engine::Transform* TransformScaleAnimator::LookUpTarget() {
-    return &transform();
-}
-
-}  // namespace floe

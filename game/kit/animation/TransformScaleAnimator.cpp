@@ -1,0 +1,9 @@
+#include "game/kit/animation/TransformScaleAnimator.h"
+
+namespace floe {
+
+engine::Transform* TransformScaleAnimator::LookUpTarget() {
+    return &transform();
+}
+
+}  // namespace floe

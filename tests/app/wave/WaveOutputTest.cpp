@@ -1,0 +1,285 @@
+// What the player would hear: OpenAL's wave back end writes the real mix to a file, in real time.
+
+#include <AL/al.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Application.h"
+#include "game/play/audio/AudioController.h"
+#include "game/play/game_flow/AssetController.h"
+#include "scenes/GameScene.h"
+#include "tests/support/AudioTestSupport.h"
+
+namespace floe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDir = fs::temp_directory_path() / ("floe-wave-" + std::to_string(::getpid()));
+const fs::path kWave = kDir / "out.wav";
+
+// OpenAL reads ALSOFT_CONF once, on its first call, so this runs before the first device is opened.
+bool UseWaveBackEnd() {
+    static const bool ready = [] {
+        fs::create_directories(kDir);
+        std::ofstream(kDir / "alsoft.conf")
+            << "drivers = wave\n[general]\nperiod_size = 64\n[wave]\nfile = " << kWave.string() << "\n";
+        return setenv("ALSOFT_CONF", (kDir / "alsoft.conf").c_str(), 1) == 0 &&
+               setenv("ALSOFT_DRIVERS", "wave", 1) == 0;
+    }();
+    return ready;
+}
+
+class RemoveWaveFolder : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(kDir, ec);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveWaveFolder);
+
+struct Rendered {
+    std::vector<float> mono;  // the channels averaged
+    int rate = 0;
+    float peak = 0;  // the largest sample of any channel; past 1 a player's output clips
+};
+
+Rendered ReadWave() {
+    Rendered r;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(kWave.c_str(), SFM_READ, &info);
+    if (!f) return r;
+    std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
+    sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
+    sf_close(f);
+    r.rate = info.samplerate;
+    for (sf_count_t i = 0; i < got * info.channels; ++i)
+        r.peak = std::max(r.peak, std::fabs(frames[static_cast<size_t>(i)]));
+    r.mono.resize(static_cast<size_t>(got));
+    for (sf_count_t i = 0; i < got; ++i) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; ++c)
+            sum += frames[static_cast<size_t>(i) * info.channels + c];
+        r.mono[static_cast<size_t>(i)] = sum / info.channels;
+    }
+    return r;
+}
+
+// The loudest 50 ms of the rendering.
+float PeakWindowRms(const Rendered& r) {
+    const size_t window = static_cast<size_t>(r.rate / 20);
+    float best = 0;
+    for (size_t start = 0; start + window <= r.mono.size(); start += window / 2) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += r.mono[i] * r.mono[i];
+        best = std::max(best, static_cast<float>(std::sqrt(sum / window)));
+    }
+    return best;
+}
+
+// Amplitude of one frequency over the whole rendering (Goertzel, Hann window so that one tone does not
+// leak into another's bin).
+float ToneAmplitude(const Rendered& r, float frequency) {
+    const double pi = 3.14159265358979;
+    const double w = 2 * pi * frequency / r.rate;
+    const double coeff = 2 * std::cos(w);
+    const size_t n = r.mono.size();
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * pi * i / (n - 1));
+        double s = r.mono[i] * hann + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    return static_cast<float>(4 * std::sqrt(std::max(power, 0.0)) / n);  // 4: Hann's gain of 1/2
+}
+
+class WaveOutputTest : public AudioFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(UseWaveBackEnd());
+        AudioFixture::SetUp();
+        ASSERT_TRUE(device_->isOpen());
+    }
+    // Closing the device finishes the file.
+    Rendered Finish() {
+        engine_->RemoveModule(device_.get());
+        EngineFixture::TearDown();
+        device_.reset();
+        return ReadWave();
+    }
+    void TearDown() override {
+        if (device_) AudioFixture::TearDown();
+    }
+
+    engine::AudioMixer mixer_{
+        {.groups = {{"Music"}, {"Effects"}},
+         .exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}}}};
+};
+
+constexpr float kEffectHz = 1000;
+constexpr float kMusicHz = 300;
+
+TEST_F(WaveOutputTest, PlayedEffectIsAudible) {
+    auto* effects = AddSource({.outputAudioMixerGroup = mixer_.FindGroup("Effects")});
+    effects->PlayOneShot(MakeTone("effect", 0.3f, kEffectHz));
+    PlayFor(0.5f);
+    Rendered r = Finish();
+    ASSERT_GT(r.mono.size(), static_cast<size_t>(r.rate / 4));
+    EXPECT_GT(PeakWindowRms(r), 0.1f);
+    EXPECT_GT(ToneAmplitude(r, kEffectHz), 0.05f);
+}
+
+TEST_F(WaveOutputTest, EffectsAtMinus80DecibelsAreSilentWhileMusicPlays) {
+    ASSERT_TRUE(mixer_.SetFloat("SFXControllerVolume", -80));
+    auto* effects = AddSource({.outputAudioMixerGroup = mixer_.FindGroup("Effects")});
+    auto* music = AddSource({.clip = MakeTone("music", 0.25f, kMusicHz),
+                             .outputAudioMixerGroup = mixer_.FindGroup("Music"),
+                             .loop = true});
+    music->Play();
+    effects->PlayOneShot(MakeTone("effect", 0.3f, kEffectHz));
+    PlayFor(0.5f);
+    Rendered r = Finish();
+    EXPECT_GT(PeakWindowRms(r), 0.1f) << "the music is heard";
+    EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.05f);
+    EXPECT_LT(ToneAmplitude(r, kEffectHz), 1e-4f) << "the effect is not";
+}
+
+// The game's loudest moment: a hit, a splash, a crack and a burst landing together over the music, each
+// at its table volume with both sliders at full, through the game's own mixer.
+TEST_F(WaveOutputTest, TheGamesLoudestEffectsTogetherStayBelowFullScale) {
+    engine::AudioMixer mixer(floe::GameMixerDef());
+    std::vector<std::string> problems;
+    const floe::AudioAsset table = floe::AssetController::ReadAudioAsset(
+        engine::Application::assetsPath() + "/data/audio.json", problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    ASSERT_TRUE(mixer.SetFloat("BGMControllerVolume", floe::AudioController::VolumeToDecibels(1)));
+    ASSERT_TRUE(mixer.SetFloat("SFXControllerVolume", floe::AudioController::VolumeToDecibels(1)));
+    const floe::BackgroundMusicData& track =
+        table.BackgroundMusicDictionary.at(floe::BackgroundMusicType::BackgroundMusic1);
+    auto* music = AddSource({.clip = track.AudioClip,
+                             .outputAudioMixerGroup = mixer.FindGroup("Music"),
+                             .volume = track.Volume,
+                             .loop = true});
+    music->Play();
+    PlayFor(0.3f);
+    using Sfx = floe::SoundEffectType;
+    for (Sfx kind :
+         {Sfx::PlayerHit, Sfx::Splash, Sfx::IceCrackWorsen, Sfx::SnowballImpact, Sfx::SnowballThrow}) {
+        const floe::SoundEffectData& effect = table.SoundEffectDictionary.at(kind);
+        ASSERT_TRUE(effect.AudioClip && !effect.AudioClip->empty());
+        AddSource({.outputAudioMixerGroup = mixer.FindGroup("Effects"), .volume = effect.Volume})
+            ->PlayOneShot(effect.AudioClip);
+    }
+    PlayFor(1.0f);
+    Rendered r = Finish();
+    EXPECT_GT(PeakWindowRms(r), 0.05f) << "the moment is heard";
+    EXPECT_LT(r.peak, 1.0f) << "the mix passed full scale";
+}
+
+// A tone written to a file long enough to be streamed rather than held whole.
+engine::AudioClipPtr StreamedTone(const std::string& name, float seconds, float frequency) {
+    const int rate = 44100;
+    const fs::path path = kDir / (name + ".wav");
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return nullptr;
+    const int frames = static_cast<int>(seconds * rate);
+    std::vector<float> data(static_cast<size_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i)
+        data[2 * static_cast<size_t>(i)] = data[2 * static_cast<size_t>(i) + 1] =
+            0.5f * std::sin(2.0f * 3.14159265f * frequency * i / rate);
+    sf_writef_float(f, data.data(), frames);
+    sf_close(f);
+    const float saved = engine::AudioClip::streamingThreshold();
+    engine::AudioClip::SetStreamingThreshold(seconds / 2);
+    engine::AudioClipPtr clip = engine::AudioClip::Load(path.string());
+    engine::AudioClip::SetStreamingThreshold(saved);
+    return clip;
+}
+
+// The quietest 50 ms between `from` and `to` seconds of the rendering.
+float QuietestWindowRms(const Rendered& r, float from, float to) {
+    const size_t window = static_cast<size_t>(r.rate / 20);
+    const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+    float quietest = 1e9f;
+    for (size_t start = static_cast<size_t>(from * r.rate); start + window <= end; start += window / 2) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += r.mono[i] * r.mono[i];
+        quietest = std::min(quietest, static_cast<float>(std::sqrt(sum / window)));
+    }
+    return quietest;
+}
+
+TEST_F(WaveOutputTest, StreamedMusicPlaysWithoutGapsAcrossBuffersAndItsLoop) {
+    // 0.6 s loops twice in the second and a half played, and each pass spans three buffers.
+    auto clip = StreamedTone("streamed", 0.6f, kMusicHz);
+    ASSERT_TRUE(clip && clip->streamed());
+    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = mixer_.FindGroup("Music"), .loop = true});
+    music->Play();
+    PlayFor(1.5f);
+    EXPECT_TRUE(music->isPlaying());
+    Rendered r = Finish();
+    EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.2f);
+    EXPECT_GT(QuietestWindowRms(r, 0.1f, 1.4f), 0.2f) << "no silence between buffers or at the loop";
+}
+
+class LostOutputTest : public WaveOutputTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
+    const bool streamed = GetParam();
+    auto clip = streamed ? StreamedTone("lost", 0.5f, kMusicHz) : MakeTone("music", 0.25f, kMusicHz);
+    ASSERT_TRUE(clip && clip->streamed() == streamed);
+    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = mixer_.FindGroup("Music"), .loop = true});
+    music->Play();
+    PlayFor(0.1f);
+    LogCounter log;
+
+    // The wave writer disconnects its device when a write fails: cap the file size to make one fail.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit capped = saved;
+    capped.rlim_cur = 1;
+    setrlimit(RLIMIT_FSIZE, &capped);
+    for (int i = 0; i < 200 && device_->isOpen(); ++i)
+        PlayFor(0.01f);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_FALSE(device_->isOpen()) << "the output was never lost";
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(music->isPlaying()) << "the music keeps time while the output is gone";
+
+    int frames = 0;
+    for (; frames < 300 && !device_->isOpen(); ++frames)
+        PlayFor(0.01f);
+    ASSERT_TRUE(device_->isOpen()) << "not reopened after 3 s";
+    EXPECT_LT(frames, 150) << "reopening waits about a second";
+    ASSERT_NE(music->nativeSource(), 0u);
+    ALint state = 0;
+    alGetSourcei(music->nativeSource(), AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+
+    PlayFor(0.3f);
+    EXPECT_EQ(log.warnings(), 1);
+    Rendered r = Finish();  // the file the reopened device wrote
+    EXPECT_GT(ToneAmplitude(r, kMusicHz), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldAndStreamed, LostOutputTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Streamed" : "Held"; });
+
+}  // namespace
+}  // namespace floe::test

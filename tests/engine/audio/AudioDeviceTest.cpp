@@ -1,0 +1,128 @@
+// The device on OpenAL's null back end: what it gives, resets, pausing and muting.
+
+#include <AL/al.h>
+
+#include <cstdlib>
+
+#include "tests/support/AudioTestSupport.h"
+
+namespace floe::test {
+namespace {
+
+// Run directly (not through ctest) this binary must still never reach a real sound card.
+const bool kNullBackEnd = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
+
+ALint AlState(unsigned source) {
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+class AudioDeviceTest : public AudioFixture {};
+
+TEST_F(AudioDeviceTest, OpensWithTheSmallUpdateSizeAsked) {
+    ASSERT_TRUE(kNullBackEnd);
+    ASSERT_TRUE(device_->isOpen());
+    EXPECT_FALSE(device_->deviceName().empty());
+    const engine::AudioConfiguration c = device_->configuration();
+    EXPECT_GT(c.sampleRate, 0);
+    EXPECT_EQ(c.dspBufferSize, 64);
+}
+
+TEST_F(AudioDeviceTest, ResetChangesTheRateWhilePlayingSoundsGoOn) {
+    auto* music = AddSource({.clip = MakeTone("music", 0.5f), .loop = true});
+    music->Play();
+    PlayFor(0.1f);
+
+    engine::AudioConfiguration c = device_->configuration();
+    c.sampleRate = c.sampleRate == 48000 ? 32000 : 48000;
+    ASSERT_TRUE(device_->Reset(c));
+    EXPECT_EQ(device_->configuration().sampleRate, c.sampleRate);
+    EXPECT_GT(device_->configuration().dspBufferSize, 0);
+    EXPECT_EQ(AlState(music->nativeSource()), AL_PLAYING);
+    PlayFor(0.1f);
+    EXPECT_TRUE(music->isPlaying());
+
+    // Asking for what is already in force changes nothing.
+    EXPECT_TRUE(device_->Reset(device_->configuration()));
+}
+
+TEST_F(AudioDeviceTest, ResetToAMissingDeviceKeepsTimeAndComesBack) {
+    LogCounter log;
+    auto* music = AddSource({.clip = MakeTone("music", 0.3f), .loop = true});
+    auto* effect = AddSource({.clip = MakeTone("effect", 0.2f)});
+    music->Play();
+
+    engine::AudioConfiguration c = device_->configuration();
+    c.deviceName = "No Such Output";
+    EXPECT_FALSE(device_->Reset(c));
+    EXPECT_FALSE(device_->isOpen());
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(music->isPlaying());
+    effect->Play();
+    EXPECT_TRUE(effect->isPlaying());
+    PlayFor(0.4f);
+    EXPECT_FALSE(effect->isPlaying()) << "silent sources still end when their clip would";
+    EXPECT_TRUE(music->isPlaying());
+
+    c.deviceName.clear();
+    EXPECT_TRUE(device_->Reset(c));
+    ASSERT_NE(music->nativeSource(), 0u);
+    EXPECT_EQ(AlState(music->nativeSource()), AL_PLAYING) << "the music goes on on the new device";
+    EXPECT_FALSE(effect->isPlaying());
+    EXPECT_EQ(log.warnings(), 1);
+}
+
+TEST_F(AudioDeviceTest, PausedOutputHoldsEverySoundWhereItIs) {
+    auto* music = AddSource({.clip = MakeTone("music", 2.0f)});
+    auto* effects = AddSource();
+    music->Play();
+    PlayFor(0.1f);
+
+    device_->SetPaused(true);
+    effects->PlayOneShot(MakeTone("shot", 0.1f));
+    const float held = music->time();
+    PlayFor(0.3f);
+    EXPECT_NEAR(music->time(), held, 0.02f);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(effects->isPlaying()) << "a sound started while paused waits";
+
+    device_->SetPaused(false);
+    PlayFor(0.3f);
+    EXPECT_GT(music->time(), held + 0.15f);
+    EXPECT_FALSE(effects->isPlaying());
+}
+
+TEST_F(AudioDeviceTest, MutedOutputIsSilentButSoundsGoOn) {
+    auto* music = AddSource({.clip = MakeTone("music", 2.0f)});
+    music->Play();
+    device_->SetMuted(true);
+    ALfloat gain = -1;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.0f);
+    PlayFor(0.2f);
+    EXPECT_GT(music->time(), 0.1f);
+    device_->SetMuted(false);
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 1.0f);
+}
+
+TEST_F(AudioDeviceTest, MutingAndPausingSurviveAReopen) {
+    device_->SetMuted(true);
+    device_->SetPaused(true);
+    engine::AudioConfiguration c = device_->configuration();
+    c.deviceName = "No Such Output";
+    device_->Reset(c);
+    c.deviceName.clear();
+    ASSERT_TRUE(device_->Reset(c));
+    ALfloat gain = -1;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.0f);
+    auto* music = AddSource({.clip = MakeTone("music", 1.0f)});
+    music->Play();
+    PlayFor(0.2f);
+    EXPECT_LT(music->time(), 0.02f) << "still paused after the reopen";
+}
+
+}  // namespace
+}  // namespace floe::test

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Sha256.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using floe::SaveGameController;
+using floe::test::ReadFile;
+using floe::test::WriteFile;
+
+class SaveGameTest : public floe::test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Application::SetPersistentDataPath(dir_.str());
+        path_ = dir_.path() / "GameData.dat";
+    }
+    // A new controller, as at launch.
+    SaveGameController* Launch() {
+        if (controller_) {
+            engine::SceneObject::Destroy(controller_->sceneObject());
+            engine_->FlushDestroyed();
+        }
+        controller_ = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
+        return controller_;
+    }
+    std::string Text() const { return ReadFile(path_); }
+    // Replaces `from` with `to` in the file, leaving the digest as it was.
+    void Edit(const std::string& from, const std::string& to) {
+        std::string t = Text();
+        size_t at = t.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        t.replace(at, from.size(), to);
+        WriteFile(path_, t);
+    }
+
+    floe::test::TempDir dir_;
+    std::filesystem::path path_;
+    SaveGameController* controller_ = nullptr;
+};
+
+TEST_F(SaveGameTest, FirstLaunchWritesDefaultsThatPassTheirOwnCheck) {
+    Launch();
+    ASSERT_TRUE(std::filesystem::exists(path_));
+    const std::string text = Text();
+    auto data = floe::SaveGameData::FromJson(text, nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->Version, engine::Application::version());
+    EXPECT_TRUE(data->OwnShopItemArray[0]);
+    for (int i = 1; i < floe::kShopItemCount; ++i)
+        EXPECT_FALSE(data->OwnShopItemArray[i]);
+    EXPECT_EQ(data->HashOfContents.size(), 64u);
+    EXPECT_EQ(data->HashOfContents.find_first_not_of("0123456789abcdef"), std::string::npos);
+    // Keys in the record's order, HashOfContents last.
+    EXPECT_LT(text.find("\"Version\""), text.find("\"Score\""));
+    EXPECT_LT(text.find("\"OwnShopItemArray\""), text.find("\"AdAction\""));
+    EXPECT_EQ(text.rfind("\"HashOfContents\""), text.find("\"HashOfContents\""));
+    EXPECT_GT(text.find("\"HashOfContents\""), text.find("\"AdAction\""));
+
+    Launch();
+    EXPECT_FALSE(controller_->Hacked());
+}
+
+TEST_F(SaveGameTest, ValuesSurviveARelaunch) {
+    Launch()->SaveGameData().Coin = 42;
+    controller_->SaveGameData().GameOverScoreList = {5, 3};
+    controller_->SaveGameData().OwnShopItemArray[7] = true;
+    ASSERT_TRUE(controller_->SaveGame());
+    auto& d = Launch()->SaveGameData();
+    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_EQ(d.Coin, 42);
+    EXPECT_EQ(d.GameOverScoreList, (std::vector<int32_t>{5, 3}));
+    EXPECT_TRUE(d.OwnShopItemArray[7]);
+}
+
+TEST_F(SaveGameTest, DigestCoversTextUpToTheLastKey) {
+    // An ad action that itself says HashOfContents does not move the cut.
+    Launch()->SaveGameData().AdAction = "HashOfContents";
+    controller_->SaveGame();
+    std::string text = Text();
+    size_t cut = text.rfind("HashOfContents") + 14;
+    EXPECT_EQ(SaveGameController::ContentDigest(text),
+              engine::Sha256::HexDigest(std::string_view(text).substr(0, cut)));
+    Launch();
+    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_EQ(SaveGameController::ContentDigest("no key here"), engine::Sha256::HexDigest("no key here"));
+}
+
+TEST_F(SaveGameTest, TamperedFilesAreUsedButNeverWrittenAgain) {
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"coin edited", [this] { Edit("\"Coin\": 10", "\"Coin\": 99999"); }},
+        {"digest edited",
+         [this] {
+             std::string t = Text();
+             size_t at = t.rfind("\"HashOfContents\": \"") + 19;
+             t[at] = t[at] == 'a' ? 'b' : 'a';
+             WriteFile(path_, t);
+         }},
+        {"digest removed",
+         [this] {
+             std::string t = Text();
+             size_t comma = t.rfind(',');
+             WriteFile(path_, t.substr(0, comma) + "\n}\n");
+         }},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path_);
+        Launch()->SaveGameData().Coin = 10;
+        controller_->SaveGame();
+        edit();
+        const std::string tampered = Text();
+        Launch();
+        EXPECT_TRUE(controller_->Hacked());
+        if (name == "coin edited") {
+            EXPECT_EQ(controller_->SaveGameData().Coin, 99999);
+        }
+        controller_->SaveGameData().Coin = 1;
+        EXPECT_FALSE(controller_->SaveGame());
+        EXPECT_EQ(Text(), tampered);
+    }
+}
+
+TEST_F(SaveGameTest, HandWrittenFileWithCorrectDigestLoadsUnmodified) {
+    std::string text =
+        "{\n  \"Version\": \"" + engine::Application::version() +
+        "\",\n  \"Score\": 3,\n  \"HighScore\": 12,\n  \"GamePlayCounter\": 4,\n  \"GameOverScoreList\": [3, "
+        "12],\n"
+        "  \"AlphaModifier\": 0,\n  \"BackgroundMusicEnabled\": true,\n  \"SoundEffectsEnabled\": false,\n"
+        "  \"BackgroundMusicVolume\": 0.5,\n  \"SoundEffectsVolume\": 1,\n  \"VibrateEnabled\": true,\n"
+        "  \"TutorialEnabled\": false,\n  \"CrossPromotionUsedPidList\": [],\n  \"AgeRangeType\": 3,\n"
+        "  \"CCPAComplianceEnabled\": false,\n  \"UIRateGameEnabled\": true,\n  \"UIRateGameNextShowTime\": "
+        "0,\n"
+        "  \"Coin\": 77,\n  \"CurrentEquippedShopItem\": 2,\n  \"OwnShopItemArray\": [true, false, true";
+    for (int i = 3; i < 50; ++i)
+        text += ", false";
+    text += "],\n  \"AdAction\": \"\",\n  \"HashOfContents";
+    std::string digest = engine::Sha256::HexDigest(text);
+    WriteFile(path_, text + "\": \"" + digest + "\"\n}\n");
+    auto& d = Launch()->SaveGameData();
+    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_EQ(d.Coin, 77);
+    EXPECT_EQ(d.HighScore, 12);
+    EXPECT_FALSE(d.SoundEffectsEnabled);
+    EXPECT_FLOAT_EQ(d.BackgroundMusicVolume, 0.5f);
+    EXPECT_EQ(d.AgeRangeType, floe::AgeRangeType::EighteenAndOlder);
+    EXPECT_EQ(d.CurrentEquippedShopItem, 2);
+}
+
+TEST_F(SaveGameTest, OlderVersionKeepsProgressAndAsksThePrivacyQuestionsAgain) {
+    auto& first = Launch()->SaveGameData();
+    first.Coin = 30;
+    first.HighScore = 8;
+    first.OwnShopItemArray[4] = true;
+    first.AgeRangeType = floe::AgeRangeType::EighteenAndOlder;
+    first.CCPAComplianceEnabled = true;
+    first.UIRateGameEnabled = false;
+    controller_->SaveGame();
+    // Rewrite as an older version with a correct digest.
+    auto old = floe::SaveGameData::FromJson(Text(), nullptr);
+    old->Version = "0.9.0";
+    old->HashOfContents = SaveGameController::ContentDigest(old->ToJson());
+    WriteFile(path_, old->ToJson());
+
+    auto& d = Launch()->SaveGameData();
+    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_EQ(d.Coin, 30);
+    EXPECT_EQ(d.HighScore, 8);
+    EXPECT_TRUE(d.OwnShopItemArray[4]);
+    EXPECT_EQ(d.AgeRangeType, floe::AgeRangeType::None);
+    EXPECT_FALSE(d.CCPAComplianceEnabled);
+    EXPECT_TRUE(d.UIRateGameEnabled);
+}
+
+TEST_F(SaveGameTest, DamagedFileIsSetAsideAndReplacedByAFreshSave) {
+    for (const std::string damaged : {"not json at all", "[1, 2, 3]", "", "{\"Coin\": "}) {
+        SCOPED_TRACE(damaged);
+        WriteFile(path_, damaged);
+        std::filesystem::remove(dir_.path() / "GameData.dat.damaged");
+        engine::Log::SetEchoToStderr(false);
+        auto& d = Launch()->SaveGameData();
+        engine::Log::SetEchoToStderr(true);
+        EXPECT_FALSE(controller_->Hacked());
+        EXPECT_EQ(d.Coin, 0);
+        EXPECT_EQ(ReadFile(dir_.path() / "GameData.dat.damaged"), damaged);
+        EXPECT_TRUE(floe::SaveGameData::FromJson(Text(), nullptr));
+    }
+}
+
+// Damaged saves in a row are each kept for recovery, never one over another; once every kept name is
+// taken the damaged file stays where it is and nothing is written over it.
+TEST_F(SaveGameTest, DamagedSavesInARowAreEachKept) {
+    const int kept = SaveGameController::kKeptDamagedSaves;
+    auto damagedText = [](int i) { return "damaged save number " + std::to_string(i); };
+    engine::SceneObject::Create("Log")->AddComponent<floe::DebugFile>(floe::DebugFile::Def{200});
+    engine::Log::SetEchoToStderr(false);
+    for (int i = 0; i <= kept; ++i) {
+        SCOPED_TRACE(i);
+        WriteFile(path_, damagedText(i));
+        const size_t logged = ReadFile(dir_.path() / "Debug.dat").size();
+        Launch();
+        const std::string said = ReadFile(dir_.path() / "Debug.dat").substr(logged);
+        for (int j = 0; j <= std::min(i, kept - 1); ++j) {
+            EXPECT_EQ(ReadFile(SaveGameController::DamagedPath(path_.string(), j)), damagedText(j))
+                << "damaged save " << j;
+        }
+        if (i < kept) {
+            const std::string aside = SaveGameController::DamagedPath(path_.string(), i);
+            EXPECT_NE(said.find("kept as " + aside), std::string::npos) << said;
+            EXPECT_FALSE(controller_->FileKept());
+            EXPECT_TRUE(floe::SaveGameData::FromJson(Text(), nullptr)) << "a fresh save in its place";
+        } else {
+            EXPECT_TRUE(controller_->FileKept());
+            EXPECT_NE(said.find("already " + std::to_string(kept) + " damaged saves"), std::string::npos)
+                << said;
+            controller_->SaveGameData().Coin = 3;
+            EXPECT_FALSE(controller_->SaveGame());
+            EXPECT_EQ(Text(), damagedText(i)) << "the newest damaged save was written over";
+            EXPECT_FALSE(std::filesystem::exists(SaveGameController::DamagedPath(path_.string(), kept)));
+        }
+    }
+    engine::Log::SetEchoToStderr(true);
+}
+
+// A save cut short by a crash leaves its temporary file; the next launch clears it, and only it.
+TEST_F(SaveGameTest, TheTemporaryFileOfACrashedSaveIsClearedAtLaunch) {
+    Launch()->SaveGame();
+    const std::string before = Text();
+    WriteFile(dir_.path() / "GameData.dat.tmp.Q7xk2a", "half a save");
+    WriteFile(dir_.path() / "elsewhere.txt", "keep");
+    std::filesystem::create_symlink(dir_.path() / "elsewhere.txt", dir_.path() / "GameData.dat.tmp.L1nk00");
+    Launch();
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GameData.dat.tmp.Q7xk2a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "GameData.dat.tmp.L1nk00"));
+    EXPECT_EQ(ReadFile(dir_.path() / "elsewhere.txt"), "keep");
+    EXPECT_EQ(Text(), before);
+}
+
+TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
+    Launch()->SaveGame();
+    std::string t = Text();
+    auto swap = [&](const std::string& from, const std::string& to) {
+        t.replace(t.find(from), from.size(), to);
+    };
+    swap("\"CurrentEquippedShopItem\": 0", "\"CurrentEquippedShopItem\": 73");
+    swap("\"Coin\": 0", "\"Coin\": \"lots\"");
+    swap("\"AgeRangeType\": 0", "\"AgeRangeType\": 9");
+    WriteFile(path_, t);
+    engine::Log::SetEchoToStderr(false);
+    auto& d = Launch()->SaveGameData();
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_TRUE(controller_->Hacked());  // an edited file is still an edited file
+    EXPECT_EQ(d.CurrentEquippedShopItem, 0);
+    EXPECT_EQ(d.Coin, 0);
+    EXPECT_EQ(d.AgeRangeType, floe::AgeRangeType::None);
+
+    std::vector<std::string> mends;
+    auto shortList = floe::SaveGameData::FromJson("{\"OwnShopItemArray\": [true, true]}", &mends);
+    ASSERT_TRUE(shortList);
+    EXPECT_TRUE(shortList->OwnShopItemArray[1]);
+    EXPECT_FALSE(shortList->OwnShopItemArray[49]);
+    EXPECT_FALSE(mends.empty());
+}
+
+TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndTheGameGoesOn) {
+    Launch()->SaveGameData().Coin = 5;
+    controller_->SaveGame();
+    const std::string before = Text();
+    // The data folder moved away and a regular file put in its place: the write fails even for root,
+    // like a read-only or full disk does, and the game must not take the file for a folder to remake.
+    const std::filesystem::path away = dir_.path().string() + ".away";
+    std::filesystem::rename(dir_.path(), away);
+    WriteFile(dir_.path(), "not a folder");
+    controller_->SaveGameData().Coin = 6;
+    EXPECT_FALSE(controller_->SaveGame());
+    EXPECT_EQ(ReadFile(dir_.path()), "not a folder");
+    std::filesystem::remove(dir_.path());
+    std::filesystem::rename(away, dir_.path());
+    EXPECT_EQ(Text(), before);
+    EXPECT_TRUE(controller_->SaveGame());
+    EXPECT_EQ(floe::SaveGameData::FromJson(Text(), nullptr)->Coin, 6);
+}
+
+TEST_F(SaveGameTest, MissingFileInUnwritableFolderStaysInMemoryWithoutLooping) {
+    // A folder under a regular file can never be made, not even by root (the tests run as root, which
+    // a read-only mode bit would not stop).
+    WriteFile(dir_.path() / "not-a-folder", "x");
+    const std::filesystem::path folder = dir_.path() / "not-a-folder" / "data";
+    engine::Application::SetPersistentDataPath(folder.string());
+    engine::Log::SetEchoToStderr(false);
+    auto& d = Launch()->SaveGameData();
+    EXPECT_EQ(d.Coin, 0);
+    EXPECT_FALSE(controller_->Hacked());
+    d.Coin = 12;
+    EXPECT_FALSE(controller_->SaveGame()) << "a save that reached no disk is not reported as done";
+    engine::Log::SetEchoToStderr(true);
+    EXPECT_EQ(controller_->SaveGameData().Coin, 12) << "the progress stays in memory";
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// A process killed at any moment of a save leaves the previous record or the new one, never a damaged or
+// missing file.
+TEST_F(SaveGameTest, KilledDuringSavesTheFileIsAlwaysWhole) {
+    Launch()->SaveGame();
+    std::mt19937 rng(7);
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t i = 1;; ++i) {
+                controller_->SaveGameData().Coin = i;
+                controller_->SaveGame();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const std::string text = Text();
+        auto data = floe::SaveGameData::FromJson(text, nullptr);
+        ASSERT_TRUE(data) << "round " << round << " left: " << text.substr(0, 80);
+        EXPECT_EQ(SaveGameController::ContentDigest(text), data->HashOfContents) << "round " << round;
+        EXPECT_GE(data->Coin, 0);
+    }
+}
+
+}  // namespace

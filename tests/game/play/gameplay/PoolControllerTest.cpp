@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+// Counts every heap allocation of this test binary, so the warm-pool test can see one.
+#include "bench/support/CountingAllocator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/play/gameplay/PoolController.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using engine::SceneObject;
+using floe::PoolController;
+using floe::PoolParticleType;
+using floe::PoolType;
+
+class PoolControllerTest : public floe::test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        inPlay_ = SceneObject::Create("In play");
+    }
+    PoolController* Make(int amount, bool canGrow, int particleAmount = 1, bool excludeSnowballs = false) {
+        PoolController::Def def;
+        def.pools.push_back({PoolType::Penguin, floe::PoolData::Of(&penguin_, amount, canGrow)});
+        def.pools.push_back({PoolType::Snowball, floe::PoolData::Of(&snowball_, amount, canGrow)});
+        def.particlePools.push_back(
+            {PoolParticleType::Spawn, floe::PoolParticleData::Of(&puff_, particleAmount)});
+        if (excludeSnowballs) {
+            def.excludeObjectsFromReturnAllPoolMethod = true;
+            def.excludedObjectsFromPoolList = {PoolType::Snowball};
+        }
+        return SceneObject::Create("Pools")->AddComponent<PoolController>(std::move(def));
+    }
+    // Takes an object the way every caller does: activate it and move it out of the container.
+    SceneObject* Take(PoolController* pools, PoolType type) {
+        SceneObject* o = pools->GetPooledObject(type);
+        if (o) {
+            o->SetActive(true);
+            o->SetParent(inPlay_, true);
+        }
+        return o;
+    }
+
+    engine::Prefab penguin_{"Penguin", [](SceneObject* p) { return SceneObject::Create("Penguin", p); }};
+    engine::Prefab snowball_{"Snowball", [](SceneObject* p) { return SceneObject::Create("Snowball", p); }};
+    engine::Prefab puff_{"Puff", [](SceneObject* p) {
+                             SceneObject* o = SceneObject::Create("Puff", p);
+                             engine::ParticleSystem::Def d;
+                             d.bursts = {{0, 5, 5}};
+                             d.startLifetime = 0.5f;
+                             o->AddComponent<engine::ParticleSystem>(d);
+                             return o;
+                         }};
+    SceneObject* inPlay_ = nullptr;
+};
+
+TEST_F(PoolControllerTest, ContainersAndCopiesAreNamedAndIdle) {
+    PoolController* pools = Make(2, true);
+    SceneObject* root = pools->sceneObject();
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->GetChild(0)->name(), "Penguin Container");
+    EXPECT_EQ(root->GetChild(1)->name(), "Snowball Container");
+    EXPECT_EQ(root->GetChild(2)->name(), "Spawn Particle Container");
+    EXPECT_EQ(root->GetChild(0)->GetChild(0)->name(), "Pool Penguin (0)");
+    EXPECT_FALSE(root->GetChild(0)->GetChild(0)->activeSelf());
+    SceneObject* particle = root->GetChild(2)->GetChild(0);
+    EXPECT_EQ(particle->name(), "Pool Particle System Spawn (0)");
+    EXPECT_TRUE(particle->activeSelf());
+    Tick(3);
+    EXPECT_FALSE(particle->GetComponent<engine::ParticleSystem>()->isPlaying());
+}
+
+TEST_F(PoolControllerTest, GrowsByOneCopyPerEmptyRequestAndReusesReturns) {
+    PoolController* pools = Make(3, true);
+    std::vector<SceneObject*> taken;
+    for (int i = 0; i < 4; ++i)
+        taken.push_back(Take(pools, PoolType::Penguin));
+    EXPECT_EQ(taken[3]->name(), "Pool Penguin (3)");
+    EXPECT_EQ(pools->Pool(PoolType::Penguin)->PooledGameObjectList.size(), 4u);
+    pools->ReturnPooledObject(PoolType::Penguin, taken[1]);
+    EXPECT_FALSE(taken[1]->activeSelf());
+    EXPECT_EQ(Take(pools, PoolType::Penguin), taken[1]);
+    EXPECT_EQ(pools->Pool(PoolType::Penguin)->PooledGameObjectList.size(), 4u);
+}
+
+TEST_F(PoolControllerTest, FixedPoolRunsDryAndUnmovedObjectsComeBackAgain) {
+    PoolController* pools = Make(1, false);
+    SceneObject* first = pools->GetPooledObject(PoolType::Penguin);
+    // Not re-parented: still free, so the next request yields it again.
+    EXPECT_EQ(pools->GetPooledObject(PoolType::Penguin), first);
+    first->SetParent(inPlay_);
+    EXPECT_EQ(pools->GetPooledObject(PoolType::Penguin), nullptr);
+}
+
+TEST_F(PoolControllerTest, ReturnAllHonoursTheExclusionListAndLeavesFreeObjectsAlone) {
+    PoolController* pools = Make(2, true, 1, true);
+    SceneObject* penguin = Take(pools, PoolType::Penguin);
+    SceneObject* snowball = Take(pools, PoolType::Snowball);
+    pools->ReturnAllPooledObjects();
+    EXPECT_EQ(penguin->parent(), pools->Pool(PoolType::Penguin)->ContainerTransform);
+    EXPECT_FALSE(penguin->activeSelf());
+    EXPECT_EQ(snowball->parent(), inPlay_);  // excluded: keeps flying
+    pools->ReturnAllPooledObjects(PoolType::Snowball);
+    EXPECT_FALSE(snowball->activeSelf());
+    // Returning an already free object keeps it free and inactive.
+    pools->ReturnPooledObject(PoolType::Snowball, snowball);
+    EXPECT_FALSE(snowball->activeSelf());
+    EXPECT_EQ(snowball->parent(), pools->Pool(PoolType::Snowball)->ContainerTransform);
+}
+
+TEST_F(PoolControllerTest, BusyParticlePoolShowsNothingButAddsAnIdleSystem) {
+    PoolController* pools = Make(1, true, 1);
+    pools->PlayParticleSystemAtLocation(PoolParticleType::Spawn, {3, 4, 0});
+    const auto* pool = pools->ParticlePool(PoolParticleType::Spawn);
+    ASSERT_EQ(pool->ParticleSystemList.size(), 1u);
+    EXPECT_TRUE(pool->ParticleSystemList[0]->isPlaying());
+    EXPECT_EQ(pool->ParticleTransformList[0]->transform().position(), engine::Vector3(3, 4, 0));
+
+    pools->PlayParticleSystemAtLocation(PoolParticleType::Spawn, {1, 1, 0});
+    ASSERT_EQ(pool->ParticleSystemList.size(), 2u);
+    EXPECT_FALSE(pool->ParticleSystemList[1]->isPlaying());
+    EXPECT_EQ(pool->ParticleTransformList[1]->name(), "Pool Particle System Spawn (1)");
+    pools->PlayParticleSystemAtLocation(PoolParticleType::Spawn, {1, 1, 0});
+    EXPECT_TRUE(pool->ParticleSystemList[1]->isPlaying());
+
+    Tick();
+    pools->ReturnAllPooledParticleSystems();
+    for (auto* s : pool->ParticleSystemList) {
+        EXPECT_FALSE(s->isPlaying());
+        EXPECT_EQ(s->particleCount(), 0);
+    }
+}
+
+TEST_F(PoolControllerTest, WarmPoolsAllocateNothingWhileCyclingObjects) {
+    PoolController* pools = Make(4, true);
+    for (int i = 0; i < 3; ++i)
+        pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
+    const auto warm = pools->Pool(PoolType::Snowball)->PooledGameObjectList;
+    const size_t objects = engine_->objectCount();
+    const size_t allocationsBefore = floe::bench::AllocationCount();
+    for (int i = 0; i < 1000; ++i)
+        pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
+    EXPECT_EQ(floe::bench::AllocationCount() - allocationsBefore, 0u) << "heap allocations while cycling";
+    EXPECT_EQ(pools->Pool(PoolType::Snowball)->PooledGameObjectList, warm) << "the same objects go round";
+    EXPECT_EQ(engine_->objectCount(), objects);
+}
+
+}  // namespace

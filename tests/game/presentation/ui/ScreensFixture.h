@@ -1,0 +1,84 @@
+#pragma once
+// The game's real screens, built by BuildScreens in a fresh engine with a save file in a temporary
+// folder, a real game controller and a log file; drawn headless by the software renderer at a chosen
+// size, and driven by real SDL mouse and key events through the event pump and the event system.
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/render/Renderer.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/play/game_flow/GameController.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/presentation/ui/UIScreen.h"
+#include "scenes/ScreensBuilder.h"
+#include "tests/support/TestSupport.h"
+
+namespace floe::test {
+
+class ScreensFixture : public EngineFixture {
+  protected:
+    ScreensFixture();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the screens (and the controllers they call) in a view of width x height pixels, then runs
+    // the first frame.
+    void Build(const ScreensDef& def = {}, int width = 540, int height = 960);
+
+    UIController& ui() { return *refs_.controller; }
+    std::vector<UIType> Stack() const { return refs_.controller->UIStack(); }
+    // Lines the game wrote to Debug.dat, without their date and level.
+    std::vector<std::string> LogMessages() const;
+    int CountInLog(const std::string& message) const;
+
+    // ---- real input
+    engine::SceneObject* Find(const std::string& name) const;
+    // A mouse press and release at the centre of the named object, one frame each.
+    void ClickOn(const std::string& name);
+    void ClickAt(engine::Vector2 viewPoint);
+    void PressKey(SDL_Scancode key);
+    void WindowEvent(SDL_WindowEventID event);
+    // Start pressed on a plugged-in gamepad, then released.
+    void PressGamepadStart();
+    // The centre of the object in view pixels (origin bottom-left).
+    engine::Vector2 ScreenCentre(const std::string& name) const;
+    bool OnScreen(const std::string& name) const;
+
+    // A screen with nothing of its own but the screen protocol, standing for one another developer builds
+    // (the shop, the tutorial), drawn among the full screens; handed to the controller. Its objects are
+    // "<name> Screen" and "<name> Panel".
+    UIScreen* AddPlainScreen(UIType type, const std::string& name);
+    // A save file as the game writes it (digest and version included); write it before Build.
+    void WriteSave(SaveGameData data);
+    // A save file whose digest does not match, as an edited one would be; write it before Build.
+    void WriteTamperedSave(int32_t coins);
+
+    // Draws the current frame; the caller frees it.
+    SDL_Surface* Draw();
+
+    TempDir dir_;
+    // Runs inside the scene's construction, before the screens are built (the ads, in the game's order).
+    std::function<void()> beforeScreens_;
+    // The game controller's designer values: a red warning colour, gold for the currency, a reward of 50.
+    GameController::Def gameDef_;
+    ScreensReferences refs_;
+    SaveGameController* save_ = nullptr;
+    GameController* game_ = nullptr;
+    std::unique_ptr<engine::GameWindow> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::EventPump pump_;
+
+  private:
+    std::string previousDataPath_;
+    bool modulesAdded_ = false;
+};
+
+}  // namespace floe::test

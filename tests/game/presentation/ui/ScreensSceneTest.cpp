@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "game/kit/diagnostics/DebugFile.h"
+#include "game/play/game_flow/GameController.h"
+#include "game/play/game_flow/SaveGameController.h"
+#include "game/presentation/ui/UIAnimator.h"
+#include "scenes/ScreensBuilder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using floe::UIType;
+
+// The screens as a scene's build makes them, loaded by the scene manager; loading the scene again keeps
+// the one controller (and its screens) of the first load.
+class ScreensSceneTest : public floe::test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        previous_ = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(dir_.str());
+        engine_->sceneManager().Register(
+            {"Screens",
+             [](engine::Scene&) {
+                 engine::SceneObject::Create("Debug")->AddComponent<floe::DebugFile>();
+                 engine::SceneObject::Create("Save")->AddComponent<floe::SaveGameController>();
+                 engine::SceneObject::Create("Game")->AddComponent<floe::GameController>();
+                 floe::BuildScreens();
+             },
+             {}});
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        engine::Application::SetPersistentDataPath(previous_);
+    }
+    floe::test::TempDir dir_;
+    std::string previous_;
+};
+
+TEST_F(ScreensSceneTest, ASceneBuiltWithTheScreensOpensOnTheMainMenuAndKeepsOneController) {
+    engine_->sceneManager().LoadScene("Screens");
+    Tick();
+    floe::UIController* ui = floe::UIController::Instance();
+    ASSERT_TRUE(ui);
+    EXPECT_EQ(ui->UIStack(), (std::vector<UIType>{UIType::Display, UIType::MainMenu}));
+
+    engine_->sceneManager().LoadScene("Screens");
+    Tick(2);
+    EXPECT_EQ(floe::UIController::Instance(), ui);
+    std::vector<floe::UIController*> controllers;
+    engine_->FindObjectsOfType(controllers, true);
+    EXPECT_EQ(controllers.size(), 1u);
+    std::vector<floe::UIAnimator*> animators;
+    engine_->FindObjectsOfType(animators, true);
+    EXPECT_EQ(animators.size(), 8u) << "one animator per screen, of the first load only";
+    EXPECT_EQ(ui->ActiveUI(), UIType::MainMenu);
+}
+
+}  // namespace
