@@ -6,8 +6,8 @@
 namespace floe {
 
 double FrameStats::Percentile(double p) const {
-    if (samples_.empty()) return 0;
-    std::vector<float> sorted = samples_;
+    if (_samples.empty()) return 0;
+    std::vector<float> sorted = _samples;
     std::sort(sorted.begin(), sorted.end());
     double rank = std::ceil(std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
     size_t index = rank < 1 ? 0 : static_cast<size_t>(rank) - 1;
@@ -15,7 +15,7 @@ double FrameStats::Percentile(double p) const {
 }
 
 double FrameStats::Max() const {
-    return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end());
+    return _samples.empty() ? 0 : *std::max_element(_samples.begin(), _samples.end());
 }
 
 }  // namespace floe

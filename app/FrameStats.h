@@ -9,15 +9,15 @@ namespace floe {
 
 class FrameStats {
   public:
-    FrameStats() { samples_.reserve(1 << 16); }
-    void Add(double milliseconds) { samples_.push_back(static_cast<float>(milliseconds)); }
-    size_t count() const { return samples_.size(); }
+    FrameStats() { _samples.reserve(1 << 16); }
+    void Add(double milliseconds) { _samples.push_back(static_cast<float>(milliseconds)); }
+    size_t count() const { return _samples.size(); }
     // Nearest-rank percentile (0..100) of the recorded frames; 0 with none.
     double Percentile(double p) const;
     double Max() const;
 
   private:
-    std::vector<float> samples_;
+    std::vector<float> _samples;
 };
 
 }  // namespace floe

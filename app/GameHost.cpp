@@ -96,14 +96,14 @@ struct SdlSession {
 class SilentWhileHidden final : public engine::EngineModule {
   public:
     explicit SilentWhileHidden(engine::AudioDevice& device)
-        : subscription_(engine::WindowSignals::OnVisibilityChanged(
+        : _subscription(engine::WindowSignals::OnVisibilityChanged(
               [&device](bool visible) { device.SetPaused(!visible); })) {}
-    ~SilentWhileHidden() override { engine::WindowSignals::Unsubscribe(subscription_); }
+    ~SilentWhileHidden() override { engine::WindowSignals::Unsubscribe(_subscription); }
     SilentWhileHidden(const SilentWhileHidden&) = delete;
     SilentWhileHidden& operator=(const SilentWhileHidden&) = delete;
 
   private:
-    int subscription_;
+    int _subscription;
 };
 
 // Error and exception lines of the session: the game's log file holds its own errors and the exceptions

@@ -117,14 +117,14 @@ BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMicrosecond);
 // The game as the host runs it (see app/GameHost.cpp), with the bot playing, on a private data folder.
 class LiveSession {
   public:
-    LiveSession(Target target, bool draw) : display_(target) {
-        if (!display_.window) {
-            error_ = display_.error;
+    LiveSession(Target target, bool draw) : _display(target) {
+        if (!_display.window) {
+            _error = _display.error;
             return;
         }
-        folder_ = fs::temp_directory_path() / ("floe-bench-live-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        engine::Application::SetPersistentDataPath(folder_.string());
+        _folder = fs::temp_directory_path() / ("floe-bench-live-" + std::to_string(::getpid()));
+        fs::create_directories(_folder);
+        engine::Application::SetPersistentDataPath(_folder.string());
         WriteAnsweredSave();
         std::vector<std::string> warnings;
         floe::HostSettings::Load(engine::Application::dataPath() + "/settings.json", "", &warnings);
@@ -141,42 +141,42 @@ class LiveSession {
         engine::Application::SetForceOffline(true);  // no feed request leaves the machine
         engine::Application::SetOpenURLEnabled(false);
 
-        pump_ = std::make_unique<engine::EventPump>(display_.window.get());
-        renderer_ = std::make_unique<engine::Renderer>(*display_.window);
-        renderer_->SetDrawEnabled(draw);
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->AddModule(pump_.get());
+        _pump = std::make_unique<engine::EventPump>(_display.window.get());
+        _renderer = std::make_unique<engine::Renderer>(*_display.window);
+        _renderer->SetDrawEnabled(draw);
+        _engine = std::make_unique<engine::Engine>();
+        _engine->AddModule(_pump.get());
         floe::HostSetup setup = floe::GameHostSetup();
-        modules_ = setup.installModules(*engine_);
-        engine_->AddModule(renderer_.get());
+        _modules = setup.installModules(*_engine);
+        _engine->AddModule(_renderer.get());
         engine::Application::SetPlaying(true);
-        setup.registerScenes(engine_->sceneManager());
-        if (!engine_->sceneManager().LoadScene(setup.firstScene))
-            error_ = "the first scene is not registered";
+        setup.registerScenes(_engine->sceneManager());
+        if (!_engine->sceneManager().LoadScene(setup.firstScene))
+            _error = "the first scene is not registered";
     }
     ~LiveSession() {
-        if (engine_) {
+        if (_engine) {
             engine::Application::SetPlaying(false);
-            engine_->UnloadAllScenes();
-            while (!modules_.empty()) {
-                engine_->RemoveModule(modules_.back().get());
-                modules_.pop_back();
+            _engine->UnloadAllScenes();
+            while (!_modules.empty()) {
+                _engine->RemoveModule(_modules.back().get());
+                _modules.pop_back();
             }
-            engine_.reset();
+            _engine.reset();
         }
-        renderer_.reset();
-        pump_.reset();
+        _renderer.reset();
+        _pump.reset();
         std::error_code ec;
-        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        if (!_folder.empty()) fs::remove_all(_folder, ec);
     }
 
-    const std::string& error() const { return error_; }
-    std::string rendererName() const { return display_.window ? display_.window->rendererName() : ""; }
+    const std::string& error() const { return _error; }
+    std::string rendererName() const { return _display.window ? _display.window->rendererName() : ""; }
     static bool Playing() {
         const floe::WorldController* world = floe::WorldController::Instance();
         return world && world->GamePlaying();
     }
-    void Tick() { engine_->Tick(kStep); }
+    void Tick() { _engine->Tick(kStep); }
     // Ticks until a run is live; false if none is within `frames`.
     bool WaitForPlay(int frames) {
         for (int i = 0; i < frames && !Playing(); ++i)
@@ -192,16 +192,16 @@ class LiveSession {
         d.AgeRangeType = floe::AgeRangeType::EighteenAndOlder;
         d.TutorialEnabled = false;
         d.HashOfContents = floe::SaveGameController::ContentDigest(d.ToJson());
-        engine::FileIO::WriteTextAtomically((folder_ / "GameData.dat").string(), d.ToJson());
+        engine::FileIO::WriteTextAtomically((_folder / "GameData.dat").string(), d.ToJson());
     }
 
-    Display display_;
-    fs::path folder_;
-    std::unique_ptr<engine::EventPump> pump_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::vector<std::unique_ptr<engine::EngineModule>> modules_;
-    std::string error_;
+    Display _display;
+    fs::path _folder;
+    std::unique_ptr<engine::EventPump> _pump;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<engine::Engine> _engine;
+    std::vector<std::unique_ptr<engine::EngineModule>> _modules;
+    std::string _error;
 };
 
 void BM_LivePlay(benchmark::State& state, Target target, bool draw) {

@@ -60,16 +60,16 @@ struct Mover {
 
 class Arena {
   public:
-    Arena() : world_() {
+    Arena() : _world() {
         Log::SetEchoToStderr(false);
-        world_.IgnoreLayerCollision(6, 7, true);
+        _world.IgnoreLayerCollision(6, 7, true);
         Engine::ConstructionScope scope;
-        movers_.push_back({Walker("Player", Rigidbody2D::BodyType::Dynamic, 0.4f, 0), 2.0f, 0.7f, 0});
+        _movers.push_back({Walker("Player", Rigidbody2D::BodyType::Dynamic, 0.4f, 0), 2.0f, 0.7f, 0});
         for (int i = 0; i < 4; ++i)
-            movers_.push_back(
+            _movers.push_back(
                 {Walker("Penguin", Rigidbody2D::BodyType::Kinematic, 0.4f, 7), 3.0f + i, 0.5f, i * 1.5f});
         for (int i = 0; i < 12; ++i)
-            movers_.push_back({Walker("Snowball", Rigidbody2D::BodyType::Kinematic, 0.15f, i % 2 ? 6 : 7),
+            _movers.push_back({Walker("Snowball", Rigidbody2D::BodyType::Kinematic, 0.15f, i % 2 ? 6 : 7),
                                1.0f + 0.5f * i, 2.5f, i * 0.5f});
         for (int i = 0; i < 8; ++i)
             Fixed("IceCrack", {-6.0f + 1.7f * i, (i % 3) - 1.0f}, {1.5f, 1.5f});
@@ -82,14 +82,14 @@ class Arena {
     }
 
     void Step() {
-        time_ += 0.02f;
-        for (const Mover& m : movers_) {
-            float a = m.phase + m.speed * time_;
+        _time += 0.02f;
+        for (const Mover& m : _movers) {
+            float a = m.phase + m.speed * _time;
             m.object->transform().SetPosition({m.radius * std::cos(a), m.radius * std::sin(a) * 1.3f, 0});
         }
-        world_.FixedStep(0.02f);
+        _world.FixedStep(0.02f);
     }
-    int touchingPairs() const { return world_.triggerPairCount(); }
+    int touchingPairs() const { return _world.triggerPairCount(); }
 
   private:
     SceneObject* Walker(const char* tag, Rigidbody2D::BodyType type, float radius, int layer) {
@@ -110,9 +110,9 @@ class Arena {
         o->AddComponent<ContactCounter>();
     }
 
-    PhysicsWorld2D world_;
-    std::vector<Mover> movers_;
-    float time_ = 0;
+    PhysicsWorld2D _world;
+    std::vector<Mover> _movers;
+    float _time = 0;
 };
 
 void BM_ArenaStep(benchmark::State& state) {

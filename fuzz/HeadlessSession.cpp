@@ -33,19 +33,19 @@ HeadlessSession::HeadlessSession(bool withHttp) {
     def.headless = true;
     def.width = 270;
     def.height = 480;
-    window_ = engine::GameWindow::Create(def);
-    FuzzSupport::Check(window_ != nullptr, "no headless surface");
-    engine_ = std::make_unique<engine::Engine>();
-    pump_ = std::make_unique<engine::EventPump>(window_.get());
-    renderer_ = std::make_unique<engine::Renderer>(*window_);
-    engine_->AddModule(pump_.get());
-    if (withHttp) http_ = std::make_unique<engine::HttpClient>(engine_.get());
-    engine_->AddModule(renderer_.get());
+    _window = engine::GameWindow::Create(def);
+    FuzzSupport::Check(_window != nullptr, "no headless surface");
+    _engine = std::make_unique<engine::Engine>();
+    _pump = std::make_unique<engine::EventPump>(_window.get());
+    _renderer = std::make_unique<engine::Renderer>(*_window);
+    _engine->AddModule(_pump.get());
+    if (withHttp) _http = std::make_unique<engine::HttpClient>(_engine.get());
+    _engine->AddModule(_renderer.get());
 }
 
 void HeadlessSession::Tick(int frames) {
     for (int i = 0; i < frames; ++i)
-        engine_->Tick(1.0f / 60.0f);
+        _engine->Tick(1.0f / 60.0f);
 }
 
 }  // namespace floe::fuzz

@@ -19,17 +19,17 @@ namespace floe::fuzz {
 class HeadlessSession {
   public:
     static HeadlessSession& Get(bool withHttp);
-    engine::Engine& engine() { return *engine_; }
-    engine::Renderer& renderer() { return *renderer_; }
+    engine::Engine& engine() { return *_engine; }
+    engine::Renderer& renderer() { return *_renderer; }
     void Tick(int frames = 1);
 
   private:
     explicit HeadlessSession(bool withHttp);
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::EventPump> pump_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::HttpClient> http_;
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::EventPump> _pump;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<engine::HttpClient> _http;
+    std::unique_ptr<engine::Engine> _engine;
 };
 
 }  // namespace floe::fuzz

@@ -34,29 +34,29 @@ namespace {
 class FeedServer {
   public:
     FeedServer() {
-        server_.Get("/adb", [this](const httplib::Request&, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
+        _server.Get("/adb", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(_mutex);
             res.status = 200;
-            res.set_content(reply_, "application/json");
+            res.set_content(_reply, "application/json");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        FuzzSupport::Check(port_ > 0, "the loopback feed server could not bind");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        FuzzSupport::Check(_port > 0, "the loopback feed server could not bind");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
     }
     void SetReply(std::string reply) {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
+        std::lock_guard lock(_mutex);
+        _reply = std::move(reply);
     }
     std::string Url() const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/adb?d={dataobject}&p=u&size=320x50&type=1";
+        return "http://127.0.0.1:" + std::to_string(_port) + "/adb?d={dataobject}&p=u&size=320x50&type=1";
     }
 
   private:
-    httplib::Server server_;
-    std::mutex mutex_;
-    std::string reply_;
-    int port_ = 0;
-    std::thread thread_;
+    httplib::Server _server;
+    std::mutex _mutex;
+    std::string _reply;
+    int _port = 0;
+    std::thread _thread;
 };
 
 }  // namespace

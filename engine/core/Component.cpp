@@ -13,9 +13,9 @@ namespace engine {
 Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (object_) object_->MarkLayoutDirty();
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_object) _object->MarkLayoutDirty();
     if (Engine* e = Engine::Current()) e->OnComponentEnabledChanged(this);
 }
 

@@ -35,34 +35,34 @@ class Component {
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    SceneObject* sceneObject() const { return object_; }
-    Transform& transform() const { return object_->transform(); }
-    RectTransform* rectTransform() const { return object_->rectTransform(); }
-    bool enabled() const { return enabled_; }
+    SceneObject* sceneObject() const { return _object; }
+    Transform& transform() const { return _object->transform(); }
+    RectTransform* rectTransform() const { return _object->rectTransform(); }
+    bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
-    bool isDestroyed() const { return destroyed_; }
+    bool isActiveAndEnabled() const { return _enabled && _object && _object->activeInHierarchy(); }
+    bool isDestroyed() const { return _destroyed; }
     // Readable type name for logs ("PlayerController").
     std::string TypeName() const;
 
     template <class T>
     T* GetComponent() const {
-        return object_->GetComponent<T>();
+        return _object->GetComponent<T>();
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        return object_->GetComponentInChildren<T>(includeInactive);
+        return _object->GetComponentInChildren<T>(includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {
-        return object_->GetComponentInParent<T>();
+        return _object->GetComponentInParent<T>();
     }
 
     // Type facts that the UI passes keep per component, so that a tree walked every frame asks each
     // component its type once in its life rather than on every walk (engine/ui/ComponentKinds.h).
     // 0 until first asked.
-    uint16_t cachedKinds() const { return cachedKinds_; }
-    void SetCachedKinds(uint16_t kinds) const { cachedKinds_ = kinds; }
+    uint16_t cachedKinds() const { return _cachedKinds; }
+    void SetCachedKinds(uint16_t kinds) const { _cachedKinds = kinds; }
 
     // Timed routines run after Update each frame; see Routine.h.
     RoutineHandle StartRoutine(Routine routine);
@@ -79,7 +79,7 @@ class Component {
   protected:
     // A value that layout passes read changed (a label's text, a group's spacing): lays out again.
     void MarkLayoutDirty() const {
-        if (object_) object_->MarkLayoutDirty();
+        if (_object) _object->MarkLayoutDirty();
     }
 
     virtual void Awake() {}
@@ -98,15 +98,15 @@ class Component {
     friend class SceneObject;
     friend class ComponentHooks;
 
-    SceneObject* object_ = nullptr;
-    size_t registryIndex_ = 0;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
-    bool destroyed_ = false;
-    mutable uint16_t cachedKinds_ = 0;
+    SceneObject* _object = nullptr;
+    size_t _registryIndex = 0;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _enabledNotified = false;  // OnEnable delivered and OnDisable not yet
+    bool _destroyed = false;
+    mutable uint16_t _cachedKinds = 0;
 };
 
 // The engine's and physics bridge's door to the protected hooks.
@@ -129,14 +129,14 @@ T* SceneObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
-    for (auto& c : components_)
+    for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
     return nullptr;
 }
 
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
-    for (auto& c : components_)
+    for (auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
 }
 
@@ -144,7 +144,7 @@ template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (SceneObject* child : children_)
+    for (SceneObject* child : _children)
         if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
@@ -153,13 +153,13 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     GetComponents<T>(out);
-    for (SceneObject* child : children_)
+    for (SceneObject* child : _children)
         child->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>
 T* SceneObject::GetComponentInParent() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
+    for (const SceneObject* o = this; o; o = o->_parent)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
 }

@@ -9,56 +9,56 @@
 namespace engine {
 
 Engine::Engine() {
-    if (current_) Log::Error("A second Engine was created; the newest one is now current");
-    current_ = this;
-    Time::s_ = Time::State{};
-    activeSceneOwned_ = std::make_unique<Scene>("Untitled");
-    activeScene_ = activeSceneOwned_.get();
-    persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    if (_current) Log::Error("A second Engine was created; the newest one is now current");
+    _current = this;
+    Time::_s = Time::State{};
+    _activeSceneOwned = std::make_unique<Scene>("Untitled");
+    _activeScene = _activeSceneOwned.get();
+    _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
 // Owned modules first, then the added ones. By index: a module may be made (Own) or added during a hook.
 template <class F>
 void Engine::ForEachModule(F&& call) {
-    for (size_t i = 0; i < owned_.size(); ++i)
-        call(*owned_[i].module);
-    for (size_t i = 0; i < modules_.size(); ++i)
-        call(*modules_[i]);
+    for (size_t i = 0; i < _owned.size(); ++i)
+        call(*_owned[i].module);
+    for (size_t i = 0; i < _modules.size(); ++i)
+        call(*_modules[i]);
 }
 
 void Engine::UnloadAllScenes() {
-    routines_.Clear();
+    _routines.Clear();
     ForEachModule([](EngineModule& m) { m.OnUnloadAll(); });
-    while (!activeScene_->roots_.empty())
-        DestroyImmediate(activeScene_->roots_.back());
-    while (!persistentScene_->roots_.empty())
-        DestroyImmediate(persistentScene_->roots_.back());
-    destroyObjects_.clear();
-    destroyComponents_.clear();
+    while (!_activeScene->_roots.empty())
+        DestroyImmediate(_activeScene->_roots.back());
+    while (!_persistentScene->_roots.empty())
+        DestroyImmediate(_persistentScene->_roots.back());
+    _destroyObjects.clear();
+    _destroyComponents.clear();
 }
 
 Engine::~Engine() {
-    shuttingDown_ = true;
+    _shuttingDown = true;
     UnloadAllScenes();
-    routines_.Clear();
+    _routines.Clear();
     // Again, for what the OnDestroys of the unloaded objects started.
     ForEachModule([](EngineModule& m) { m.OnUnloadAll(); });
-    if (current_ == this) current_ = nullptr;
+    if (_current == this) _current = nullptr;
     // Newest first: a module may lean on the ones made before it.
-    while (!owned_.empty()) {
-        std::unique_ptr<EngineModule> module = std::move(owned_.back().module);
-        owned_.pop_back();
+    while (!_owned.empty()) {
+        std::unique_ptr<EngineModule> module = std::move(_owned.back().module);
+        _owned.pop_back();
         module.reset();
     }
 }
 
 void Engine::AddModule(EngineModule* module) {
-    if (module && std::find(modules_.begin(), modules_.end(), module) == modules_.end())
-        modules_.push_back(module);
+    if (module && std::find(_modules.begin(), _modules.end(), module) == _modules.end())
+        _modules.push_back(module);
 }
 
 void Engine::RemoveModule(EngineModule* module) {
-    modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
+    _modules.erase(std::remove(_modules.begin(), _modules.end(), module), _modules.end());
 }
 
 // ---- objects and components -------------------------------------------------------------------------
@@ -66,120 +66,120 @@ void Engine::RemoveModule(EngineModule* module) {
 SceneObject* Engine::CreateObject(std::string name, bool rect, SceneObject* parent) {
     std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name), rect));
     SceneObject* o = owned.get();
-    if (!freeSlots_.empty()) {
-        o->slot_ = freeSlots_.back();
-        freeSlots_.pop_back();
-        objects_[o->slot_] = std::move(owned);
+    if (!_freeSlots.empty()) {
+        o->_slot = _freeSlots.back();
+        _freeSlots.pop_back();
+        _objects[o->_slot] = std::move(owned);
     } else {
-        o->slot_ = objects_.size();
-        objects_.push_back(std::move(owned));
+        o->_slot = _objects.size();
+        _objects.push_back(std::move(owned));
     }
-    if (parent && !parent->pendingDestroy_) {
-        o->parent_ = parent;
-        o->scene_ = parent->scene_;
-        parent->children_.push_back(o);
+    if (parent && !parent->_pendingDestroy) {
+        o->_parent = parent;
+        o->_scene = parent->_scene;
+        parent->_children.push_back(o);
         parent->MarkLayoutDirty();
-        o->activeInHierarchy_ = parent->activeInHierarchy_;
+        o->_activeInHierarchy = parent->_activeInHierarchy;
     } else {
-        o->scene_ = activeScene_;
-        activeScene_->roots_.push_back(o);
+        o->_scene = _activeScene;
+        _activeScene->_roots.push_back(o);
     }
     return o;
 }
 
 const std::vector<Component*>& Engine::TypeListFor(const void* key, bool (*matches)(const Component*)) const {
-    for (const auto& list : typeLists_)
+    for (const auto& list : _typeLists)
         if (list->key == key) return list->components;
     auto list = std::make_unique<TypeList>();
     list->key = key;
     list->matches = matches;
-    for (Component* c : registry_)
+    for (Component* c : _registry)
         if (c && matches(c)) list->components.push_back(c);
-    typeLists_.push_back(std::move(list));
-    return typeLists_.back()->components;
+    _typeLists.push_back(std::move(list));
+    return _typeLists.back()->components;
 }
 
 void Engine::ForgetInTypeLists(Component* c) {
-    for (const auto& list : typeLists_)
+    for (const auto& list : _typeLists)
         if (list->matches(c)) std::erase(list->components, c);
 }
 
 void Engine::RegisterComponent(Component* c) {
-    c->registryIndex_ = registry_.size();
-    registry_.push_back(c);
-    for (const auto& list : typeLists_)
+    c->_registryIndex = _registry.size();
+    _registry.push_back(c);
+    for (const auto& list : _typeLists)
         if (list->matches(c)) list->components.push_back(c);
-    ++liveComponents_;
-    if (constructionDepth_ > 0) {
-        pendingAwake_.push_back(c);
+    ++_liveComponents;
+    if (_constructionDepth > 0) {
+        _pendingAwake.push_back(c);
         return;
     }
-    if (c->object_->activeInHierarchy_ && !c->object_->pendingDestroy_) Activate(c);
+    if (c->_object->_activeInHierarchy && !c->_object->_pendingDestroy) Activate(c);
 }
 
-Engine::ConstructionScope::ConstructionScope() : start_(Engine::Current()->pendingAwake_.size()) {
-    ++Engine::Current()->constructionDepth_;
+Engine::ConstructionScope::ConstructionScope() : _start(Engine::Current()->_pendingAwake.size()) {
+    ++Engine::Current()->_constructionDepth;
 }
 
 Engine::ConstructionScope::~ConstructionScope() {
     Engine* e = Engine::Current();
-    if (--e->constructionDepth_ > 0) return;
+    if (--e->_constructionDepth > 0) return;
     // Awake and OnEnable in creation order, now that every designer value of the tree is set. Inside a
     // running wake-up only this scope's own components: the earlier ones must wait for the Awake that
     // opened this scope to finish (a later screen reads what an earlier controller's Awake made).
-    const size_t from = e->wakingDepth_ > 0 ? start_ : 0;
-    ++e->wakingDepth_;
-    for (size_t i = from; i < e->pendingAwake_.size(); ++i) {
-        Component* c = e->pendingAwake_[i];
-        if (c->destroyed_ || c->awoken_) continue;
-        if (c->object_->activeInHierarchy_ && !c->object_->pendingDestroy_) e->Activate(c);
+    const size_t from = e->_wakingDepth > 0 ? _start : 0;
+    ++e->_wakingDepth;
+    for (size_t i = from; i < e->_pendingAwake.size(); ++i) {
+        Component* c = e->_pendingAwake[i];
+        if (c->_destroyed || c->_awoken) continue;
+        if (c->_object->_activeInHierarchy && !c->_object->_pendingDestroy) e->Activate(c);
     }
-    --e->wakingDepth_;
-    if (from < e->pendingAwake_.size())
-        e->pendingAwake_.erase(e->pendingAwake_.begin() + static_cast<std::ptrdiff_t>(from),
-                               e->pendingAwake_.end());
+    --e->_wakingDepth;
+    if (from < e->_pendingAwake.size())
+        e->_pendingAwake.erase(e->_pendingAwake.begin() + static_cast<std::ptrdiff_t>(from),
+                               e->_pendingAwake.end());
 }
 
 // Brings a component whose object is active up to date: Awake once, then OnEnable if enabled.
 void Engine::Activate(Component* c) {
-    if (!c->awoken_) {
-        c->awoken_ = true;
+    if (!c->_awoken) {
+        c->_awoken = true;
         detail::GuardedCall(*c, "Awake", [c] { c->Awake(); });
     }
-    if (c->destroyed_ || c->object_->pendingDestroy_ || !c->object_->activeInHierarchy_) return;
-    if (c->enabled_ && !c->enabledNotified_) {
-        c->enabledNotified_ = true;
+    if (c->_destroyed || c->_object->_pendingDestroy || !c->_object->_activeInHierarchy) return;
+    if (c->_enabled && !c->_enabledNotified) {
+        c->_enabledNotified = true;
         detail::GuardedCall(*c, "OnEnable", [c] { c->OnEnable(); });
-        if (!c->started_ && !c->startQueued_) {
-            c->startQueued_ = true;
-            startQueue_.push_back(c);
+        if (!c->_started && !c->_startQueued) {
+            c->_startQueued = true;
+            _startQueue.push_back(c);
         }
     }
 }
 
 void Engine::Deactivate(Component* c, bool objectDeactivated) {
-    if (c->enabledNotified_) {
-        c->enabledNotified_ = false;
+    if (c->_enabledNotified) {
+        c->_enabledNotified = false;
         detail::GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
     }
-    if (objectDeactivated) routines_.StopAll(c);
+    if (objectDeactivated) _routines.StopAll(c);
 }
 
 std::vector<Component*>& Engine::Scratch() {
-    if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
-    std::vector<Component*>& v = scratch_[scratchDepth_++];
+    if (_scratchDepth == _scratch.size()) _scratch.emplace_back();
+    std::vector<Component*>& v = _scratch[_scratchDepth++];
     v.clear();
     return v;
 }
 
 void Engine::ReleaseScratch() {
-    --scratchDepth_;
+    --_scratchDepth;
 }
 
 void Engine::CollectComponents(SceneObject* root, std::vector<Component*>& out) {
-    for (auto& c : root->components_)
+    for (auto& c : root->_components)
         out.push_back(c.get());
-    for (SceneObject* child : root->children_)
+    for (SceneObject* child : root->_children)
         CollectComponents(child, out);
 }
 
@@ -188,10 +188,10 @@ void Engine::OnActiveChanged(SceneObject* root) {
     CollectComponents(root, list);
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->destroyed_) continue;
-        if (c->object_->activeInHierarchy_) {
-            if (constructionDepth_ > 0 && !c->awoken_) continue;  // woken when construction ends
-            if (!c->object_->pendingDestroy_) Activate(c);
+        if (c->_destroyed) continue;
+        if (c->_object->_activeInHierarchy) {
+            if (_constructionDepth > 0 && !c->_awoken) continue;  // woken when construction ends
+            if (!c->_object->_pendingDestroy) Activate(c);
         } else {
             Deactivate(c, true);
         }
@@ -200,9 +200,9 @@ void Engine::OnActiveChanged(SceneObject* root) {
 }
 
 void Engine::OnComponentEnabledChanged(Component* c) {
-    if (c->destroyed_ || !c->object_->activeInHierarchy_) return;
-    if (c->enabled_) {
-        if (constructionDepth_ > 0 && !c->awoken_) return;
+    if (c->_destroyed || !c->_object->_activeInHierarchy) return;
+    if (c->_enabled) {
+        if (_constructionDepth > 0 && !c->_awoken) return;
         Activate(c);
     } else {
         Deactivate(c, false);
@@ -215,40 +215,40 @@ void Engine::OnLayerChanged(SceneObject* object) {
 
 void Engine::QueueDestroy(SceneObject* object) {
     // Always deferred, even outside a frame: the caller may be in the middle of the object's own hooks.
-    if (object->pendingDestroy_) return;
+    if (object->_pendingDestroy) return;
     object->MarkLayoutDirty();
     std::vector<SceneObject*> stack{object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        o->pendingDestroy_ = true;
-        for (SceneObject* c : o->children_)
+        o->_pendingDestroy = true;
+        for (SceneObject* c : o->_children)
             stack.push_back(c);
     }
-    destroyObjects_.push_back(object);
+    _destroyObjects.push_back(object);
 }
 
 void Engine::QueueDestroy(Component* component) {
-    if (component->destroyed_) return;
-    component->destroyed_ = true;
-    component->object_->MarkLayoutDirty();
-    destroyComponents_.push_back(component);
+    if (component->_destroyed) return;
+    component->_destroyed = true;
+    component->_object->MarkLayoutDirty();
+    _destroyComponents.push_back(component);
 }
 
 void Engine::FreeComponent(Component* c) {
-    c->destroyed_ = true;
+    c->_destroyed = true;
     Deactivate(c, true);
-    if (c->awoken_) detail::GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
-    routines_.StopAll(c);
-    if (c->startQueued_)
-        startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
-    pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), c), pendingAwake_.end());
-    registry_[c->registryIndex_] = nullptr;
-    registryHasHoles_ = true;
+    if (c->_awoken) detail::GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+    _routines.StopAll(c);
+    if (c->_startQueued)
+        _startQueue.erase(std::remove(_startQueue.begin(), _startQueue.end(), c), _startQueue.end());
+    _pendingAwake.erase(std::remove(_pendingAwake.begin(), _pendingAwake.end(), c), _pendingAwake.end());
+    _registry[c->_registryIndex] = nullptr;
+    _registryHasHoles = true;
     ForgetInTypeLists(c);
-    --liveComponents_;
-    c->object_->MarkLayoutDirty();
-    auto& owned = c->object_->components_;
+    --_liveComponents;
+    c->_object->MarkLayoutDirty();
+    auto& owned = c->_object->_components;
     auto it = std::find_if(owned.begin(), owned.end(), [c](const auto& p) { return p.get() == c; });
     if (it != owned.end()) owned.erase(it);
 }
@@ -261,142 +261,142 @@ void Engine::DestroyImmediate(SceneObject* object) {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        o->pendingDestroy_ = true;
-        for (SceneObject* c : o->children_)
+        o->_pendingDestroy = true;
+        for (SceneObject* c : o->_children)
             stack.push_back(c);
     }
     for (Component* c : list) {
-        if (c->enabledNotified_) {
-            c->enabledNotified_ = false;
+        if (c->_enabledNotified) {
+            c->_enabledNotified = false;
             detail::GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
     for (Component* c : list) {
-        if (!c->destroyed_ && c->awoken_) detail::GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
-        c->destroyed_ = true;
-        routines_.StopAll(c);
+        if (!c->_destroyed && c->_awoken) detail::GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        c->_destroyed = true;
+        _routines.StopAll(c);
     }
     // Detach from the parent or the scene's roots.
-    if (object->parent_) object->parent_->MarkLayoutDirty();
+    if (object->_parent) object->_parent->MarkLayoutDirty();
     std::vector<SceneObject*>& siblings =
-        object->parent_ ? object->parent_->children_ : object->scene_->roots_;
+        object->_parent ? object->_parent->_children : object->_scene->_roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
-    object->parent_ = nullptr;
+    object->_parent = nullptr;
     FreeObjectTree(object);
 }
 
 void Engine::FreeObjectTree(SceneObject* object) {
-    for (SceneObject* child : object->children_) {
-        child->parent_ = nullptr;
+    for (SceneObject* child : object->_children) {
+        child->_parent = nullptr;
         FreeObjectTree(child);
     }
-    object->children_.clear();
+    object->_children.clear();
     ForEachModule([object](EngineModule& m) { m.OnObjectDestroyed(object); });
-    for (auto& c : object->components_) {
+    for (auto& c : object->_components) {
         Component* raw = c.get();
-        if (raw->startQueued_)
-            startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), raw), startQueue_.end());
-        registry_[raw->registryIndex_] = nullptr;
-        registryHasHoles_ = true;
+        if (raw->_startQueued)
+            _startQueue.erase(std::remove(_startQueue.begin(), _startQueue.end(), raw), _startQueue.end());
+        _registry[raw->_registryIndex] = nullptr;
+        _registryHasHoles = true;
         ForgetInTypeLists(raw);
-        --liveComponents_;
+        --_liveComponents;
     }
-    if (!pendingAwake_.empty()) {
-        pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
-                                           [object](Component* c) { return c->object_ == object; }),
-                            pendingAwake_.end());
+    if (!_pendingAwake.empty()) {
+        _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(),
+                                           [object](Component* c) { return c->_object == object; }),
+                            _pendingAwake.end());
     }
-    object->components_.clear();
-    size_t slot = object->slot_;
-    objects_[slot].reset();
-    freeSlots_.push_back(slot);
+    object->_components.clear();
+    size_t slot = object->_slot;
+    _objects[slot].reset();
+    _freeSlots.push_back(slot);
 }
 
 void Engine::MoveToPersistent(SceneObject* root) {
-    if (root->scene_ == persistentScene_.get()) return;
-    auto& roots = root->scene_->roots_;
+    if (root->_scene == _persistentScene.get()) return;
+    auto& roots = root->_scene->_roots;
     roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
-    persistentScene_->roots_.push_back(root);
-    root->SetSceneRecursive(persistentScene_.get());
+    _persistentScene->_roots.push_back(root);
+    root->SetSceneRecursive(_persistentScene.get());
 }
 
 void Engine::CompactRegistry() {
-    if (!registryHasHoles_) return;
+    if (!_registryHasHoles) return;
     size_t out = 0;
-    for (size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
+    for (size_t i = 0; i < _registry.size(); ++i) {
+        Component* c = _registry[i];
         if (!c) continue;
-        c->registryIndex_ = out;
-        registry_[out++] = c;
+        c->_registryIndex = out;
+        _registry[out++] = c;
     }
-    registry_.resize(out);
-    registryHasHoles_ = false;
+    _registry.resize(out);
+    _registryHasHoles = false;
 }
 
 // ---- the frame --------------------------------------------------------------------------------------
 
 void Engine::Tick(float realDeltaSeconds) {
-    Time::State& t = Time::s_;
+    Time::State& t = Time::_s;
     float unscaled = std::clamp(realDeltaSeconds, 0.0f, t.maxDelta);
     t.unscaledDelta = unscaled;
     t.delta = unscaled * t.timeScale;
     t.time += t.delta;
     t.unscaledTime += unscaled;
     ++t.frameCount;
-    inFrame_ = true;
+    _inFrame = true;
 
     ForEachModule([](EngineModule& m) { m.PollEvents(); });
 
     // Fixed steps follow scaled time: none while paused. Long stalls run at most a few steps.
-    fixedAccumulator_ += t.delta;
+    _fixedAccumulator += t.delta;
     int steps = 0;
-    while (fixedAccumulator_ >= t.fixedDelta - 1e-7 && steps < 8) {
-        fixedAccumulator_ -= t.fixedDelta;
+    while (_fixedAccumulator >= t.fixedDelta - 1e-7 && steps < 8) {
+        _fixedAccumulator -= t.fixedDelta;
         ++steps;
         ForEachModule([&t](EngineModule& m) { m.FixedStep(t.fixedDelta); });
     }
-    if (steps == 8) fixedAccumulator_ = 0;
+    if (steps == 8) _fixedAccumulator = 0;
 
     RunStarts();
     RunUpdates();
-    routines_.Tick();
+    _routines.Tick();
     ForEachModule([&t](EngineModule& m) { m.AfterRoutines(t.delta, t.unscaledDelta); });
     RunLateUpdates();
     ForEachModule([](EngineModule& m) { m.Render(); });
     EndOfFrame();
-    inFrame_ = false;
+    _inFrame = false;
 }
 
 void Engine::RunStarts() {
     // Components enabled during a Start get theirs in the same pass, before the first Update.
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
-        c->startQueued_ = false;
-        if (c->destroyed_ || c->started_) continue;
-        if (!c->isActiveAndEnabled() || c->object_->pendingDestroy_) continue;  // queued again when enabled
-        c->started_ = true;
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i];
+        c->_startQueued = false;
+        if (c->_destroyed || c->_started) continue;
+        if (!c->isActiveAndEnabled() || c->_object->_pendingDestroy) continue;  // queued again when enabled
+        c->_started = true;
         detail::GuardedCall(*c, "Start", [c] { c->Start(); });
     }
-    startQueue_.clear();
+    _startQueue.clear();
 }
 
 void Engine::RunUpdates() {
-    const size_t count = registry_.size();
+    const size_t count = _registry.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_ ||
-            c->object_->pendingDestroy_)
+        Component* c = _registry[i];
+        if (!c || !c->_started || !c->_enabled || c->_destroyed || !c->_object->_activeInHierarchy ||
+            c->_object->_pendingDestroy)
             continue;
         detail::GuardedCall(*c, "Update", [c] { c->Update(); });
     }
 }
 
 void Engine::RunLateUpdates() {
-    const size_t count = registry_.size();
+    const size_t count = _registry.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = registry_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->object_->activeInHierarchy_ ||
-            c->object_->pendingDestroy_)
+        Component* c = _registry[i];
+        if (!c || !c->_started || !c->_enabled || c->_destroyed || !c->_object->_activeInHierarchy ||
+            c->_object->_pendingDestroy)
             continue;
         detail::GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
@@ -416,17 +416,17 @@ void Engine::EndOfFrame() {
 
 void Engine::ProcessDestroyQueue() {
     // OnDestroy may destroy more; keep going until nothing is left.
-    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         std::vector<Component*> comps;
-        comps.swap(destroyComponents_);
+        comps.swap(_destroyComponents);
         for (Component* c : comps)
-            if (!c->object_->pendingDestroy_) FreeComponent(c);
+            if (!c->_object->_pendingDestroy) FreeComponent(c);
         std::vector<SceneObject*> objs;
-        objs.swap(destroyObjects_);
+        objs.swap(_destroyObjects);
         for (SceneObject* o : objs) {
             // A child whose ancestor is destroyed in the same batch goes with it.
             bool underAnother = false;
-            for (SceneObject* p = o->parent_; p; p = p->parent_)
+            for (SceneObject* p = o->_parent; p; p = p->_parent)
                 if (std::find(objs.begin(), objs.end(), p) != objs.end()) underAnother = true;
             if (!underAnother) DestroyImmediate(o);
         }
@@ -436,12 +436,12 @@ void Engine::ProcessDestroyQueue() {
 // ---- scenes -----------------------------------------------------------------------------------------
 
 bool Engine::RequestSceneLoad(const std::string& name) {
-    if (!sceneManager_.Has(name)) {
+    if (!_sceneManager.Has(name)) {
         Log::Error("Scene '" + name + "' is not registered");
         return false;
     }
-    if (inFrame_) {
-        pendingSceneLoad_ = name;
+    if (_inFrame) {
+        _pendingSceneLoad = name;
     } else {
         SwitchScene(name);
     }
@@ -449,62 +449,62 @@ bool Engine::RequestSceneLoad(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::RequestSceneLoadAsync(const std::string& name) {
-    if (!sceneManager_.Has(name)) {
+    if (!_sceneManager.Has(name)) {
         Log::Error("Scene '" + name + "' is not registered");
         return nullptr;
     }
-    asyncLoad_ = std::make_shared<AsyncOperation>();
-    asyncLoad_->sceneName_ = name;
-    return asyncLoad_;
+    _asyncLoad = std::make_shared<AsyncOperation>();
+    _asyncLoad->_sceneName = name;
+    return _asyncLoad;
 }
 
 void Engine::ProcessSceneLoads() {
-    if (!pendingSceneLoad_.empty()) {
+    if (!_pendingSceneLoad.empty()) {
         std::string name;
-        name.swap(pendingSceneLoad_);
+        name.swap(_pendingSceneLoad);
         SwitchScene(name);
     }
-    if (!asyncLoad_) return;
-    AsyncOperation& op = *asyncLoad_;
-    const SceneDefinition* def = sceneManager_.Find(op.sceneName_);
+    if (!_asyncLoad) return;
+    AsyncOperation& op = *_asyncLoad;
+    const SceneDefinition* def = _sceneManager.Find(op._sceneName);
     if (!def) {
-        asyncLoad_.reset();
+        _asyncLoad.reset();
         return;
     }
     const size_t total = def->preload.size();
-    if (op.nextStep_ < total) {
+    if (op._nextStep < total) {
         bool finished = true;
         try {
-            finished = def->preload[op.nextStep_]();
+            finished = def->preload[op._nextStep]();
         } catch (const std::exception& ex) {
             Log::Exception(ex.what(), "SceneManager.Preload ()");
         }
-        if (finished) ++op.nextStep_;
+        if (finished) ++op._nextStep;
     }
-    op.progress_ = total == 0 ? 0.9f : 0.9f * static_cast<float>(op.nextStep_) / static_cast<float>(total);
-    if (op.nextStep_ >= total && op.allowActivation_) {
-        std::shared_ptr<AsyncOperation> keep = asyncLoad_;
-        asyncLoad_.reset();
-        SwitchScene(op.sceneName_);
-        op.progress_ = 1;
-        op.done_ = true;
+    op._progress = total == 0 ? 0.9f : 0.9f * static_cast<float>(op._nextStep) / static_cast<float>(total);
+    if (op._nextStep >= total && op._allowActivation) {
+        std::shared_ptr<AsyncOperation> keep = _asyncLoad;
+        _asyncLoad.reset();
+        SwitchScene(op._sceneName);
+        op._progress = 1;
+        op._done = true;
     }
 }
 
 void Engine::SwitchScene(const std::string& name) {
-    const SceneDefinition* def = sceneManager_.Find(name);
+    const SceneDefinition* def = _sceneManager.Find(name);
     if (!def) return;
     std::string sceneName = def->name;
     auto build = def->build;
-    while (!activeScene_->roots_.empty())
-        DestroyImmediate(activeScene_->roots_.back());
-    activeSceneOwned_ = std::make_unique<Scene>(sceneName);
-    activeScene_ = activeSceneOwned_.get();
-    Time::s_.levelLoadTime = Time::s_.time;
+    while (!_activeScene->_roots.empty())
+        DestroyImmediate(_activeScene->_roots.back());
+    _activeSceneOwned = std::make_unique<Scene>(sceneName);
+    _activeScene = _activeSceneOwned.get();
+    Time::_s.levelLoadTime = Time::_s.time;
     {
         ConstructionScope scope;
         try {
-            if (build) build(*activeScene_);
+            if (build) build(*_activeScene);
         } catch (const std::exception& ex) {
             Log::Exception(ex.what(), "SceneManager.Build (" + sceneName + ")");
         }
@@ -514,13 +514,13 @@ void Engine::SwitchScene(const std::string& name) {
 // ---- scene manager and prefabs -----------------------------------------------------------------------
 
 void SceneManager::Register(SceneDefinition definition) {
-    for (auto& d : definitions_) {
+    for (auto& d : _definitions) {
         if (d.name == definition.name) {
             d = std::move(definition);
             return;
         }
     }
-    definitions_.push_back(std::move(definition));
+    _definitions.push_back(std::move(definition));
 }
 
 bool SceneManager::Has(const std::string& name) const {
@@ -528,7 +528,7 @@ bool SceneManager::Has(const std::string& name) const {
 }
 
 const SceneDefinition* SceneManager::Find(const std::string& name) const {
-    for (auto& d : definitions_)
+    for (auto& d : _definitions)
         if (d.name == name) return &d;
     return nullptr;
 }
@@ -546,14 +546,14 @@ Scene* SceneManager::activeScene() const {
 }
 
 SceneObject* Prefab::Instantiate(SceneObject* parent) const {
-    if (!builder_) {
-        Log::Error("Prefab '" + name_ + "' has nothing to build");
+    if (!_builder) {
+        Log::Error("Prefab '" + _name + "' has nothing to build");
         return nullptr;
     }
     SceneObject* root = nullptr;
     {
         Engine::ConstructionScope scope;
-        root = builder_(parent);
+        root = _builder(parent);
         if (root) root->SetPrefab(this);
     }
     return root;

@@ -36,17 +36,17 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current() { return current_; }
+    static Engine* Current() { return _current; }
 
     // Runs one frame of `realDeltaSeconds` unscaled time.
     void Tick(float realDeltaSeconds);
-    bool inFrame() const { return inFrame_; }
+    bool inFrame() const { return _inFrame; }
 
     // Modules added here are not owned; they must be removed (or outlive the engine) before they are
     // destroyed. Owned modules are not in this list.
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
-    const std::vector<EngineModule*>& modules() const { return modules_; }
+    const std::vector<EngineModule*>& modules() const { return _modules; }
 
     // The engine's own module of type T, made on first use and destroyed with the engine (newest first).
     // Owned modules take part in the frame before the added ones.
@@ -56,21 +56,21 @@ class Engine {
         if (T* found = FindOwned<T>()) return *found;
         auto made = std::make_unique<T>();
         T& module = *made;
-        owned_.push_back({&TypeKey<T>::id, std::move(made)});
+        _owned.push_back({&TypeKey<T>::id, std::move(made)});
         return module;
     }
     // The owned module of type T if one was made, else nullptr.
     template <class T>
     T* FindOwned() const {
-        for (const OwnedModule& o : owned_)
+        for (const OwnedModule& o : _owned)
             if (o.key == &TypeKey<T>::id) return static_cast<T*>(o.module.get());
         return nullptr;
     }
 
-    SceneManager& sceneManager() { return sceneManager_; }
-    RoutineScheduler& routines() { return routines_; }
-    Scene* activeScene() const { return activeScene_; }
-    Scene* persistentScene() const { return persistentScene_.get(); }
+    SceneManager& sceneManager() { return _sceneManager; }
+    RoutineScheduler& routines() { return _routines; }
+    Scene* activeScene() const { return _activeScene; }
+    Scene* persistentScene() const { return _persistentScene.get(); }
 
     // While a construction scope is open, new components wait for Awake until the scope closes.
     // A scope opened by an Awake while the wake-up runs (an Awake that instantiates a prefab) wakes just
@@ -83,31 +83,31 @@ class Engine {
         ConstructionScope& operator=(const ConstructionScope&) = delete;
 
       private:
-        size_t start_;  // the first waiting component that is this scope's own
+        size_t _start;  // the first waiting component that is this scope's own
     };
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : OfType<T>())
-            if (!c->destroyed_ && (includeInactive || c->object_->activeInHierarchy())) return As<T>(c);
+            if (!c->_destroyed && (includeInactive || c->_object->activeInHierarchy())) return As<T>(c);
         return nullptr;
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (Component* c : OfType<T>())
-            if (!c->destroyed_ && (includeInactive || c->object_->activeInHierarchy()))
+            if (!c->_destroyed && (includeInactive || c->_object->activeInHierarchy()))
                 out.push_back(As<T>(c));
     }
 
     // Whether the component belongs to this engine and is not yet freed.
     bool IsRegistered(const Component* c) const {
-        return c && c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c;
+        return c && c->_registryIndex < _registry.size() && _registry[c->_registryIndex] == c;
     }
 
-    void RequestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
-    size_t objectCount() const { return objects_.size() - freeSlots_.size(); }
-    size_t componentCount() const { return liveComponents_; }
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+    size_t objectCount() const { return _objects.size() - _freeSlots.size(); }
+    size_t componentCount() const { return _liveComponents; }
 
     // Used by SceneObject, Component and SceneManager.
     SceneObject* CreateObject(std::string name, bool rect, SceneObject* parent);
@@ -177,41 +177,41 @@ class Engine {
     const std::vector<Component*>& TypeListFor(const void* key, bool (*matches)(const Component*)) const;
     void ForgetInTypeLists(Component* c);
 
-    static inline Engine* current_ = nullptr;
+    static inline Engine* _current = nullptr;
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<size_t> freeSlots_;
-    std::vector<Component*> registry_;  // creation order; nullptr where a component was freed
-    size_t liveComponents_ = 0;
-    bool registryHasHoles_ = false;
-    std::vector<Component*> startQueue_;
-    std::vector<Component*> pendingAwake_;
-    int constructionDepth_ = 0;
-    int wakingDepth_ = 0;  // wake-ups of ConstructionScope under way
-    std::vector<SceneObject*> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
-    std::vector<std::vector<Component*>> scratch_;
-    size_t scratchDepth_ = 0;
-    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<size_t> _freeSlots;
+    std::vector<Component*> _registry;  // creation order; nullptr where a component was freed
+    size_t _liveComponents = 0;
+    bool _registryHasHoles = false;
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _pendingAwake;
+    int _constructionDepth = 0;
+    int _wakingDepth = 0;  // wake-ups of ConstructionScope under way
+    std::vector<SceneObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+    std::vector<std::vector<Component*>> _scratch;
+    size_t _scratchDepth = 0;
+    mutable std::vector<std::unique_ptr<TypeList>> _typeLists;
 
     struct OwnedModule {
         const void* key;
         std::unique_ptr<EngineModule> module;
     };
 
-    std::vector<OwnedModule> owned_;  // creation order
-    std::vector<EngineModule*> modules_;
-    SceneManager sceneManager_;
-    RoutineScheduler routines_;
-    std::unique_ptr<Scene> activeSceneOwned_;
-    Scene* activeScene_ = nullptr;
-    std::unique_ptr<Scene> persistentScene_;
-    std::string pendingSceneLoad_;
-    std::shared_ptr<AsyncOperation> asyncLoad_;
-    double fixedAccumulator_ = 0;
-    bool inFrame_ = false;
-    bool quitRequested_ = false;
-    bool shuttingDown_ = false;
+    std::vector<OwnedModule> _owned;  // creation order
+    std::vector<EngineModule*> _modules;
+    SceneManager _sceneManager;
+    RoutineScheduler _routines;
+    std::unique_ptr<Scene> _activeSceneOwned;
+    Scene* _activeScene = nullptr;
+    std::unique_ptr<Scene> _persistentScene;
+    std::string _pendingSceneLoad;
+    std::shared_ptr<AsyncOperation> _asyncLoad;
+    double _fixedAccumulator = 0;
+    bool _inFrame = false;
+    bool _quitRequested = false;
+    bool _shuttingDown = false;
 };
 
 }  // namespace engine

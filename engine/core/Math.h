@@ -43,7 +43,7 @@ inline bool Approximately(float a, float b, float eps = 1e-5f) {
 struct Vector2 {
     float x = 0, y = 0;
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float _x, float _y) : x(_x), y(_y) {}
 
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
@@ -86,7 +86,7 @@ constexpr Vector2 operator*(float s, Vector2 v) {
 struct Vector3 {
     float x = 0, y = 0, z = 0;
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(float _x, float _y, float _z = 0) : x(_x), y(_y), z(_z) {}
     constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit as in most engines
 
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -142,7 +142,7 @@ constexpr Vector3 operator*(float s, Vector3 v) {
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr Quaternion() = default;
-    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Quaternion(float _x, float _y, float _z, float _w) : x(_x), y(_y), z(_z), w(_w) {}
 
     static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
@@ -172,7 +172,7 @@ struct Quaternion {
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float _r, float _g, float _b, float _a = 1) : r(_r), g(_g), b(_b), a(_a) {}
     constexpr bool operator==(const Color&) const = default;
     constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     static Color Lerp(Color p, Color q, float t) {
@@ -192,7 +192,7 @@ struct Color {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    constexpr Rect(float _x, float _y, float _w, float _h) : x(_x), y(_y), width(_w), height(_h) {}
     constexpr Vector2 min() const { return {x, y}; }
     constexpr Vector2 max() const { return {x + width, y + height}; }
     constexpr Vector2 size() const { return {width, height}; }

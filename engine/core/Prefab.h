@@ -16,16 +16,16 @@ class Prefab {
     using Builder = std::function<SceneObject*(SceneObject* parent)>;
 
     Prefab() = default;
-    Prefab(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+    Prefab(std::string name, Builder builder) : _name(std::move(name)), _builder(std::move(builder)) {}
 
-    const std::string& name() const { return name_; }
-    bool valid() const { return static_cast<bool>(builder_); }
+    const std::string& name() const { return _name; }
+    bool valid() const { return static_cast<bool>(_builder); }
     // Builds a copy; components see Awake only once the whole tree is built.
     SceneObject* Instantiate(SceneObject* parent = nullptr) const;
 
   private:
-    std::string name_;
-    Builder builder_;
+    std::string _name;
+    Builder _builder;
 };
 
 // A copy of an object that was built from a prefab; logs an error and returns nullptr otherwise.

@@ -6,19 +6,19 @@ namespace {
 
 class SeededSource final : public RandomSource {
   public:
-    explicit SeededSource(uint64_t seed) : gen_(seed) {}
+    explicit SeededSource(uint64_t seed) : _gen(seed) {}
     float FloatRoll() override {
         // 2^24 + 1 evenly spaced values so that both 0 and 1 can come up.
         std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
-        return static_cast<float>(d(gen_)) / static_cast<float>(1u << 24);
+        return static_cast<float>(d(_gen)) / static_cast<float>(1u << 24);
     }
     int IntRoll(int n) override {
         std::uniform_int_distribution<int> d(0, n - 1);
-        return d(gen_);
+        return d(_gen);
     }
 
   private:
-    std::mt19937_64 gen_;
+    std::mt19937_64 _gen;
 };
 
 std::unique_ptr<RandomSource>& Current() {

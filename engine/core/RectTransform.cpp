@@ -14,52 +14,52 @@ const RectTransform* ParentRect(const SceneObject* owner) {
 }  // namespace
 
 Vector2 RectTransform::AnchorReferencePoint() const {
-    const RectTransform* parent = ParentRect(owner_);
+    const RectTransform* parent = ParentRect(_owner);
     if (!parent) return {};
     Rect pr = parent->rect();
-    Vector2 anchor{mathf::Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
-                   mathf::Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+    Vector2 anchor{mathf::Lerp(_anchorMin.x, _anchorMax.x, _pivot.x),
+                   mathf::Lerp(_anchorMin.y, _anchorMax.y, _pivot.y)};
     return pr.min() + Vector2::Scale(pr.size(), anchor);
 }
 
 Rect RectTransform::rect() const {
-    const RectTransform* parent = ParentRect(owner_);
+    const RectTransform* parent = ParentRect(_owner);
     Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
-    Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    Vector2 size = Vector2::Scale(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::Changed() {
-    owner_->MarkLayoutDirty();
+    _owner->MarkLayoutDirty();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     // Stored even when equal (a -0 stays as given); only a real change is news.
-    bool same = min == anchorMin_ && max == anchorMax_;
-    anchorMin_ = min;
-    anchorMax_ = max;
+    bool same = min == _anchorMin && max == _anchorMax;
+    _anchorMin = min;
+    _anchorMax = max;
     if (!same) Changed();
 }
 
 void RectTransform::SetPivot(Vector2 p) {
-    bool same = p == pivot_;
-    pivot_ = p;
+    bool same = p == _pivot;
+    _pivot = p;
     if (!same) Changed();
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {
-    bool same = s == sizeDelta_;
-    sizeDelta_ = s;
+    bool same = s == _sizeDelta;
+    _sizeDelta = s;
     if (!same) Changed();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
-    bool same = p == anchoredPosition_;
-    anchoredPosition_ = p;
+    bool same = p == _anchoredPosition;
+    _anchoredPosition = p;
     if (same) return;
     // No layout reads where a rectangle sits, only its parent's layout group would put it back; a knob
     // or a popup moving every frame costs no layout pass.
-    const SceneObject* parent = owner_->parent();
+    const SceneObject* parent = _owner->parent();
     if (parent && parent->placesChildren()) {
         Changed();
     } else {
@@ -69,17 +69,17 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
 
 void RectTransform::SetAnchoredPosition3D(Vector3 p) {
     SetAnchoredPosition({p.x, p.y});
-    bool same = p.z == localPosition_.z;
-    localPosition_.z = p.z;
+    bool same = p.z == _localPosition.z;
+    _localPosition.z = p.z;
     if (!same) SceneObject::NoteUiChange();
 }
 
 void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
     Vector2 size = max - min;
-    Vector2 at = min + Vector2::Scale(size, pivot_);
-    bool same = size == sizeDelta_ && at == anchoredPosition_;
-    sizeDelta_ = size;
-    anchoredPosition_ = at;
+    Vector2 at = min + Vector2::Scale(size, _pivot);
+    bool same = size == _sizeDelta && at == _anchoredPosition;
+    _sizeDelta = size;
+    _anchoredPosition = at;
     if (!same) Changed();
 }
 
@@ -93,23 +93,23 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool far = edge == Edge::Top || edge == Edge::Right;
     float anchor = far ? 1.0f : 0.0f;
-    Vector2 min = anchorMin_, max = anchorMax_, sizeDelta = sizeDelta_, at = anchoredPosition_;
+    Vector2 min = _anchorMin, max = _anchorMax, sizeDelta = _sizeDelta, at = _anchoredPosition;
     Axis(min, axis) = anchor;
     Axis(max, axis) = anchor;
     Axis(sizeDelta, axis) = size;
-    float pivot = Axis(pivot_, axis);
+    float pivot = Axis(_pivot, axis);
     Axis(at, axis) = far ? -inset - size * (1 - pivot) : inset + size * pivot;
     // Layout groups place their children so on every pass; most passes move nothing.
-    bool same = min == anchorMin_ && max == anchorMax_ && sizeDelta == sizeDelta_ && at == anchoredPosition_;
-    anchorMin_ = min, anchorMax_ = max, sizeDelta_ = sizeDelta, anchoredPosition_ = at;
+    bool same = min == _anchorMin && max == _anchorMax && sizeDelta == _sizeDelta && at == _anchoredPosition;
+    _anchorMin = min, _anchorMax = max, _sizeDelta = sizeDelta, _anchoredPosition = at;
     if (!same) Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    const RectTransform* parent = ParentRect(owner_);
+    const RectTransform* parent = ParentRect(_owner);
     Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
-    Vector2 stretch = Vector2::Scale(parentSize, anchorMax_ - anchorMin_);
-    Vector2 sizeDelta = sizeDelta_;
+    Vector2 stretch = Vector2::Scale(parentSize, _anchorMax - _anchorMin);
+    Vector2 sizeDelta = _sizeDelta;
     Axis(sizeDelta, axis) = size - Axis(stretch, axis);
     SetSizeDelta(sizeDelta);
 }

@@ -11,25 +11,25 @@ class RectTransform final : public Transform {
   public:
     explicit RectTransform(SceneObject* owner) : Transform(owner, true) {}
 
-    Vector2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 a) { SetAnchors(a, anchorMax_); }
-    Vector2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 a) { SetAnchors(anchorMin_, a); }
+    Vector2 anchorMin() const { return _anchorMin; }
+    void SetAnchorMin(Vector2 a) { SetAnchors(a, _anchorMax); }
+    Vector2 anchorMax() const { return _anchorMax; }
+    void SetAnchorMax(Vector2 a) { SetAnchors(_anchorMin, a); }
     void SetAnchors(Vector2 min, Vector2 max);
-    Vector2 pivot() const { return pivot_; }
+    Vector2 pivot() const { return _pivot; }
     void SetPivot(Vector2 p);
-    Vector2 sizeDelta() const { return sizeDelta_; }
+    Vector2 sizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vector2 s);
-    Vector2 anchoredPosition() const { return anchoredPosition_; }
+    Vector2 anchoredPosition() const { return _anchoredPosition; }
     void SetAnchoredPosition(Vector2 p);
     Vector3 anchoredPosition3D() const {
-        return {anchoredPosition_.x, anchoredPosition_.y, localPosition_.z};
+        return {_anchoredPosition.x, _anchoredPosition.y, _localPosition.z};
     }
     void SetAnchoredPosition3D(Vector3 p);
     // Edges relative to the anchors (lower-left and upper-right), as layout tools set them for stretching.
-    Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
+    Vector2 offsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
     Vector2 offsetMax() const {
-        return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2{1, 1} - pivot_);
+        return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2{1, 1} - _pivot);
     }
     void SetOffsets(Vector2 min, Vector2 max);
     enum class Edge { Left, Right, Top, Bottom };
@@ -56,11 +56,11 @@ class RectTransform final : public Transform {
     // Every setter ends here when a value really changed: the layout above must run again.
     void Changed();
 
-    Vector2 anchorMin_{0.5f, 0.5f};
-    Vector2 anchorMax_{0.5f, 0.5f};
-    Vector2 pivot_{0.5f, 0.5f};
-    Vector2 sizeDelta_{100, 100};
-    Vector2 anchoredPosition_{};
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _sizeDelta{100, 100};
+    Vector2 _anchoredPosition{};
 };
 
 }  // namespace engine

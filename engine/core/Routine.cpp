@@ -117,43 +117,43 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::Clear() {
-    for (Entry& e : entries_)
+    for (Entry& e : _entries)
         if (!e.dead && e.handle) e.handle.destroy();
-    entries_.clear();
+    _entries.clear();
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
-    for (Entry& e : entries_)
+    for (Entry& e : _entries)
         if (e.id == id && !e.dead) return &e;
     return nullptr;
 }
 
 RoutineScheduler::Entry* RoutineScheduler::FindByHandle(Routine::Handle h) {
-    for (Entry& e : entries_)
+    for (Entry& e : _entries)
         if (e.handle == h && !e.dead) return &e;
     return nullptr;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    for (const Entry& e : entries_)
+    for (const Entry& e : _entries)
         if (e.id == handle.id && !e.dead) return true;
     return false;
 }
 
 size_t RoutineScheduler::runningCount() const {
     return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
     Entry e;
-    e.id = nextId_++;
+    e.id = _nextId++;
     e.owner = owner;
     e.handle = routine.Release();
-    entries_.push_back(std::move(e));
-    size_t index = entries_.size() - 1;
-    uint64_t id = entries_[index].id;
+    _entries.push_back(std::move(e));
+    size_t index = _entries.size() - 1;
+    uint64_t id = _entries[index].id;
     Resume(index);
     return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
@@ -161,28 +161,28 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
 RoutineHandle RoutineScheduler::StartChild(Routine::Handle child, Routine::Handle parent) {
     Entry* p = FindByHandle(parent);
     Entry e;
-    e.id = nextId_++;
+    e.id = _nextId++;
     e.owner = p ? p->owner : nullptr;
     e.handle = child;
     e.parentId = p ? p->id : 0;
-    entries_.push_back(std::move(e));
-    size_t index = entries_.size() - 1;
-    uint64_t id = entries_[index].id;
+    _entries.push_back(std::move(e));
+    size_t index = _entries.size() - 1;
+    uint64_t id = _entries[index].id;
     Resume(index);
     return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
 
 void RoutineScheduler::Resume(size_t index) {
-    uint64_t id = entries_[index].id;
-    Routine::Handle h = entries_[index].handle;
+    uint64_t id = _entries[index].id;
+    Routine::Handle h = _entries[index].handle;
     h.promise().wait = RoutineWait();
-    runningStack_.push_back(id);
+    _runningStack.push_back(id);
     h.resume();
-    runningStack_.pop_back();
+    _runningStack.pop_back();
 
     // The vector may have grown while the routine ran; find the entry again.
     Entry* e = nullptr;
-    for (Entry& candidate : entries_)
+    for (Entry& candidate : _entries)
         if (candidate.id == id) e = &candidate;
     if (!e) return;
     if (e->dead) {
@@ -216,12 +216,12 @@ void RoutineScheduler::Kill(Entry& e) {
     e.dead = true;
     // A frame that is executing (itself, or further down the stack while a child starts) is destroyed
     // when its resume returns.
-    bool onStack = std::find(runningStack_.begin(), runningStack_.end(), id) != runningStack_.end();
+    bool onStack = std::find(_runningStack.begin(), _runningStack.end(), id) != _runningStack.end();
     if (!onStack && e.handle) {
         e.handle.destroy();
         e.handle = {};
     }
-    for (Entry& child : entries_)
+    for (Entry& child : _entries)
         if (child.parentId == id && !child.dead) Kill(child);
 }
 
@@ -230,18 +230,18 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].owner == owner && !entries_[i].dead) Kill(entries_[i]);
+    for (size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].owner == owner && !_entries[i].dead) Kill(_entries[i]);
 }
 
 void RoutineScheduler::Tick() {
     const int64_t frame = Time::frameCount();
     const double now = Time::time();
     const double realNow = Time::unscaledTime();
-    size_t count = entries_.size();
+    size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].dead || entries_[i].suspendedFrame >= frame) continue;
-        const RoutineWait& w = entries_[i].handle.promise().wait;
+        if (_entries[i].dead || _entries[i].suspendedFrame >= frame) continue;
+        const RoutineWait& w = _entries[i].handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
             case WaitKind::None:
@@ -276,10 +276,10 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Compact() {
-    if (!runningStack_.empty()) return;
-    entries_.erase(
-        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead && !e.handle; }),
-        entries_.end());
+    if (!_runningStack.empty()) return;
+    _entries.erase(
+        std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.dead && !e.handle; }),
+        _entries.end());
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 //       co_await WaitForSeconds(0.5f);          // scaled time: frozen while paused
 //       co_await WaitForSecondsRealtime(1.0f);  // real time: runs while paused
 //       co_await NextFrame();
-//       co_await WaitUntil([this] { return ready_; });
+//       co_await WaitUntil([this] { return _ready; });
 //       co_await OtherRoutine();                // runs it to its end first
 //   }
 //   StartRoutine(Blink());
@@ -66,12 +66,12 @@ class Routine {
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
             Reset();
-            handle_ = std::exchange(o.handle_, {});
+            _handle = std::exchange(o._handle, {});
         }
         return *this;
     }
@@ -79,21 +79,21 @@ class Routine {
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
 
-    bool valid() const { return static_cast<bool>(handle_); }
-    Handle Release() { return std::exchange(handle_, {}); }
+    bool valid() const { return static_cast<bool>(_handle); }
+    Handle Release() { return std::exchange(_handle, {}); }
 
     // `co_await SomeRoutine();` inside another routine runs it as a child and waits for it to end.
-    bool await_ready() const noexcept { return !handle_; }
+    bool await_ready() const noexcept { return !_handle; }
     // Returns false (no suspension) when the child finished at once.
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}
 
   private:
     void Reset() {
-        if (handle_) handle_.destroy();
-        handle_ = {};
+        if (_handle) _handle.destroy();
+        _handle = {};
     }
-    Handle handle_{};
+    Handle _handle{};
 };
 
 // Identifies a started routine; stays safe to use after the routine ended.

@@ -43,9 +43,9 @@ class RoutineScheduler {
     void Kill(Entry& e);
     void Compact();
 
-    std::vector<Entry> entries_;
-    uint64_t nextId_ = 1;
-    std::vector<uint64_t> runningStack_;
+    std::vector<Entry> _entries;
+    uint64_t _nextId = 1;
+    std::vector<uint64_t> _runningStack;
 };
 
 }  // namespace engine

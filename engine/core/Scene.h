@@ -10,15 +10,15 @@ class SceneObject;
 
 class Scene {
   public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
-    const std::vector<SceneObject*>& rootObjects() const { return roots_; }
+    explicit Scene(std::string name) : _name(std::move(name)) {}
+    const std::string& name() const { return _name; }
+    const std::vector<SceneObject*>& rootObjects() const { return _roots; }
 
   private:
     friend class Engine;
     friend class SceneObject;
-    std::string name_;
-    std::vector<SceneObject*> roots_;
+    std::string _name;
+    std::vector<SceneObject*> _roots;
 };
 
 }  // namespace engine

@@ -23,18 +23,18 @@ struct SceneDefinition {
 // engines like this expect; it becomes 1 and isDone true once the new scene has replaced the old one.
 class AsyncOperation {
   public:
-    float progress() const { return progress_; }
-    bool isDone() const { return done_; }
-    bool allowSceneActivation() const { return allowActivation_; }
-    void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+    float progress() const { return _progress; }
+    bool isDone() const { return _done; }
+    bool allowSceneActivation() const { return _allowActivation; }
+    void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
 
   private:
     friend class Engine;
-    std::string sceneName_;
-    size_t nextStep_ = 0;
-    float progress_ = 0;
-    bool done_ = false;
-    bool allowActivation_ = true;
+    std::string _sceneName;
+    size_t _nextStep = 0;
+    float _progress = 0;
+    bool _done = false;
+    bool _allowActivation = true;
 };
 
 class SceneManager {
@@ -51,7 +51,7 @@ class SceneManager {
 
   private:
     friend class Engine;
-    std::vector<SceneDefinition> definitions_;
+    std::vector<SceneDefinition> _definitions;
 };
 
 }  // namespace engine

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, bool rect) : name_(std::move(name)) {
+SceneObject::SceneObject(std::string name, bool rect) : _name(std::move(name)) {
     if (rect)
-        transform_ = std::make_unique<RectTransform>(this);
+        _transform = std::make_unique<RectTransform>(this);
     else
-        transform_ = std::make_unique<Transform>(this);
+        _transform = std::make_unique<Transform>(this);
 }
 
 SceneObject::~SceneObject() = default;
@@ -50,57 +50,57 @@ SceneObject* SceneObject::Find(std::string_view name) {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error("Layer " + std::to_string(layer) + " is outside 0-31 on " + name_);
+        Log::Error("Layer " + std::to_string(layer) + " is outside 0-31 on " + _name);
         return;
     }
-    if (layer_ == layer) return;
-    layer_ = layer;
+    if (_layer == layer) return;
+    _layer = layer;
     Engine::Current()->OnLayerChanged(this);
 }
 
 void SceneObject::MarkLayoutDirty() {
-    ++uiChanges_;
-    layoutDirty_ = true;
+    ++_uiChanges;
+    _layoutDirty = true;
     // A marked object's parents are all marked, so the walk stops at the first one that is.
-    for (SceneObject* p = parent_; p && !p->layoutDirty_; p = p->parent_)
-        p->layoutDirty_ = true;
+    for (SceneObject* p = _parent; p && !p->_layoutDirty; p = p->_parent)
+        p->_layoutDirty = true;
 }
 
 void SceneObject::ClearLayoutDirty() {
-    layoutDirty_ = false;
-    for (SceneObject* c : children_)
-        if (c->layoutDirty_) c->ClearLayoutDirty();
+    _layoutDirty = false;
+    for (SceneObject* c : _children)
+        if (c->_layoutDirty) c->ClearLayoutDirty();
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    if (_activeSelf == active) return;
+    _activeSelf = active;
     MarkLayoutDirty();
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-    if ((active && parentActive) == activeInHierarchy_) return;
+    bool parentActive = _parent ? _parent->_activeInHierarchy : true;
+    if ((active && parentActive) == _activeInHierarchy) return;
     RecomputeActive(parentActive);
     Engine::Current()->OnActiveChanged(this);
 }
 
 void SceneObject::RecomputeActive(bool parentActive) {
-    activeInHierarchy_ = activeSelf_ && parentActive;
-    for (SceneObject* c : children_)
-        c->RecomputeActive(activeInHierarchy_);
+    _activeInHierarchy = _activeSelf && parentActive;
+    for (SceneObject* c : _children)
+        c->RecomputeActive(_activeInHierarchy);
 }
 
 SceneObject* SceneObject::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
+    return _children[static_cast<size_t>(index)];
 }
 
 int SceneObject::GetSiblingIndex() const {
-    const std::vector<SceneObject*>& list = parent_ ? parent_->children_ : scene_->roots_;
+    const std::vector<SceneObject*>& list = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    std::vector<SceneObject*>& list = parent_ ? parent_->children_ : scene_->roots_;
+    std::vector<SceneObject*>& list = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1));
@@ -112,7 +112,7 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
-    for (const SceneObject* p = parent_; p; p = p->parent_)
+    for (const SceneObject* p = _parent; p; p = p->_parent)
         if (p == ancestor) return true;
     return false;
 }
@@ -120,8 +120,8 @@ bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
-    for (SceneObject* c : children_) {
-        if (c->name_ != head) continue;
+    for (SceneObject* c : _children) {
+        if (c->_name != head) continue;
         if (slash == std::string_view::npos) return c;
         if (SceneObject* hit = c->FindChild(path.substr(slash + 1))) return hit;
     }
@@ -129,51 +129,51 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == _parent) return;
     if (parent == this || (parent && parent->IsChildOf(this))) {
-        Log::Error("Cannot parent " + name_ + " under itself or one of its children");
+        Log::Error("Cannot parent " + _name + " under itself or one of its children");
         return;
     }
-    Vector3 worldPos = transform_->position();
-    Quaternion worldRot = transform_->rotation();
-    Vector3 worldScale = transform_->lossyScale();
+    Vector3 worldPos = _transform->position();
+    Quaternion worldRot = _transform->rotation();
+    Vector3 worldScale = _transform->lossyScale();
 
-    if (parent_) parent_->MarkLayoutDirty();
-    std::vector<SceneObject*>& oldList = parent_ ? parent_->children_ : scene_->roots_;
+    if (_parent) _parent->MarkLayoutDirty();
+    std::vector<SceneObject*>& oldList = _parent ? _parent->_children : _scene->_roots;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
-    parent_ = parent;
+    _parent = parent;
     MarkLayoutDirty();
-    Scene* newScene = parent ? parent->scene_ : scene_;
+    Scene* newScene = parent ? parent->_scene : _scene;
     if (parent)
-        parent->children_.push_back(this);
+        parent->_children.push_back(this);
     else
-        newScene->roots_.push_back(this);
-    if (newScene != scene_) SetSceneRecursive(newScene);
+        newScene->_roots.push_back(this);
+    if (newScene != _scene) SetSceneRecursive(newScene);
 
     if (worldPositionStays) {
-        transform_->SetRotation(worldRot);
+        _transform->SetRotation(worldRot);
         Vector3 ps = parent ? parent->transform().lossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_->SetLocalScale(
+        _transform->SetLocalScale(
             {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
-        transform_->SetPosition(worldPos);
+        _transform->SetPosition(worldPos);
     }
 
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-    bool was = activeInHierarchy_;
+    bool parentActive = _parent ? _parent->_activeInHierarchy : true;
+    bool was = _activeInHierarchy;
     RecomputeActive(parentActive);
-    if (was != activeInHierarchy_) Engine::Current()->OnActiveChanged(this);
+    if (was != _activeInHierarchy) Engine::Current()->OnActiveChanged(this);
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
-    scene_ = scene;
-    for (SceneObject* c : children_)
+    _scene = scene;
+    for (SceneObject* c : _children)
         c->SetSceneRecursive(scene);
 }
 
 void SceneObject::DontDestroyOnLoad() {
-    if (parent_) {
-        Log::Warning("DontDestroyOnLoad only works on root objects: " + name_);
+    if (_parent) {
+        Log::Warning("DontDestroyOnLoad only works on root objects: " + _name);
         return;
     }
     Engine::Current()->MoveToPersistent(this);
@@ -181,9 +181,9 @@ void SceneObject::DontDestroyOnLoad() {
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
-    c->object_ = this;
-    components_.push_back(std::move(component));
-    placesChildren_ = placesChildren_ || c->placesChildren();
+    c->_object = this;
+    _components.push_back(std::move(component));
+    _placesChildren = _placesChildren || c->placesChildren();
     MarkLayoutDirty();
     Engine::Current()->RegisterComponent(c);
 }

@@ -31,34 +31,34 @@ class SceneObject {
     // First active object of that name anywhere in the loaded scenes; nullptr when none.
     static SceneObject* Find(std::string_view name);
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-    int layer() const { return layer_; }
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int layer() const { return _layer; }
     void SetLayer(int layer);
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
-    bool isDestroyed() const { return pendingDestroy_; }
+    bool isDestroyed() const { return _pendingDestroy; }
 
-    Transform& transform() { return *transform_; }
-    const Transform& transform() const { return *transform_; }
-    RectTransform* rectTransform() const { return transform_->AsRect(); }
+    Transform& transform() { return *_transform; }
+    const Transform& transform() const { return *_transform; }
+    RectTransform* rectTransform() const { return _transform->AsRect(); }
 
-    SceneObject* parent() const { return parent_; }
+    SceneObject* parent() const { return _parent; }
     // worldPositionStays keeps the world position, rotation and scale; otherwise the local values stay.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const std::vector<SceneObject*>& children() const { return _children; }
     // Room for that many children, so that parenting objects to this one during play (drops put on the
     // ice) allocates nothing.
-    void ReserveChildren(size_t count) { children_.reserve(count); }
-    int childCount() const { return static_cast<int>(children_.size()); }
+    void ReserveChildren(size_t count) { _children.reserve(count); }
+    int childCount() const { return static_cast<int>(_children.size()); }
     SceneObject* GetChild(int index) const;
-    SceneObject* firstChild() const { return children_.empty() ? nullptr : children_.front(); }
-    SceneObject* lastChild() const { return children_.empty() ? nullptr : children_.back(); }
+    SceneObject* firstChild() const { return _children.empty() ? nullptr : _children.front(); }
+    SceneObject* lastChild() const { return _children.empty() ? nullptr : _children.back(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -67,29 +67,29 @@ class SceneObject {
     // Direct or deeper child by name ("Panel/Title" walks a path).
     SceneObject* FindChild(std::string_view path) const;
 
-    Scene* scene() const { return scene_; }
+    Scene* scene() const { return _scene; }
     // Keeps this root object (and its children) alive across scene loads.
     void DontDestroyOnLoad();
     // The prefab this object was built from, if any; Instantiate(object) builds it again.
-    const Prefab* prefab() const { return prefab_; }
-    void SetPrefab(const Prefab* prefab) { prefab_ = prefab; }
+    const Prefab* prefab() const { return _prefab; }
+    void SetPrefab(const Prefab* prefab) { _prefab = prefab; }
 
     // Something a layout pass reads changed here: the rectangle, the children, the components or their
     // layout values. Marks this object and its parents, so that the canvas above lays out again at its
     // next pass (and only then). Canvases clear the marks of what they lay out.
     void MarkLayoutDirty();
-    bool layoutDirty() const { return layoutDirty_; }
+    bool layoutDirty() const { return _layoutDirty; }
     // Whether a component that places children was ever added here (kept once set: it only makes a
     // child's move cost a layout pass).
-    bool placesChildren() const { return placesChildren_; }
+    bool placesChildren() const { return _placesChildren; }
     // Clears the mark of this object and of everything below it.
     void ClearLayoutDirty();
 
     // Counts changes that may move what a pointer hits on a canvas: every layout mark, and transforms,
     // activation, components and draw order inside the UI. A pointer held still is ray-cast again only
     // when this has moved on.
-    static uint64_t uiChangeCount() { return uiChanges_; }
-    static void NoteUiChange() { ++uiChanges_; }
+    static uint64_t uiChangeCount() { return _uiChanges; }
+    static void NoteUiChange() { ++_uiChanges; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -103,7 +103,7 @@ class SceneObject {
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
   private:
     friend class Engine;
@@ -114,22 +114,22 @@ class SceneObject {
     void RecomputeActive(bool parentActive);
     void SetSceneRecursive(Scene* scene);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool pendingDestroy_ = false;
-    bool layoutDirty_ = true;  // a new object has not been laid out
-    bool placesChildren_ = false;
-    std::unique_ptr<Transform> transform_;
-    SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Scene* scene_ = nullptr;
-    const Prefab* prefab_ = nullptr;
-    size_t slot_ = 0;  // index in the engine's object table
-    static inline uint64_t uiChanges_ = 0;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _pendingDestroy = false;
+    bool _layoutDirty = true;  // a new object has not been laid out
+    bool _placesChildren = false;
+    std::unique_ptr<Transform> _transform;
+    SceneObject* _parent = nullptr;
+    std::vector<SceneObject*> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Scene* _scene = nullptr;
+    const Prefab* _prefab = nullptr;
+    size_t _slot = 0;  // index in the engine's object table
+    static inline uint64_t _uiChanges = 0;
 };
 
 }  // namespace engine

@@ -10,35 +10,35 @@ namespace engine {
 template <class T>
 class Singleton : public Component {
   public:
-    static T* Instance() { return instance_; }
+    static T* Instance() { return _instance; }
 
   protected:
     ~Singleton() override {
         // Compared as the base: by now the derived part is gone, so no downcast of `this` here.
-        if (owner_ == this) {
-            instance_ = nullptr;
-            owner_ = nullptr;
+        if (_owner == this) {
+            _instance = nullptr;
+            _owner = nullptr;
         }
     }
     // Call first in Awake; returns false for a second copy, whose object is then destroyed.
     bool ClaimInstance() {
         T* self = static_cast<T*>(this);
-        if (instance_ == nullptr) {
-            instance_ = self;
-            owner_ = this;
+        if (_instance == nullptr) {
+            _instance = self;
+            _owner = this;
             SceneObject* root = sceneObject();
             while (root->parent())
                 root = root->parent();
             root->DontDestroyOnLoad();
             return true;
         }
-        if (instance_ != self) SceneObject::Destroy(sceneObject());
-        return instance_ == self;
+        if (_instance != self) SceneObject::Destroy(sceneObject());
+        return _instance == self;
     }
 
   private:
-    static inline T* instance_ = nullptr;
-    static inline const Singleton* owner_ = nullptr;
+    static inline T* _instance = nullptr;
+    static inline const Singleton* _owner = nullptr;
 };
 
 }  // namespace engine

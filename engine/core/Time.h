@@ -22,30 +22,30 @@ struct TimeState {
 
 class Time {
   public:
-    static float deltaTime() { return s_.delta; }
-    static float unscaledDeltaTime() { return s_.unscaledDelta; }
-    static float time() { return static_cast<float>(s_.time); }
-    static float unscaledTime() { return static_cast<float>(s_.unscaledTime); }
+    static float deltaTime() { return _s.delta; }
+    static float unscaledDeltaTime() { return _s.unscaledDelta; }
+    static float time() { return static_cast<float>(_s.time); }
+    static float unscaledTime() { return static_cast<float>(_s.unscaledTime); }
     // Real seconds since start-up; follows unscaled time, which is wall time unless a fixed step is set.
-    static float realtimeSinceStartup() { return static_cast<float>(s_.unscaledTime); }
-    static float timeSinceLevelLoad() { return static_cast<float>(s_.time - s_.levelLoadTime); }
-    static int64_t frameCount() { return s_.frameCount; }
-    static float timeScale() { return s_.timeScale; }
-    static void SetTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
-    static float fixedDeltaTime() { return s_.fixedDelta; }
-    static void SetFixedDeltaTime(float step) { s_.fixedDelta = step > 0 ? step : 0.02f; }
+    static float realtimeSinceStartup() { return static_cast<float>(_s.unscaledTime); }
+    static float timeSinceLevelLoad() { return static_cast<float>(_s.time - _s.levelLoadTime); }
+    static int64_t frameCount() { return _s.frameCount; }
+    static float timeScale() { return _s.timeScale; }
+    static void SetTimeScale(float scale) { _s.timeScale = scale < 0 ? 0 : scale; }
+    static float fixedDeltaTime() { return _s.fixedDelta; }
+    static void SetFixedDeltaTime(float step) { _s.fixedDelta = step > 0 ? step : 0.02f; }
     // Longest frame the game will simulate; longer stalls (a dragged window) are cut to this.
-    static float maximumDeltaTime() { return s_.maxDelta; }
+    static float maximumDeltaTime() { return _s.maxDelta; }
     // The target frame rate the host paces to (0 = the display's rate) and the vsync interval.
-    static int targetFrameRate() { return s_.targetFrameRate; }
-    static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
-    static int vSyncCount() { return s_.vSyncCount; }
-    static void SetVSyncCount(int count) { s_.vSyncCount = count; }
+    static int targetFrameRate() { return _s.targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { _s.targetFrameRate = fps; }
+    static int vSyncCount() { return _s.vSyncCount; }
+    static void SetVSyncCount(int count) { _s.vSyncCount = count; }
 
   private:
     friend class Engine;
     using State = TimeState;
-    static inline State s_{};
+    static inline State _s{};
 };
 
 }  // namespace engine

@@ -6,50 +6,50 @@
 namespace engine {
 
 Transform* Transform::parent() const {
-    SceneObject* p = owner_->parent();
+    SceneObject* p = _owner->parent();
     return p ? &p->transform() : nullptr;
 }
 
 RectTransform* Transform::AsRect() {
-    return isRect_ ? static_cast<RectTransform*>(this) : nullptr;
+    return _isRect ? static_cast<RectTransform*>(this) : nullptr;
 }
 const RectTransform* Transform::AsRect() const {
-    return isRect_ ? static_cast<const RectTransform*>(this) : nullptr;
+    return _isRect ? static_cast<const RectTransform*>(this) : nullptr;
 }
 
 void Transform::NoteMoved() const {
-    if (isRect_) {
+    if (_isRect) {
         SceneObject::NoteUiChange();
         return;
     }
-    SceneObject* p = owner_->parent();
+    SceneObject* p = _owner->parent();
     if (p && p->rectTransform()) SceneObject::NoteUiChange();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     // Stored even when equal, so that a -0 is kept as given; only a real change is news.
-    bool same = q == localRotation_;
-    localRotation_ = q;
+    bool same = q == _localRotation;
+    _localRotation = q;
     if (!same) NoteMoved();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-    bool same = s == localScale_;
-    localScale_ = s;
+    bool same = s == _localScale;
+    _localScale = s;
     if (!same) NoteMoved();
 }
 
 Vector3 Transform::localPosition() const {
-    if (!isRect_) return localPosition_;
+    if (!_isRect) return _localPosition;
     const auto* rt = static_cast<const RectTransform*>(this);
     Vector2 p = rt->AnchorReferencePoint() + rt->anchoredPosition();
-    return {p.x, p.y, localPosition_.z};
+    return {p.x, p.y, _localPosition.z};
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-    if (!isRect_) {
-        bool same = p == localPosition_;
-        localPosition_ = p;
+    if (!_isRect) {
+        bool same = p == _localPosition;
+        _localPosition = p;
         if (!same) NoteMoved();
         return;
     }
@@ -70,7 +70,7 @@ void Transform::SetPosition(Vector3 worldPosition) {
 
 Quaternion Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    return p ? p->rotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
@@ -80,12 +80,12 @@ void Transform::SetRotation(Quaternion worldRotation) {
 
 Vector3 Transform::lossyScale() const {
     const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+    return p ? Vector3::Scale(p->lossyScale(), _localScale) : _localScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     // World = parent's world applied to (T * R * S) of this transform.
-    Vector3 own = localPosition() + localRotation_ * Vector3::Scale(localScale_, local);
+    Vector3 own = localPosition() + _localRotation * Vector3::Scale(_localScale, local);
     const Transform* p = parent();
     return p ? p->TransformPoint(own) : own;
 }
@@ -93,9 +93,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
-    Vector3 v = localRotation_.Inverse() * (inParent - localPosition());
+    Vector3 v = _localRotation.Inverse() * (inParent - localPosition());
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
+    return {safeDiv(v.x, _localScale.x), safeDiv(v.y, _localScale.y), safeDiv(v.z, _localScale.z)};
 }
 
 }  // namespace engine

@@ -11,24 +11,24 @@ class RectTransform;
 
 class Transform {
   public:
-    explicit Transform(SceneObject* owner) : owner_(owner) {}
+    explicit Transform(SceneObject* owner) : _owner(owner) {}
     virtual ~Transform() = default;
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject* sceneObject() const { return owner_; }
+    SceneObject* sceneObject() const { return _owner; }
     Transform* parent() const;
-    bool isRect() const { return isRect_; }
+    bool isRect() const { return _isRect; }
     RectTransform* AsRect();
     const RectTransform* AsRect() const;
 
     Vector3 localPosition() const;
     void SetLocalPosition(Vector3 p);
-    Quaternion localRotation() const { return localRotation_; }
+    Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q);
-    Vector3 localScale() const { return localScale_; }
+    Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 s);
-    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
     Vector3 position() const;
@@ -48,18 +48,18 @@ class Transform {
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
-    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
+    void Rotate(Vector3 eulerDeg) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDeg)); }
 
   protected:
     // A move of a rectangle, or of a plain object inside a UI tree, may change what pointers hit.
     void NoteMoved() const;
 
-    Transform(SceneObject* owner, bool isRect) : owner_(owner), isRect_(isRect) {}
-    SceneObject* owner_;
-    bool isRect_ = false;
-    Vector3 localPosition_{};  // for a RectTransform only z is used; x and y come from the anchors
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
+    Transform(SceneObject* owner, bool isRect) : _owner(owner), _isRect(isRect) {}
+    SceneObject* _owner;
+    bool _isRect = false;
+    Vector3 _localPosition{};  // for a RectTransform only z is used; x and y come from the anchors
+    Quaternion _localRotation{};
+    Vector3 _localScale{1, 1, 1};
 };
 
 }  // namespace engine

@@ -49,14 +49,14 @@ bool Rescaled(Vector2 now, Vector2 before) {
 
 class FixtureCollector final : public b2QueryCallback {
   public:
-    explicit FixtureCollector(std::vector<b2Fixture*>& hits) : hits_(hits) {}
+    explicit FixtureCollector(std::vector<b2Fixture*>& hits) : _hits(hits) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        hits_.push_back(fixture);
+        _hits.push_back(fixture);
         return true;
     }
 
   private:
-    std::vector<b2Fixture*>& hits_;
+    std::vector<b2Fixture*>& _hits;
 };
 
 }  // namespace
@@ -64,45 +64,45 @@ class FixtureCollector final : public b2QueryCallback {
 PhysicsWorld2D::PhysicsWorld2D() : PhysicsWorld2D(Def{}) {}
 
 PhysicsWorld2D::PhysicsWorld2D(const Def& def, Engine* engine)
-    : engine_(engine), def_(def), world_(ToB2(def.gravity)) {
-    std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
+    : _engine(engine), _def(def), _world(ToB2(def.gravity)) {
+    std::fill(std::begin(_layerMasks), std::end(_layerMasks), kAllLayers);
     // Room for a busy step's trigger pairs and events up front rather than grown mid-run.
-    pairs_.reserve(256);
-    events_.reserve(256);
-    world_.SetContactListener(this);
-    world_.SetContactFilter(this);
-    if (current_) Log::Error("A second physics world was created; the newest one is now current");
-    current_ = this;
-    if (!engine_) return;
-    engine_->AddModule(this);
+    _pairs.reserve(256);
+    _events.reserve(256);
+    _world.SetContactListener(this);
+    _world.SetContactFilter(this);
+    if (_current) Log::Error("A second physics world was created; the newest one is now current");
+    _current = this;
+    if (!_engine) return;
+    _engine->AddModule(this);
     // Bodies and colliders made before the world join it now.
     std::vector<Rigidbody2D*> bodies;
-    engine_->FindObjectsOfType(bodies);
+    _engine->FindObjectsOfType(bodies);
     for (Rigidbody2D* b : bodies)
         if (b->isActiveAndEnabled()) EnableBody(*b);
     std::vector<Collider2D*> colliders;
-    engine_->FindObjectsOfType(colliders);
+    _engine->FindObjectsOfType(colliders);
     for (Collider2D* c : colliders)
         if (c->isActiveAndEnabled()) AttachCollider(*c);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     // Box2D frees its own objects with the world; the components only forget them.
-    world_.SetContactListener(nullptr);
-    world_.SetContactFilter(nullptr);
-    for (Collider2D* c : colliders_) {
+    _world.SetContactListener(nullptr);
+    _world.SetContactFilter(nullptr);
+    for (Collider2D* c : _colliders) {
         c->_fixture = nullptr;
         c->_body = nullptr;
         c->_ownBody = nullptr;
         c->_attachedRigidbody = nullptr;
     }
-    for (Rigidbody2D* b : bodies_) {
+    for (Rigidbody2D* b : _bodies) {
         b->_velocity = FromB2(b->_body->GetLinearVelocity());
         b->_angularVelocityDeg = b->_body->GetAngularVelocity() * kRad2Deg;
         b->_body = nullptr;
     }
-    if (engine_ && Engine::Current() == engine_) engine_->RemoveModule(this);
-    if (current_ == this) current_ = nullptr;
+    if (_engine && Engine::Current() == _engine) _engine->RemoveModule(this);
+    if (_current == this) _current = nullptr;
 }
 
 // ---- layers -----------------------------------------------------------------------------------------
@@ -115,11 +115,11 @@ void PhysicsWorld2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     }
     if (ignore == GetIgnoreLayerCollision(layerA, layerB)) return;
     if (ignore) {
-        layerMasks_[layerA] &= ~(1u << layerB);
-        layerMasks_[layerB] &= ~(1u << layerA);
+        _layerMasks[layerA] &= ~(1u << layerB);
+        _layerMasks[layerB] &= ~(1u << layerA);
     } else {
-        layerMasks_[layerA] |= 1u << layerB;
-        layerMasks_[layerB] |= 1u << layerA;
+        _layerMasks[layerA] |= 1u << layerB;
+        _layerMasks[layerB] |= 1u << layerA;
     }
     RefilterLayers(layerA, layerB);
 }
@@ -130,35 +130,35 @@ bool PhysicsWorld2D::GetIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 uint32_t PhysicsWorld2D::GetLayerCollisionMask(int layer) const {
-    return layer >= 0 && layer < kLayerCount ? layerMasks_[layer] : 0u;
+    return layer >= 0 && layer < kLayerCount ? _layerMasks[layer] : 0u;
 }
 
 bool PhysicsWorld2D::LayersMeet(int layerA, int layerB) const {
-    return (layerMasks_[layerA] >> layerB) & 1u;
+    return (_layerMasks[layerA] >> layerB) & 1u;
 }
 
 void PhysicsWorld2D::RefilterLayers(int layerA, int layerB) {
-    for (Collider2D* c : colliders_) {
+    for (Collider2D* c : _colliders) {
         int layer = c->layer();
         if (layer == layerA || layer == layerB) c->_fixture->Refilter();
     }
-    needNewContacts_ = true;
+    _needNewContacts = true;
 }
 
 void PhysicsWorld2D::OnLayerChanged(SceneObject* object) {
     // Contacts the new layer may not have end at the next step; ones it may have begin then.
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : _colliders)
         if (c->sceneObject() == object) {
             c->_fixture->Refilter();
-            needNewContacts_ = true;
+            _needNewContacts = true;
         }
 }
 
 Vector2 PhysicsWorld2D::gravity() const {
-    return FromB2(world_.GetGravity());
+    return FromB2(_world.GetGravity());
 }
 void PhysicsWorld2D::SetGravity(Vector2 gravity) {
-    world_.SetGravity(ToB2(gravity));
+    _world.SetGravity(ToB2(gravity));
 }
 
 // ---- Box2D callbacks --------------------------------------------------------------------------------
@@ -185,8 +185,8 @@ void PhysicsWorld2D::BeginContact(b2Contact* contact) {
         Rigidbody2D* rb = c->_attachedRigidbody;
         return rb && rb->sceneObject() != c->sceneObject() ? rb : nullptr;
     };
-    pairs_.push_back({a, b, compoundBody(a), compoundBody(b), steps_, true, false});
-    events_.push_back({TriggerKind::Enter, false, static_cast<uint32_t>(pairs_.size() - 1)});
+    _pairs.push_back({a, b, compoundBody(a), compoundBody(b), _steps, true, false});
+    _events.push_back({TriggerKind::Enter, false, static_cast<uint32_t>(_pairs.size() - 1)});
 }
 
 void PhysicsWorld2D::EndContact(b2Contact* contact) {
@@ -197,34 +197,34 @@ void PhysicsWorld2D::EndContact(b2Contact* contact) {
 }
 
 int PhysicsWorld2D::FindPair(const Collider2D* a, const Collider2D* b) const {
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        const TriggerPair& p = pairs_[i];
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        const TriggerPair& p = _pairs[i];
         if (p.alive && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return static_cast<int>(i);
     }
     return -1;
 }
 
 void PhysicsWorld2D::EndPair(uint32_t index) {
-    TriggerPair& p = pairs_[index];
+    TriggerPair& p = _pairs[index];
     if (!p.alive) return;
     p.alive = false;
     // A pair whose enter was never delivered ends silently (its enter is skipped).
-    if (p.entered) events_.push_back({TriggerKind::Exit, false, index});
+    if (p.entered) _events.push_back({TriggerKind::Exit, false, index});
 }
 
 void PhysicsWorld2D::EndPairsOf(const Collider2D& collider) {
-    for (size_t i = 0; i < pairs_.size(); ++i)
-        if (pairs_[i].alive && (pairs_[i].a == &collider || pairs_[i].b == &collider))
+    for (size_t i = 0; i < _pairs.size(); ++i)
+        if (_pairs[i].alive && (_pairs[i].a == &collider || _pairs[i].b == &collider))
             EndPair(static_cast<uint32_t>(i));
 }
 
 void PhysicsWorld2D::EndPairsOfBody(const b2Body* body) {
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : _colliders)
         if (c->_body == body) EndPairsOf(*c);
 }
 
 int PhysicsWorld2D::triggerPairCount() const {
-    return static_cast<int>(std::count_if(pairs_.begin(), pairs_.end(),
+    return static_cast<int>(std::count_if(_pairs.begin(), _pairs.end(),
                                           [](const TriggerPair& p) { return p.alive && p.entered; }));
 }
 
@@ -245,7 +245,7 @@ Rigidbody2D* PhysicsWorld2D::FindRigidbody(const SceneObject* object) {
 }
 
 bool PhysicsWorld2D::IsRegistered(const Rigidbody2D* body) const {
-    return std::find(bodies_.begin(), bodies_.end(), body) != bodies_.end();
+    return std::find(_bodies.begin(), _bodies.end(), body) != _bodies.end();
 }
 
 b2Body* PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
@@ -261,11 +261,11 @@ b2Body* PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
     bd.angularVelocity = rb._angularVelocityDeg * kDeg2Rad;
     bd.enabled = rb.isActiveAndEnabled();
     bd.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-    rb._body = world_.CreateBody(&bd);
+    rb._body = _world.CreateBody(&bd);
     rb._syncedPosition = {p.x, p.y};
     rb._syncedAngle = bd.angle;
-    rb._worldIndex = bodies_.size();
-    bodies_.push_back(&rb);
+    rb._worldIndex = _bodies.size();
+    _bodies.push_back(&rb);
     rb.ApplySettings();
     rb.ApplyMass();
     AdoptColliders(rb);
@@ -276,7 +276,7 @@ b2Body* PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
 void PhysicsWorld2D::AdoptColliders(Rigidbody2D& rb) {
     // Colliders that were on a static body of their own (or a body further up) move to the new body.
     std::vector<Collider2D*> moving;
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : _colliders)
         if (c->_attachedRigidbody != &rb && FindRigidbody(c->sceneObject()) == &rb) moving.push_back(c);
     for (Collider2D* c : moving) {
         DetachCollider(*c);
@@ -294,7 +294,7 @@ void PhysicsWorld2D::EnableBody(Rigidbody2D& rb) {
     rb._syncedAngle = PlanarAngle(t);
     body->SetTransform(ToB2(rb._syncedPosition), rb._syncedAngle);
     body->SetAwake(true);
-    needNewContacts_ = true;
+    _needNewContacts = true;
 }
 
 void PhysicsWorld2D::DisableBody(Rigidbody2D& rb) {
@@ -306,18 +306,18 @@ void PhysicsWorld2D::DisableBody(Rigidbody2D& rb) {
 void PhysicsWorld2D::DestroyBody(Rigidbody2D& rb, bool reattachColliders) {
     if (!rb._body) return;
     std::vector<Collider2D*> riders;
-    for (Collider2D* c : colliders_)
+    for (Collider2D* c : _colliders)
         if (c->_body == rb._body) riders.push_back(c);
     for (Collider2D* c : riders)
         DetachCollider(*c);
     rb._velocity = FromB2(rb._body->GetLinearVelocity());
     rb._angularVelocityDeg = rb._body->GetAngularVelocity() * kRad2Deg;
-    world_.DestroyBody(rb._body);
+    _world.DestroyBody(rb._body);
     rb._body = nullptr;
-    Rigidbody2D* last = bodies_.back();
-    bodies_[rb._worldIndex] = last;
+    Rigidbody2D* last = _bodies.back();
+    _bodies[rb._worldIndex] = last;
     last->_worldIndex = rb._worldIndex;
-    bodies_.pop_back();
+    _bodies.pop_back();
     if (!reattachColliders) return;
     // Colliders that stay (only the body was removed) go on a static body of their own, or a body above.
     for (Collider2D* c : riders)
@@ -354,7 +354,7 @@ void PhysicsWorld2D::UpdateBodyType(b2Body* body) {
     } else {
         body->SetGravityScale(0);
     }
-    needNewContacts_ = true;
+    _needNewContacts = true;
 }
 
 bool PhysicsWorld2D::PlaceRigidbody(Rigidbody2D& rb) {
@@ -443,7 +443,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
         bd.angle = PlanarAngle(t);
         bd.gravityScale = 0;
         bd.fixedRotation = true;
-        c._ownBody = world_.CreateBody(&bd);
+        c._ownBody = _world.CreateBody(&bd);
         c._syncedPosition = {p.x, p.y};
         c._syncedAngle = bd.angle;
         body = c._ownBody;
@@ -462,13 +462,13 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
     fd.isSensor = c._isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c._fixture = body->CreateFixture(&fd);
-    c._worldIndex = colliders_.size();
-    colliders_.push_back(&c);
+    c._worldIndex = _colliders.size();
+    _colliders.push_back(&c);
 
     UpdateBodyType(body);
     if (rb) rb->ApplyMass();
     body->SetAwake(true);
-    needNewContacts_ = true;
+    _needNewContacts = true;
 }
 
 void PhysicsWorld2D::DetachCollider(Collider2D& c) {
@@ -477,12 +477,12 @@ void PhysicsWorld2D::DetachCollider(Collider2D& c) {
     b2Body* body = c._body;
     body->DestroyFixture(c._fixture);
     c._fixture = nullptr;
-    Collider2D* last = colliders_.back();
-    colliders_[c._worldIndex] = last;
+    Collider2D* last = _colliders.back();
+    _colliders[c._worldIndex] = last;
     last->_worldIndex = c._worldIndex;
-    colliders_.pop_back();
+    _colliders.pop_back();
     if (c._ownBody) {
-        world_.DestroyBody(c._ownBody);
+        _world.DestroyBody(c._ownBody);
         c._ownBody = nullptr;
     } else {
         UpdateBodyType(body);
@@ -497,13 +497,13 @@ void PhysicsWorld2D::ForgetCollider(Collider2D& c, bool deliverExits) {
     EndPairsOf(c);
     // The collider's memory goes away after this: exits still owed to the other side are delivered now
     // (only during a frame: a scene torn down at shutdown tells nobody), and nothing queued keeps it.
-    bool deliver = deliverExits && engine_ && Engine::Current() == engine_ && engine_->inFrame();
-    for (size_t i = 0; i < events_.size(); ++i) {
-        TriggerEvent e = events_[i];
-        if (e.done || (pairs_[e.pair].a != &c && pairs_[e.pair].b != &c)) continue;
-        events_[i].done = true;
+    bool deliver = deliverExits && _engine && Engine::Current() == _engine && _engine->inFrame();
+    for (size_t i = 0; i < _events.size(); ++i) {
+        TriggerEvent e = _events[i];
+        if (e.done || (_pairs[e.pair].a != &c && _pairs[e.pair].b != &c)) continue;
+        _events[i].done = true;
         if (deliver && e.kind == TriggerKind::Exit) {
-            TriggerPair pair = pairs_[e.pair];
+            TriggerPair pair = _pairs[e.pair];
             Send(TriggerKind::Exit, pair);
         }
     }
@@ -525,7 +525,7 @@ void PhysicsWorld2D::RefreshShape(Collider2D& c) {
     body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the fixtures' bounds
     if (c._attachedRigidbody) c._attachedRigidbody->ApplyMass();
     body->SetAwake(true);
-    needNewContacts_ = true;
+    _needNewContacts = true;
 }
 
 bool PhysicsWorld2D::CheckShape(Collider2D& c) {
@@ -545,16 +545,16 @@ void PhysicsWorld2D::FindNewContacts() {
     // again only at the end of the step: they would meet a step late. Finding them now lets this step's
     // contact update see them. (The contact manager is reachable only const through the world's interface;
     // the world itself is ours and not const.)
-    const_cast<b2ContactManager&>(world_.GetContactManager()).FindNewContacts();
+    const_cast<b2ContactManager&>(_world.GetContactManager()).FindNewContacts();
 }
 
 void PhysicsWorld2D::SyncTransforms() {
-    if (world_.IsLocked()) return;
-    bool changed = needNewContacts_;
-    for (Rigidbody2D* rb : bodies_)
+    if (_world.IsLocked()) return;
+    bool changed = _needNewContacts;
+    for (Rigidbody2D* rb : _bodies)
         if (rb->_body->IsEnabled()) changed = PlaceRigidbody(*rb) || changed;
     std::vector<Collider2D*> reseat;  // stays empty (no allocation) unless an object changed parents
-    for (Collider2D* c : colliders_) {
+    for (Collider2D* c : _colliders) {
         SceneObject* parent = c->sceneObject()->parent();
         if (parent != c->_parentAtAttach) {
             c->_parentAtAttach = parent;
@@ -572,11 +572,11 @@ void PhysicsWorld2D::SyncTransforms() {
         changed = true;
     }
     if (changed) FindNewContacts();
-    needNewContacts_ = false;
+    _needNewContacts = false;
 }
 
 void PhysicsWorld2D::ApplyMoves(float dt) {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : _bodies) {
         if (!rb->_hasMoveTarget && !rb->_hasRotateTarget) continue;
         b2Body* body = rb->_body;
         if (!body->IsEnabled() || body->GetType() == b2_staticBody) {
@@ -604,7 +604,7 @@ void PhysicsWorld2D::ApplyMoves(float dt) {
 }
 
 void PhysicsWorld2D::RestoreMoveVelocities() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : _bodies) {
         if (rb->_restoreVelocity) rb->_body->SetLinearVelocity(ToB2(rb->_savedVelocity));
         if (rb->_restoreAngular) rb->_body->SetAngularVelocity(rb->_savedAngular);
         rb->_restoreVelocity = rb->_restoreAngular = false;
@@ -612,7 +612,7 @@ void PhysicsWorld2D::RestoreMoveVelocities() {
 }
 
 void PhysicsWorld2D::WriteBack() {
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : _bodies) {
         b2Body* body = rb->_body;
         // Not skipped when asleep: a body falls asleep in the step that brought it to rest.
         if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -638,8 +638,8 @@ void PhysicsWorld2D::WriteBack() {
 void PhysicsWorld2D::FixedStep(float dt) {
     SyncTransforms();
     ApplyMoves(dt);
-    ++steps_;
-    world_.Step(dt, def_.velocityIterations, def_.positionIterations);
+    ++_steps;
+    _world.Step(dt, _def.velocityIterations, _def.positionIterations);
     RestoreMoveVelocities();
     WriteBack();
     Deliver();
@@ -648,44 +648,44 @@ void PhysicsWorld2D::FixedStep(float dt) {
 // ---- delivery ---------------------------------------------------------------------------------------
 
 void PhysicsWorld2D::Deliver() {
-    if (delivering_) return;
-    delivering_ = true;
+    if (_delivering) return;
+    _delivering = true;
     // Exits queued since the last step (colliders disabled, objects deactivated), then this step's
     // enters and exits, in the order Box2D reported them.
     DrainEvents();
     // Stay for every pair that began in an earlier step and still touches. Pairs are not moved during
     // delivery (new ones only come from a step), so indices stay valid while handlers end pairs.
-    const size_t count = pairs_.size();
+    const size_t count = _pairs.size();
     for (size_t i = 0; i < count; ++i) {
-        if (!pairs_[i].alive || !pairs_[i].entered || pairs_[i].beganStep >= steps_) continue;
-        TriggerPair pair = pairs_[i];
+        if (!_pairs[i].alive || !_pairs[i].entered || _pairs[i].beganStep >= _steps) continue;
+        TriggerPair pair = _pairs[i];
         Send(TriggerKind::Stay, pair);
     }
     DrainEvents();  // exits caused by stay handlers
     CompactPairs();
-    delivering_ = false;
+    _delivering = false;
 }
 
 void PhysicsWorld2D::DrainEvents() {
     // Handlers may queue more events while this runs; the index walk picks them up in order.
-    for (size_t i = 0; i < events_.size(); ++i) {
-        TriggerEvent e = events_[i];
+    for (size_t i = 0; i < _events.size(); ++i) {
+        TriggerEvent e = _events[i];
         if (e.done) continue;
-        events_[i].done = true;
+        _events[i].done = true;
         if (e.kind == TriggerKind::Enter) {
-            if (!pairs_[e.pair].alive) continue;  // ended before anyone heard of it
-            pairs_[e.pair].entered = true;
+            if (!_pairs[e.pair].alive) continue;  // ended before anyone heard of it
+            _pairs[e.pair].entered = true;
         }
-        TriggerPair pair = pairs_[e.pair];
+        TriggerPair pair = _pairs[e.pair];
         Send(e.kind, pair);
     }
-    events_.clear();
+    _events.clear();
 }
 
 void PhysicsWorld2D::CompactPairs() {
-    if (!events_.empty()) return;
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const TriggerPair& p) { return !p.alive; }),
-                 pairs_.end());
+    if (!_events.empty()) return;
+    _pairs.erase(std::remove_if(_pairs.begin(), _pairs.end(), [](const TriggerPair& p) { return !p.alive; }),
+                 _pairs.end());
 }
 
 void PhysicsWorld2D::Send(TriggerKind kind, const TriggerPair& pair) {
@@ -699,14 +699,14 @@ void PhysicsWorld2D::SendTo(TriggerKind kind, SceneObject* object, Collider2D& o
     if (!object || object->isDestroyed() || !object->activeInHierarchy()) return;
     // A handler may add components to the object or deliver again (a scene torn down from a handler):
     // walk a copy, one per depth, and reach it by index.
-    const size_t depth = recipientDepth_++;
-    if (recipients_.size() <= depth) recipients_.emplace_back();
-    recipients_[depth].clear();
+    const size_t depth = _recipientDepth++;
+    if (_recipients.size() <= depth) _recipients.emplace_back();
+    _recipients[depth].clear();
     for (const auto& c : object->components())
-        recipients_[depth].push_back(c.get());
-    const size_t count = recipients_[depth].size();
+        _recipients[depth].push_back(c.get());
+    const size_t count = _recipients[depth].size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = recipients_[depth][i];
+        Component* c = _recipients[depth][i];
         if (c->isDestroyed() || !c->isActiveAndEnabled() || object->isDestroyed()) continue;
         switch (kind) {
             case TriggerKind::Enter:
@@ -720,15 +720,15 @@ void PhysicsWorld2D::SendTo(TriggerKind kind, SceneObject* object, Collider2D& o
                 break;
         }
     }
-    --recipientDepth_;
+    --_recipientDepth;
 }
 
 // ---- queries ----------------------------------------------------------------------------------------
 
 void PhysicsWorld2D::Query(const b2AABB& box) {
-    queryHits_.clear();
-    FixtureCollector collector(queryHits_);
-    world_.QueryAABB(&collector, box);
+    _queryHits.clear();
+    FixtureCollector collector(_queryHits);
+    _world.QueryAABB(&collector, box);
 }
 
 int PhysicsWorld2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, uint32_t layerMask) {
@@ -739,7 +739,7 @@ int PhysicsWorld2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& res
     box.lowerBound = p - b2Vec2(kMinExtent, kMinExtent);
     box.upperBound = p + b2Vec2(kMinExtent, kMinExtent);
     Query(box);
-    for (b2Fixture* f : queryHits_) {
+    for (b2Fixture* f : _queryHits) {
         Collider2D* c = ColliderOf(f);
         if (c && (layerMask >> c->layer() & 1u) && f->TestPoint(p)) results.push_back(c);
     }
@@ -759,7 +759,7 @@ int PhysicsWorld2D::OverlapCircleAll(Vector2 center, float radius, std::vector<C
     Query(box);
     b2Transform identity;
     identity.SetIdentity();
-    for (b2Fixture* f : queryHits_) {
+    for (b2Fixture* f : _queryHits) {
         Collider2D* c = ColliderOf(f);
         if (!c || !(layerMask >> c->layer() & 1u)) continue;
         if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
@@ -785,13 +785,13 @@ Collider2D* Nearest(const std::vector<Collider2D*>& hits, Vector2 point) {
 }  // namespace
 
 Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
-    OverlapPointAll(point, queryResults_, layerMask);
-    return Nearest(queryResults_, point);
+    OverlapPointAll(point, _queryResults, layerMask);
+    return Nearest(_queryResults, point);
 }
 
 Collider2D* PhysicsWorld2D::OverlapCircle(Vector2 center, float radius, uint32_t layerMask) {
-    OverlapCircleAll(center, radius, queryResults_, layerMask);
-    return Nearest(queryResults_, center);
+    OverlapCircleAll(center, radius, _queryResults, layerMask);
+    return Nearest(_queryResults, center);
 }
 
 }  // namespace engine

@@ -54,7 +54,7 @@ class PhysicsWorld2D final : public EngineModule, private b2ContactListener, pri
     PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
     // The world colliders and bodies join; nullptr when there is none.
-    static PhysicsWorld2D* Current() { return current_; }
+    static PhysicsWorld2D* Current() { return _current; }
 
     // The layer matrix: every pair of layers meets unless told otherwise. Symmetric.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -79,8 +79,8 @@ class PhysicsWorld2D final : public EngineModule, private b2ContactListener, pri
 
     // Trigger pairs touching now, as the contact handlers have been told.
     int triggerPairCount() const;
-    int64_t stepCount() const { return steps_; }
-    b2World& box2dWorld() { return world_; }
+    int64_t stepCount() const { return _steps; }
+    b2World& box2dWorld() { return _world; }
 
     void FixedStep(float dt) override;
     void OnLayerChanged(SceneObject* object) override;
@@ -156,23 +156,23 @@ class PhysicsWorld2D final : public EngineModule, private b2ContactListener, pri
     static Rigidbody2D* FindRigidbody(const SceneObject* object);
     static float PlanarAngle(const Transform& transform);
 
-    static inline PhysicsWorld2D* current_ = nullptr;
+    static inline PhysicsWorld2D* _current = nullptr;
 
-    Engine* engine_;
-    Def def_;
-    b2World world_;
-    uint32_t layerMasks_[kLayerCount];
-    std::vector<Rigidbody2D*> bodies_;
-    std::vector<Collider2D*> colliders_;
-    std::vector<TriggerPair> pairs_;
-    std::vector<TriggerEvent> events_;
-    std::vector<std::vector<Component*>> recipients_;  // one list per delivery depth
-    size_t recipientDepth_ = 0;
-    std::vector<b2Fixture*> queryHits_;
-    std::vector<Collider2D*> queryResults_;
-    int64_t steps_ = 0;
-    bool delivering_ = false;
-    bool needNewContacts_ = false;
+    Engine* _engine;
+    Def _def;
+    b2World _world;
+    uint32_t _layerMasks[kLayerCount];
+    std::vector<Rigidbody2D*> _bodies;
+    std::vector<Collider2D*> _colliders;
+    std::vector<TriggerPair> _pairs;
+    std::vector<TriggerEvent> _events;
+    std::vector<std::vector<Component*>> _recipients;  // one list per delivery depth
+    size_t _recipientDepth = 0;
+    std::vector<b2Fixture*> _queryHits;
+    std::vector<Collider2D*> _queryResults;
+    int64_t _steps = 0;
+    bool _delivering = false;
+    bool _needNewContacts = false;
 };
 
 }  // namespace engine

@@ -11,18 +11,18 @@ namespace engine {
 
 void EventPump::PollEvents() {
     Input::BeginFrame();
-    if (window_) Input::SetLetterbox(window_->letterbox());
-    events_ = 0;
+    if (_window) Input::SetLetterbox(_window->letterbox());
+    _events = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        ++events_;
+        ++_events;
         if (e.type == SDL_QUIT) {
             Application::Quit();
             continue;
         }
-        if (window_) {
-            bool own = window_->HandleEvent(e);
-            Input::SetLetterbox(window_->letterbox());
+        if (_window) {
+            bool own = _window->HandleEvent(e);
+            Input::SetLetterbox(_window->letterbox());
             if (own) continue;
         }
         Input::HandleEvent(e);

@@ -11,13 +11,13 @@ class GameWindow;
 class EventPump final : public EngineModule {
   public:
     // `window` may be nullptr (tests without a window); Input then keeps the letterbox it was given.
-    explicit EventPump(GameWindow* window = nullptr) : window_(window) {}
+    explicit EventPump(GameWindow* window = nullptr) : _window(window) {}
     void PollEvents() override;
-    int eventsThisFrame() const { return events_; }
+    int eventsThisFrame() const { return _events; }
 
   private:
-    GameWindow* window_;
-    int events_ = 0;
+    GameWindow* _window;
+    int _events = 0;
 };
 
 }  // namespace engine

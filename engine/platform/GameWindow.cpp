@@ -95,48 +95,48 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
         return nullptr;
     };
     std::unique_ptr<GameWindow> w(new GameWindow());
-    w->headless_ = def.headless;
-    w->aspectW_ = def.aspectWidth;
-    w->aspectH_ = def.aspectHeight;
+    w->_headless = def.headless;
+    w->_aspectW = def.aspectWidth;
+    w->_aspectH = def.aspectHeight;
     if (def.headless) {
-        w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!w->surface_) return fail("Could not make the off-screen surface");
-        w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
-        if (!w->renderer_) return fail("Could not make the software renderer");
+        w->_surface = SDL_CreateRGBSurfaceWithFormat(0, def.width, def.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!w->_surface) return fail("Could not make the off-screen surface");
+        w->_renderer = SDL_CreateSoftwareRenderer(w->_surface);
+        if (!w->_renderer) return fail("Could not make the software renderer");
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const WindowRect place = OpeningPlacement(def);
-        w->window_ = SDL_CreateWindow(def.title.c_str(), place.x, place.y, place.width, place.height, flags);
-        w->placementFile_ = def.placementFile;
-        if (!w->window_) return fail("Could not open the window");
-        SDL_SetWindowMinimumSize(w->window_, 90, 160);
-        w->fullScreen_ = def.fullScreen;
+        w->_window = SDL_CreateWindow(def.title.c_str(), place.x, place.y, place.width, place.height, flags);
+        w->_placementFile = def.placementFile;
+        if (!w->_window) return fail("Could not open the window");
+        SDL_SetWindowMinimumSize(w->_window, 90, 160);
+        w->_fullScreen = def.fullScreen;
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string videoDriver = driver ? driver : "";
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
         if (!RendererProbeCache::RemembersSoftwareGl(def.rendererProbeFile, videoDriver, now)) {
-            w->probedOpenGl_ = true;
-            w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
-            if (w->renderer_ && IsSoftwareGl(w->renderer_)) {
-                SDL_DestroyRenderer(w->renderer_);
-                w->renderer_ = nullptr;
+            w->_probedOpenGl = true;
+            w->_renderer = SDL_CreateRenderer(w->_window, -1, rflags);
+            if (w->_renderer && IsSoftwareGl(w->_renderer)) {
+                SDL_DestroyRenderer(w->_renderer);
+                w->_renderer = nullptr;
                 RendererProbeCache::RememberSoftwareGl(def.rendererProbeFile, videoDriver, now);
             }
         }
-        if (!w->renderer_) {
+        if (!w->_renderer) {
             // The software renderer must write into the window's own framebuffer, not a GL texture.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+            w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!w->renderer_) return fail("Could not make a renderer for the window");
-        w->vsync_ = def.vsync;
-        if (def.vsync) SDL_RenderSetVSync(w->renderer_, 1);
+        if (!w->_renderer) return fail("Could not make a renderer for the window");
+        w->_vsync = def.vsync;
+        if (def.vsync) SDL_RenderSetVSync(w->_renderer, 1);
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->rendererName_ = info.name;
-    if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) w->vsync_ = false;
+    if (SDL_GetRendererInfo(w->_renderer, &info) == 0) w->_rendererName = info.name;
+    if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) w->_vsync = false;
     w->Refresh();
     Screen::SetWindow(w.get());
     return w;
@@ -145,45 +145,45 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
 GameWindow::~GameWindow() {
     if (Screen::window() == this) Screen::SetWindow(nullptr);
     // Remembered as the player left it, unless fullscreen or minimised hides the size they chose.
-    if (window_ && !placementFile_.empty() && !fullScreen_ &&
-        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)))
-        WindowPlacementFile::Save(placementFile_, placement());
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (_window && !_placementFile.empty() && !_fullScreen &&
+        !(SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)))
+        WindowPlacementFile::Save(_placementFile, placement());
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
 }
 
 void GameWindow::Refresh() {
-    ++changes_;
+    ++_changes;
     Screen::State s = Screen::state();
-    if (headless_) {
-        letterbox_ = Letterbox::Fit(surface_->w, surface_->h, surface_->w, surface_->h, aspectW_, aspectH_);
+    if (_headless) {
+        _letterbox = Letterbox::Fit(_surface->w, _surface->h, _surface->w, _surface->h, _aspectW, _aspectH);
     } else {
         int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) ow = ww, oh = wh;
-        letterbox_ = Letterbox::Fit(ww, wh, ow, oh, aspectW_, aspectH_);
-        int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_GetWindowSize(_window, &ww, &wh);
+        if (SDL_GetRendererOutputSize(_renderer, &ow, &oh) != 0) ow = ww, oh = wh;
+        _letterbox = Letterbox::Fit(ww, wh, ow, oh, _aspectW, _aspectH);
+        int display = SDL_GetWindowDisplayIndex(_window);
         SDL_DisplayMode mode;
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-            refreshRate_ = mode.refresh_rate;
+            _refreshRate = mode.refresh_rate;
         float ddpi = 0;
         if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
             s.dpi = ddpi;
     }
-    s.width = letterbox_.viewWidth;
-    s.height = letterbox_.viewHeight;
-    s.dpiScale = letterbox_.pixelScaleX();
-    s.refreshRate = refreshRate_;
-    s.fullScreen = fullScreen_;
+    s.width = _letterbox.viewWidth;
+    s.height = _letterbox.viewHeight;
+    s.dpiScale = _letterbox.pixelScaleX();
+    s.refreshRate = _refreshRate;
+    s.fullScreen = _fullScreen;
     Screen::Set(s);
 }
 
 bool GameWindow::HandleEvent(const SDL_Event& e) {
     // Any window's event counts: drawing once too often costs a frame, too seldom leaves a spoilt window.
     if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
-        ++changes_;
-    if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
+        ++_changes;
+    if (e.type == SDL_WINDOWEVENT && _window && e.window.windowID == SDL_GetWindowID(_window)) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -199,44 +199,44 @@ bool GameWindow::HandleEvent(const SDL_Event& e) {
     }
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) Refresh();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        SetFullScreen(!fullScreen_);
+        SetFullScreen(!_fullScreen);
         return true;
     }
     return false;
 }
 
 void GameWindow::SetFullScreen(bool fullScreen) {
-    if (headless_ || !window_ || fullScreen == fullScreen_) return;
-    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (_headless || !_window || fullScreen == _fullScreen) return;
+    if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Could not change fullscreen: ") + SDL_GetError());
         return;
     }
-    fullScreen_ = fullScreen;
+    _fullScreen = fullScreen;
     Refresh();
 }
 
 WindowRect GameWindow::placement() const {
     WindowRect r;
-    if (!window_) return {0, 0, surface_ ? surface_->w : 0, surface_ ? surface_->h : 0};
-    SDL_GetWindowPosition(window_, &r.x, &r.y);
-    SDL_GetWindowSize(window_, &r.width, &r.height);
+    if (!_window) return {0, 0, _surface ? _surface->w : 0, _surface ? _surface->h : 0};
+    SDL_GetWindowPosition(_window, &r.x, &r.y);
+    SDL_GetWindowSize(_window, &r.width, &r.height);
     return r;
 }
 
 void GameWindow::Present() {
     Uint64 start = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(renderer_);
-    lastPresentSeconds_ =
+    SDL_RenderPresent(_renderer);
+    _lastPresentSeconds =
         static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
 }
 
 SDL_Surface* GameWindow::ReadPixels() const {
-    const Letterbox& l = letterbox_;
+    const Letterbox& l = _letterbox;
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, l.viewWidth, l.viewHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return nullptr;
     SDL_Rect view{l.viewX, l.viewY, l.viewWidth, l.viewHeight};
-    if (SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    if (SDL_RenderReadPixels(_renderer, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
         SDL_FreeSurface(shot);
         return nullptr;
     }
@@ -265,7 +265,7 @@ bool GameWindow::SaveScreenshot(const std::string& path) const {
 }
 
 void Screen::SetFullScreen(bool fullScreen) {
-    if (window_) window_->SetFullScreen(fullScreen);
+    if (_window) _window->SetFullScreen(fullScreen);
 }
 
 }  // namespace engine

@@ -48,30 +48,30 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
-    SDL_Window* window() const { return window_; }
-    bool headless() const { return headless_; }
+    SDL_Renderer* renderer() const { return _renderer; }
+    SDL_Window* window() const { return _window; }
+    bool headless() const { return _headless; }
     // Name of the SDL render driver in use ("software", "opengl", ...).
-    const std::string& rendererName() const { return rendererName_; }
+    const std::string& rendererName() const { return _rendererName; }
     // Whether this launch made an OpenGL renderer to look at it (false: none, or the remembered finding).
-    bool probedOpenGl() const { return probedOpenGl_; }
-    const Letterbox& letterbox() const { return letterbox_; }
+    bool probedOpenGl() const { return _probedOpenGl; }
+    const Letterbox& letterbox() const { return _letterbox; }
 
     // Resizes, fullscreen key, display changes. Returns true when the event was the window's alone.
     bool HandleEvent(const SDL_Event& event);
     // Counts window events (shown, exposed, resized, focus, ...), render resets and letterbox changes:
     // whatever may have spoilt or moved what the window shows, so it must be drawn again.
-    uint64_t changes() const { return changes_; }
+    uint64_t changes() const { return _changes; }
     void SetFullScreen(bool fullScreen);
-    bool fullScreen() const { return fullScreen_; }
+    bool fullScreen() const { return _fullScreen; }
     // The window's size and place in points, as it opened or as the player has since made it.
     WindowRect placement() const;
 
     // Shows the drawn frame; remembers how long the call blocked.
     void Present();
-    double lastPresentSeconds() const { return lastPresentSeconds_; }
-    bool vsyncRequested() const { return vsync_; }
-    int refreshRate() const { return refreshRate_; }
+    double lastPresentSeconds() const { return _lastPresentSeconds; }
+    bool vsyncRequested() const { return _vsync; }
+    int refreshRate() const { return _refreshRate; }
 
     // The game view of the current (drawn, not yet presented) frame as an opaque ARGB8888 surface the
     // caller frees; nullptr when it cannot be read.
@@ -83,20 +83,20 @@ class GameWindow {
     GameWindow() = default;
     void Refresh();
 
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // headless target
-    SDL_Renderer* renderer_ = nullptr;
-    std::string rendererName_;
-    std::string placementFile_;
-    Letterbox letterbox_;
-    int aspectW_ = 9, aspectH_ = 16;
-    bool headless_ = false;
-    bool probedOpenGl_ = false;
-    bool vsync_ = false;
-    bool fullScreen_ = false;
-    int refreshRate_ = 60;
-    double lastPresentSeconds_ = 0;
-    uint64_t changes_ = 0;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;  // headless target
+    SDL_Renderer* _renderer = nullptr;
+    std::string _rendererName;
+    std::string _placementFile;
+    Letterbox _letterbox;
+    int _aspectW = 9, _aspectH = 16;
+    bool _headless = false;
+    bool _probedOpenGl = false;
+    bool _vsync = false;
+    bool _fullScreen = false;
+    int _refreshRate = 60;
+    double _lastPresentSeconds = 0;
+    uint64_t _changes = 0;
 };
 
 }  // namespace engine

@@ -66,15 +66,15 @@ class InputPads {
   public:
     static Gamepad* Find(SDL_JoystickID id) {
         for (auto& p : S().pads)
-            if (p->instanceId_ == id) return p.get();
+            if (p->_instanceId == id) return p.get();
         return nullptr;
     }
     // Events for a pad we did not see arrive (pushed by tests, or sent before we listened) create it.
     static Gamepad& Get(SDL_JoystickID id) {
         if (Gamepad* p = Find(id)) return *p;
         auto pad = std::make_unique<Gamepad>();
-        pad->instanceId_ = id;
-        pad->name_ = "Gamepad";
+        pad->_instanceId = id;
+        pad->_name = "Gamepad";
         S().pads.push_back(std::move(pad));
         return *S().pads.back();
     }
@@ -87,18 +87,18 @@ class InputPads {
         }
         SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
         Gamepad& pad = Get(id);
-        if (pad.controller_ && pad.controller_ != c)
+        if (pad._controller && pad._controller != c)
             SDL_GameControllerClose(c);  // already open
         else
-            pad.controller_ = c;
-        if (const char* name = SDL_GameControllerName(c)) pad.name_ = name;
+            pad._controller = c;
+        if (const char* name = SDL_GameControllerName(c)) pad._name = name;
     }
     static void Removed(SDL_JoystickID id) {
         auto& pads = S().pads;
         for (auto it = pads.begin(); it != pads.end(); ++it) {
-            if ((*it)->instanceId_ != id) continue;
-            if ((*it)->controller_)
-                SDL_GameControllerClose(static_cast<SDL_GameController*>((*it)->controller_));
+            if ((*it)->_instanceId != id) continue;
+            if ((*it)->_controller)
+                SDL_GameControllerClose(static_cast<SDL_GameController*>((*it)->_controller));
             pads.erase(it);
             return;
         }
@@ -108,22 +108,22 @@ class InputPads {
         float v = Axis(e.value);
         switch (e.axis) {
             case SDL_CONTROLLER_AXIS_LEFTX:
-                p.leftStick_.x = v;
+                p._leftStick.x = v;
                 break;
             case SDL_CONTROLLER_AXIS_LEFTY:
-                p.leftStick_.y = -v;
+                p._leftStick.y = -v;
                 break;  // SDL's y points down
             case SDL_CONTROLLER_AXIS_RIGHTX:
-                p.rightStick_.x = v;
+                p._rightStick.x = v;
                 break;
             case SDL_CONTROLLER_AXIS_RIGHTY:
-                p.rightStick_.y = -v;
+                p._rightStick.y = -v;
                 break;
             case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                p.leftTrigger_ = std::max(0.0f, v);
+                p._leftTrigger = std::max(0.0f, v);
                 break;
             case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                p.rightTrigger_ = std::max(0.0f, v);
+                p._rightTrigger = std::max(0.0f, v);
                 break;
             default:
                 break;
@@ -132,26 +132,26 @@ class InputPads {
     static void Button(const SDL_ControllerButtonEvent& e, bool pressed) {
         if (e.button >= SDL_CONTROLLER_BUTTON_MAX) return;
         Gamepad& p = Get(e.which);
-        if (pressed && !p.held_[e.button]) p.down_[e.button] = true;
-        if (!pressed && p.held_[e.button]) p.up_[e.button] = true;
-        p.held_[e.button] = pressed;
+        if (pressed && !p._held[e.button]) p._down[e.button] = true;
+        if (!pressed && p._held[e.button]) p._up[e.button] = true;
+        p._held[e.button] = pressed;
     }
     static void BeginFrame() {
         for (auto& p : S().pads)
-            p->down_.reset(), p->up_.reset();
+            p->_down.reset(), p->_up.reset();
     }
     static int Rumble(float seconds) {
         int rumbled = 0;
         Uint32 ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f);
         for (auto& p : S().pads)
-            if (p->controller_ && SDL_GameControllerRumble(static_cast<SDL_GameController*>(p->controller_),
+            if (p->_controller && SDL_GameControllerRumble(static_cast<SDL_GameController*>(p->_controller),
                                                            0xA000, 0xC000, ms) == 0)
                 ++rumbled;
         return rumbled;
     }
     static void CloseAll() {
         for (auto& p : S().pads)
-            if (p->controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p->controller_));
+            if (p->_controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(p->_controller));
         S().pads.clear();
     }
 };

@@ -36,26 +36,26 @@ struct Touch {
 // One plugged-in game controller. Stick axes are in [-1, 1] with y up; no dead zone is applied.
 class Gamepad {
   public:
-    int instanceId() const { return instanceId_; }
-    const std::string& name() const { return name_; }
-    Vector2 leftStick() const { return leftStick_; }
-    Vector2 rightStick() const { return rightStick_; }
+    int instanceId() const { return _instanceId; }
+    const std::string& name() const { return _name; }
+    Vector2 leftStick() const { return _leftStick; }
+    Vector2 rightStick() const { return _rightStick; }
     // Triggers in [0, 1].
-    float leftTrigger() const { return leftTrigger_; }
-    float rightTrigger() const { return rightTrigger_; }
-    bool GetButton(SDL_GameControllerButton b) const { return Valid(b) && held_[b]; }
-    bool GetButtonDown(SDL_GameControllerButton b) const { return Valid(b) && down_[b]; }
-    bool GetButtonUp(SDL_GameControllerButton b) const { return Valid(b) && up_[b]; }
+    float leftTrigger() const { return _leftTrigger; }
+    float rightTrigger() const { return _rightTrigger; }
+    bool GetButton(SDL_GameControllerButton b) const { return Valid(b) && _held[b]; }
+    bool GetButtonDown(SDL_GameControllerButton b) const { return Valid(b) && _down[b]; }
+    bool GetButtonUp(SDL_GameControllerButton b) const { return Valid(b) && _up[b]; }
 
   private:
     friend class InputPads;
     static bool Valid(SDL_GameControllerButton b) { return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX; }
-    int instanceId_ = -1;
-    std::string name_;
-    void* controller_ = nullptr;  // SDL_GameController*, when it was opened here
-    Vector2 leftStick_, rightStick_;
-    float leftTrigger_ = 0, rightTrigger_ = 0;
-    std::bitset<SDL_CONTROLLER_BUTTON_MAX> held_, down_, up_;
+    int _instanceId = -1;
+    std::string _name;
+    void* _controller = nullptr;  // SDL_GameController*, when it was opened here
+    Vector2 _leftStick, _rightStick;
+    float _leftTrigger = 0, _rightTrigger = 0;
+    std::bitset<SDL_CONTROLLER_BUTTON_MAX> _held, _down, _up;
 };
 
 class Input {

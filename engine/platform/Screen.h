@@ -17,27 +17,27 @@ struct ScreenState {
 
 class Screen {
   public:
-    static int width() { return s_.width; }
-    static int height() { return s_.height; }
+    static int width() { return _s.width; }
+    static int height() { return _s.height; }
     // Output pixels per window point (2 on a typical high-DPI display).
-    static float dpiScale() { return s_.dpiScale; }
+    static float dpiScale() { return _s.dpiScale; }
     // Dots per inch of the display (96 when it cannot be asked).
-    static float dpi() { return s_.dpi; }
-    static int currentRefreshRate() { return s_.refreshRate; }
-    static bool fullScreen() { return s_.fullScreen; }
+    static float dpi() { return _s.dpi; }
+    static int currentRefreshRate() { return _s.refreshRate; }
+    static bool fullScreen() { return _s.fullScreen; }
     // Switches the window to desktop fullscreen and back (F11 does the same). No effect headless.
     static void SetFullScreen(bool fullScreen);
 
     using State = ScreenState;
     // Used by the window.
-    static void Set(const State& state) { s_ = state; }
-    static const State& state() { return s_; }
-    static void SetWindow(GameWindow* window) { window_ = window; }
-    static GameWindow* window() { return window_; }
+    static void Set(const State& state) { _s = state; }
+    static const State& state() { return _s; }
+    static void SetWindow(GameWindow* window) { _window = window; }
+    static GameWindow* window() { return _window; }
 
   private:
-    static inline State s_{};
-    static inline GameWindow* window_ = nullptr;
+    static inline State _s{};
+    static inline GameWindow* _window = nullptr;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::vector<Camera*>& Cameras() {
 
 }  // namespace
 
-Camera::Camera(const Def& def) : def_(def) {
+Camera::Camera(const Def& def) : _def(def) {
     Cameras().push_back(this);
 }
 
@@ -44,8 +44,8 @@ Camera* Camera::main() {
 }
 
 void Camera::SetPixelSize(int width, int height) {
-    pixelWidth_ = width > 0 ? width : 1;
-    pixelHeight_ = height > 0 ? height : 1;
+    _pixelWidth = width > 0 ? width : 1;
+    _pixelHeight = height > 0 ? height : 1;
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
@@ -64,12 +64,12 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     return ViewportToWorldPoint(
-        {screen.x / static_cast<float>(pixelWidth_), screen.y / static_cast<float>(pixelHeight_), screen.z});
+        {screen.x / static_cast<float>(_pixelWidth), screen.y / static_cast<float>(_pixelHeight), screen.z});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(pixelWidth_), v.y * static_cast<float>(pixelHeight_), v.z};
+    return {v.x * static_cast<float>(_pixelWidth), v.y * static_cast<float>(_pixelHeight), v.z};
 }
 
 }  // namespace engine

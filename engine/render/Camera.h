@@ -28,23 +28,23 @@ class Camera final : public Component {
     // Every camera that exists, in creation order (enabled or not, on active objects or not).
     static const std::vector<Camera*>& allCameras();
 
-    float orthographicSize() const { return def_.orthographicSize; }
-    void SetOrthographicSize(float size) { def_.orthographicSize = size; }
-    float nearClipPlane() const { return def_.nearClipPlane; }
-    float farClipPlane() const { return def_.farClipPlane; }
-    Color backgroundColor() const { return def_.backgroundColor; }
-    void SetBackgroundColor(Color c) { def_.backgroundColor = c; }
-    int depth() const { return def_.depth; }
+    float orthographicSize() const { return _def.orthographicSize; }
+    void SetOrthographicSize(float size) { _def.orthographicSize = size; }
+    float nearClipPlane() const { return _def.nearClipPlane; }
+    float farClipPlane() const { return _def.farClipPlane; }
+    Color backgroundColor() const { return _def.backgroundColor; }
+    void SetBackgroundColor(Color c) { _def.backgroundColor = c; }
+    int depth() const { return _def.depth; }
 
     // Size in pixels of what the camera renders into; the renderer sets it every frame.
-    int pixelWidth() const { return pixelWidth_; }
-    int pixelHeight() const { return pixelHeight_; }
+    int pixelWidth() const { return _pixelWidth; }
+    int pixelHeight() const { return _pixelHeight; }
     void SetPixelSize(int width, int height);
     float aspect() const {
-        return pixelHeight_ > 0 ? static_cast<float>(pixelWidth_) / pixelHeight_ : 9.0f / 16.0f;
+        return _pixelHeight > 0 ? static_cast<float>(_pixelWidth) / _pixelHeight : 9.0f / 16.0f;
     }
     // World units visible across and up the view.
-    Vector2 viewSize() const { return {def_.orthographicSize * 2 * aspect(), def_.orthographicSize * 2}; }
+    Vector2 viewSize() const { return {_def.orthographicSize * 2 * aspect(), _def.orthographicSize * 2}; }
 
     // Viewport: (0,0) bottom-left to (1,1) top-right; z is the distance in front of the camera.
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
@@ -54,9 +54,9 @@ class Camera final : public Component {
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
   private:
-    Def def_;
-    int pixelWidth_ = 540;
-    int pixelHeight_ = 960;
+    Def _def;
+    int _pixelWidth = 540;
+    int _pixelHeight = 960;
 };
 
 }  // namespace engine

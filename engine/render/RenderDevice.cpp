@@ -124,55 +124,55 @@ bool IsOpaque(SDL_Surface* surface) {
 }  // namespace
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer)
-    : renderer_(renderer),
-      owner_(std::make_shared<Texture::Owner>()),
-      caches_(std::make_unique<Caches>()),
-      scratch_(std::make_unique<Scratch>()) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    owner_->released.reserve(64);
+    : _renderer(renderer),
+      _owner(std::make_shared<Texture::Owner>()),
+      _caches(std::make_unique<Caches>()),
+      _scratch(std::make_unique<Scratch>()) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _owner->released.reserve(64);
     SDL_RendererInfo info{};
-    wholePixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    _wholePixels = SDL_GetRendererInfo(_renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 RenderDevice::~RenderDevice() {
-    owner_->deferDestroy = false;
-    for (SDL_Texture* t : owner_->released)
+    _owner->deferDestroy = false;
+    for (SDL_Texture* t : _owner->released)
         SDL_DestroyTexture(t);
-    owner_->released.clear();
-    caches_.reset();
-    dot_.reset();
+    _owner->released.clear();
+    _caches.reset();
+    _dot.reset();
     // Textures still held elsewhere become empty; SDL frees them with the renderer.
-    for (Texture* t : owner_->live) {
-        if (t->texture_) SDL_DestroyTexture(t->texture_);
-        t->texture_ = nullptr;
-        t->owner_.reset();
+    for (Texture* t : _owner->live) {
+        if (t->_texture) SDL_DestroyTexture(t->_texture);
+        t->_texture = nullptr;
+        t->_owner.reset();
     }
-    owner_->live.clear();
+    _owner->live.clear();
 }
 
 // ---- frame ---------------------------------------------------------------------------------------------
 
 void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
                               Color letterbox) {
-    if (frameOpen_) FinishFrame(true);
-    ++frame_;
-    viewX_ = viewX, viewY_ = viewY;
-    viewW_ = std::max(1, viewWidth), viewH_ = std::max(1, viewHeight);
-    clips_.clear();
-    Scratch& sc = *scratch_;
+    if (_frameOpen) FinishFrame(true);
+    ++_frame;
+    _viewX = viewX, _viewY = viewY;
+    _viewW = std::max(1, viewWidth), _viewH = std::max(1, viewHeight);
+    _clips.clear();
+    Scratch& sc = *_scratch;
     sc.commands.clear();
     sc.vertices.clear();
     sc.indices.clear();
-    recordingFrame_ = recordingWanted_;
-    frameOpen_ = true;
-    owner_->deferDestroy = recordingFrame_;
+    _recordingFrame = _recordingWanted;
+    _frameOpen = true;
+    _owner->deferDestroy = _recordingFrame;
     // A frame drawn directly is not in the kept list, so the next recorded one cannot be left out.
-    if (!recordingFrame_) previousValid_ = false;
+    if (!_recordingFrame) _previousValid = false;
     Command c;
     c.kind = Command::Kind::Begin;
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    c.rect = {viewX_, viewY_, viewW_, viewH_};
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    c.rect = {_viewX, _viewY, _viewW, _viewH};
     c.area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
     c.color = ToSdl(background);
     c.letterbox = ToSdl(letterbox);
@@ -181,13 +181,13 @@ void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeigh
 }
 
 bool RenderDevice::FinishFrame(bool mustDraw) {
-    if (!frameOpen_) return true;
-    frameOpen_ = false;
+    if (!_frameOpen) return true;
+    _frameOpen = false;
     bool drawn = true;
-    if (recordingFrame_) {
-        recordingFrame_ = false;
-        Scratch& sc = *scratch_;
-        bool same = !mustDraw && previousValid_ && sc.commands.size() == sc.lastCommands.size();
+    if (_recordingFrame) {
+        _recordingFrame = false;
+        Scratch& sc = *_scratch;
+        bool same = !mustDraw && _previousValid && sc.commands.size() == sc.lastCommands.size();
         for (size_t i = 0; same && i < sc.commands.size(); ++i) {
             const Command& a = sc.commands[i];
             const Command& b = sc.lastCommands[i];
@@ -207,13 +207,13 @@ bool RenderDevice::FinishFrame(bool mustDraw) {
             std::swap(sc.commands, sc.lastCommands);
             std::swap(sc.vertices, sc.lastVertices);
             std::swap(sc.indices, sc.lastIndices);
-            previousValid_ = true;
+            _previousValid = true;
         }
     }
-    owner_->deferDestroy = false;
-    for (SDL_Texture* t : owner_->released)
+    _owner->deferDestroy = false;
+    for (SDL_Texture* t : _owner->released)
         SDL_DestroyTexture(t);
-    owner_->released.clear();
+    _owner->released.clear();
     return drawn;
 }
 
@@ -221,7 +221,7 @@ bool RenderDevice::SameArea(const Command& a, const Command& b) const {
     if (SameBytes(a.area, b.area)) return true;
     // SDL's software renderer cuts a straight copy's or a fill's rectangle to whole pixels (towards
     // zero) before it draws; RecordedFrame.WholePixelsDecideOnTheSoftwareRenderer holds it to that.
-    bool cut = wholePixels_ && (a.kind == Command::Kind::Fill ||
+    bool cut = _wholePixels && (a.kind == Command::Kind::Fill ||
                                 (a.kind == Command::Kind::Copy && a.angle == 0 && a.flip == 0));
     auto whole = [](float v) { return static_cast<int>(v); };
     return cut && whole(a.area.x) == whole(b.area.x) && whole(a.area.y) == whole(b.area.y) &&
@@ -229,48 +229,48 @@ bool RenderDevice::SameArea(const Command& a, const Command& b) const {
 }
 
 void RenderDevice::StopRecording() {
-    if (!recordingFrame_) return;
-    recordingFrame_ = false;
-    previousValid_ = false;
-    for (const Command& c : scratch_->commands)
+    if (!_recordingFrame) return;
+    _recordingFrame = false;
+    _previousValid = false;
+    for (const Command& c : _scratch->commands)
         Execute(c);
-    scratch_->commands.clear();
+    _scratch->commands.clear();
 }
 
 SDL_Renderer* RenderDevice::sdl() {
     StopRecording();
-    return renderer_;
+    return _renderer;
 }
 
 void RenderDevice::Submit(const Command& command) {
-    if (recordingFrame_) {
-        scratch_->commands.push_back(command);
+    if (_recordingFrame) {
+        _scratch->commands.push_back(command);
         return;
     }
     Execute(command);
-    scratch_->vertices.clear();
-    scratch_->indices.clear();
+    _scratch->vertices.clear();
+    _scratch->indices.clear();
 }
 
 void RenderDevice::Execute(const Command& c) {
-    const Scratch& sc = *scratch_;
+    const Scratch& sc = *_scratch;
     switch (c.kind) {
         case Command::Kind::Begin: {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderSetClipRect(_renderer, nullptr);
             const SDL_Rect& v = c.rect;
             bool bars = v.x > 0 || v.y > 0 || v.w < c.area.w || v.h < c.area.h;
             // One pass over the pixels when there are no bars: a software renderer pays for every fill.
             SDL_Color first = bars ? c.letterbox : c.color;
-            SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, 255);
-            SDL_RenderClear(renderer_);
+            SDL_SetRenderDrawColor(_renderer, first.r, first.g, first.b, 255);
+            SDL_RenderClear(_renderer);
             if (bars) {
-                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, 255);
-                SDL_RenderFillRect(renderer_, &v);
+                SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, 255);
+                SDL_RenderFillRect(_renderer, &v);
             }
             break;
         }
         case Command::Kind::Clip:
-            SDL_RenderSetClipRect(renderer_, &c.rect);
+            SDL_RenderSetClipRect(_renderer, &c.rect);
             break;
         case Command::Kind::Copy: {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
@@ -279,18 +279,18 @@ void RenderDevice::Execute(const Command& c) {
             if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != c.blend)
                 SDL_SetTextureBlendMode(c.texture, c.blend);
             if (c.angle == 0 && c.flip == 0)
-                SDL_RenderCopyF(renderer_, c.texture, &c.rect, &c.area);
+                SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
             else
-                SDL_RenderCopyExF(renderer_, c.texture, &c.rect, &c.area, c.angle, &c.center,
+                SDL_RenderCopyExF(_renderer, c.texture, &c.rect, &c.area, c.angle, &c.center,
                                   static_cast<SDL_RendererFlip>(c.flip));
             break;
         }
         case Command::Kind::Fill: {
             // Covering colour needs no blending, and SDL fills without it much faster.
-            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
-            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRectF(renderer_, &c.area);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(_renderer, c.blend);
+            SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(_renderer, &c.area);
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             break;
         }
         case Command::Kind::Geometry: {
@@ -301,7 +301,7 @@ void RenderDevice::Execute(const Command& c) {
                 if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND)
                     SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
             }
-            SDL_RenderGeometry(renderer_, c.texture, sc.vertices.data() + c.first, c.count,
+            SDL_RenderGeometry(_renderer, c.texture, sc.vertices.data() + c.first, c.count,
                                c.indexCount > 0 ? sc.indices.data() + c.firstIndex : nullptr, c.indexCount);
             break;
         }
@@ -309,8 +309,8 @@ void RenderDevice::Execute(const Command& c) {
 }
 
 void RenderDevice::EndFrame() {
-    if (frameOpen_) FinishFrame(true);
-    if (cachedBytes_ <= cacheBudget_) return;
+    if (_frameOpen) FinishFrame(true);
+    if (_cachedBytes <= _cacheBudget) return;
     // Oldest first, never what this frame drew.
     struct Victim {
         int64_t lastUsed;
@@ -319,40 +319,40 @@ void RenderDevice::EndFrame() {
         const std::string* skey;
     };
     std::vector<Victim> victims;
-    for (auto& [k, c] : caches_->rasters)
-        if (c.lastUsed < frame_) victims.push_back({c.lastUsed, true, k, nullptr});
-    for (auto& [k, c] : caches_->keyed)
-        if (c.lastUsed < frame_) victims.push_back({c.lastUsed, false, {}, &k});
+    for (auto& [k, c] : _caches->rasters)
+        if (c.lastUsed < _frame) victims.push_back({c.lastUsed, true, k, nullptr});
+    for (auto& [k, c] : _caches->keyed)
+        if (c.lastUsed < _frame) victims.push_back({c.lastUsed, false, {}, &k});
     std::sort(victims.begin(), victims.end(),
               [](const Victim& a, const Victim& b) { return a.lastUsed < b.lastUsed; });
     for (const Victim& v : victims) {
-        if (cachedBytes_ <= cacheBudget_) break;
+        if (_cachedBytes <= _cacheBudget) break;
         if (v.raster) {
-            auto it = caches_->rasters.find(v.rkey);
-            cachedBytes_ -= it->second.bytes;
-            caches_->rasters.erase(it);
+            auto it = _caches->rasters.find(v.rkey);
+            _cachedBytes -= it->second.bytes;
+            _caches->rasters.erase(it);
         } else {
-            auto it = caches_->keyed.find(*v.skey);
-            cachedBytes_ -= it->second.bytes;
-            caches_->keyed.erase(it);
+            auto it = _caches->keyed.find(*v.skey);
+            _cachedBytes -= it->second.bytes;
+            _caches->keyed.erase(it);
         }
     }
 }
 
 void RenderDevice::ApplyClip() {
-    SDL_Rect r{viewX_, viewY_, viewW_, viewH_};
-    if (!clips_.empty()) {
-        const Rect& c = clips_.back();
+    SDL_Rect r{_viewX, _viewY, _viewW, _viewH};
+    if (!_clips.empty()) {
+        const Rect& c = _clips.back();
         int x0 = static_cast<int>(std::floor(c.x)), x1 = static_cast<int>(std::ceil(c.x + c.width));
         int y0 = static_cast<int>(std::floor(c.y)), y1 = static_cast<int>(std::ceil(c.y + c.height));
-        SDL_Rect clip{viewX_ + x0, viewY_ + viewH_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_Rect clip{_viewX + x0, _viewY + _viewH - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         SDL_Rect both;
-        if (!SDL_IntersectRect(&r, &clip, &both)) both = {viewX_, viewY_, 0, 0};
+        if (!SDL_IntersectRect(&r, &clip, &both)) both = {_viewX, _viewY, 0, 0};
         r = both;
     }
     // An empty clip rectangle means "no clipping" to SDL, so clip to a single off-view pixel instead.
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
-    clipX0_ = r.x, clipY0_ = r.y, clipX1_ = r.x + r.w, clipY1_ = r.y + r.h;
+    _clipX0 = r.x, _clipY0 = r.y, _clipX1 = r.x + r.w, _clipY1 = r.y + r.h;
     Command c;
     c.kind = Command::Kind::Clip;
     c.rect = r;
@@ -362,27 +362,27 @@ void RenderDevice::ApplyClip() {
 bool RenderDevice::Visible(float x0, float y0, float x1, float y1) const {
     // A pixel of slack for SDL's rounding: leaving out a step that would have drawn is what must not happen.
     constexpr float kSlack = 2;
-    return x1 > clipX0_ - kSlack && x0 < clipX1_ + kSlack && y1 > clipY0_ - kSlack && y0 < clipY1_ + kSlack;
+    return x1 > _clipX0 - kSlack && x0 < _clipX1 + kSlack && y1 > _clipY0 - kSlack && y0 < _clipY1 + kSlack;
 }
 
 void RenderDevice::PushClipRect(Rect rect) {
-    if (!clips_.empty()) {
-        const Rect& o = clips_.back();
+    if (!_clips.empty()) {
+        const Rect& o = _clips.back();
         float x0 = std::max(o.x, rect.x), y0 = std::max(o.y, rect.y);
         float x1 = std::min(o.x + o.width, rect.x + rect.width),
               y1 = std::min(o.y + o.height, rect.y + rect.height);
         rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
-    clips_.push_back(rect);
+    _clips.push_back(rect);
     ApplyClip();
 }
 
 void RenderDevice::PopClipRect() {
-    if (clips_.empty()) {
+    if (_clips.empty()) {
         Log::Warning("RenderDevice::PopClipRect without a matching PushClipRect");
         return;
     }
-    clips_.pop_back();
+    _clips.pop_back();
     ApplyClip();
 }
 
@@ -491,7 +491,7 @@ void RenderDevice::FillQuad(const Vector2 corners[4], Color color) {
 void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
     if (vertexCount <= 0 || (texture && !texture->valid())) return;
-    Scratch& sc = *scratch_;
+    Scratch& sc = *_scratch;
     Command c;
     c.kind = Command::Kind::Geometry;
     if (texture) c.texture = texture->sdl(), c.serial = texture->serial(), c.version = texture->version();
@@ -517,14 +517,14 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, 
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!t) {
         Log::Error(std::string("Could not make a texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    TexturePtr texture(new Texture(t, surface->w, surface->h, owner_));
-    texture->opaque_ = IsOpaque(surface);
+    TexturePtr texture(new Texture(t, surface->w, surface->h, _owner));
+    texture->_opaque = IsOpaque(surface);
     return texture;
 }
 
@@ -534,16 +534,16 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface, int width, int heig
     width = std::max(width, surface->w);
     height = std::max(height, surface->h);
     SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) return CreateTexture(surface);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    TexturePtr texture(new Texture(t, width, height, owner_));
+    TexturePtr texture(new Texture(t, width, height, _owner));
     if (!UpdateTexture(*texture, surface)) return CreateTexture(surface);
     return texture;
 }
 
 bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
-    if (!surface || !texture.valid() || texture.owner_ != owner_) return false;
+    if (!surface || !texture.valid() || texture._owner != _owner) return false;
     if (surface->w > texture.width() || surface->h > texture.height()) return false;
     Uint32 format = 0;
     if (SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr) != 0 ||
@@ -554,10 +554,10 @@ bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
     StopRecording();
     SDL_Rect picture{0, 0, surface->w, surface->h};
     if (SDL_UpdateTexture(texture.sdl(), &picture, surface->pixels, surface->pitch) != 0) return false;
-    ++texture.version_;
-    texture.opaque_ = false;
+    ++texture._version;
+    texture._opaque = false;
     // What an earlier, larger picture left to the right and below is cleared.
-    auto& clear = scratch_->clear;
+    auto& clear = _scratch->clear;
     const size_t wanted = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height());
     if (clear.size() < wanted) clear.assign(wanted, 0);
     const int pitch = texture.width() * 4;
@@ -573,17 +573,17 @@ bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
 }
 
 TexturePtr RenderDevice::CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make) {
-    if (auto it = caches_->keyed.find(key); it != caches_->keyed.end()) {
-        it->second.lastUsed = frame_;
+    if (auto it = _caches->keyed.find(key); it != _caches->keyed.end()) {
+        it->second.lastUsed = _frame;
         return it->second.texture;
     }
     SDL_Surface* surface = make ? make() : nullptr;
     TexturePtr tex = CreateTexture(surface);
     if (surface) SDL_FreeSurface(surface);
     if (!tex) return nullptr;
-    Cached c{tex, frame_, BytesOf(*tex)};
-    cachedBytes_ += c.bytes;
-    caches_->keyed.emplace(key, std::move(c));
+    Cached c{tex, _frame, BytesOf(*tex)};
+    _cachedBytes += c.bytes;
+    _caches->keyed.emplace(key, std::move(c));
     return tex;
 }
 
@@ -601,24 +601,24 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
         bucket = 1 << 20;  // one capped raster per sprite
     }
     RasterKey key{sprite.id(), bucket};
-    if (auto it = caches_->rasters.find(key); it != caches_->rasters.end()) {
-        it->second.lastUsed = frame_;
+    if (auto it = _caches->rasters.find(key); it != _caches->rasters.end()) {
+        it->second.lastUsed = _frame;
         return it->second.texture;
     }
     int w = std::max(1, static_cast<int>(std::ceil(region.width * bucketScale - 1e-3f)));
     int h = std::max(1, static_cast<int>(std::ceil(region.height * bucketScale - 1e-3f)));
     TexturePtr tex = Rasterise(sprite, w, h);
     if (!tex) return nullptr;
-    Cached c{tex, frame_, BytesOf(*tex)};
-    cachedBytes_ += c.bytes;
-    caches_->rasters.emplace(key, std::move(c));
+    Cached c{tex, _frame, BytesOf(*tex)};
+    _cachedBytes += c.bytes;
+    _caches->rasters.emplace(key, std::move(c));
     return tex;
 }
 
 TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) {
     auto* document = static_cast<RsvgHandle*>(sprite.document());
     if (!document) return nullptr;  // the file went away since loading; logged once
-    ++rasterisations_;
+    ++_rasterisations;
     Rect region = sprite.region();
     double sx = width / static_cast<double>(region.width);
     double sy = height / static_cast<double>(region.height);
@@ -668,7 +668,7 @@ TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) 
 }
 
 TexturePtr RenderDevice::DotTexture() {
-    if (!dot_) {
+    if (!_dot) {
         constexpr int kSize = 32;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < kSize; ++y) {
@@ -681,10 +681,10 @@ TexturePtr RenderDevice::DotTexture() {
                 row[x] = (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | 0xFFFFFF;
             }
         }
-        dot_ = CreateTexture(s);
+        _dot = CreateTexture(s);
         SDL_FreeSurface(s);
     }
-    return dot_;
+    return _dot;
 }
 
 }  // namespace engine

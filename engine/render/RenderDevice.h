@@ -65,14 +65,14 @@ class RenderDevice {
     // While recording, a frame's drawing is kept as a list from BeginFrame on and reaches SDL only in
     // FinishFrame, which can leave out a frame that would draw exactly what the last drawn one did.
     // Takes effect at the next BeginFrame.
-    void SetRecording(bool recording) { recordingWanted_ = recording; }
-    bool recording() const { return recordingWanted_; }
+    void SetRecording(bool recording) { _recordingWanted = recording; }
+    bool recording() const { return _recordingWanted; }
     // Draws the recorded frame unless it repeats the last drawn one and `mustDraw` is false; true when
     // the output now holds this frame. Frames that were not recorded are drawn already (true).
     bool FinishFrame(bool mustDraw);
-    int width() const { return viewW_; }
-    int height() const { return viewH_; }
-    int64_t frame() const { return frame_; }
+    int width() const { return _viewW; }
+    int height() const { return _viewH; }
+    int64_t frame() const { return _frame; }
 
     // ---- images ------------------------------------------------------------------------------------
     // The whole texture, or the `source` texel rectangle of it (top-left origin), into `dest`.
@@ -118,9 +118,9 @@ class RenderDevice {
     TexturePtr DotTexture();
 
     // Budget of the raster and keyed caches together, in bytes of texels.
-    void SetCacheBudget(size_t bytes) { cacheBudget_ = bytes; }
-    size_t cachedBytes() const { return cachedBytes_; }
-    size_t rasterisations() const { return rasterisations_; }
+    void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
+    size_t cachedBytes() const { return _cachedBytes; }
+    size_t rasterisations() const { return _rasterisations; }
 
     // For code that needs SDL directly (render targets for the web view). Coordinates there are output
     // pixels, top-left origin; restore any state you change. What was recorded so far is drawn first,
@@ -128,7 +128,7 @@ class RenderDevice {
     SDL_Renderer* sdl();
     // Game-view pixel point (bottom-left origin) to output pixel point (top-left origin).
     Vector2 ToOutput(Vector2 viewPoint) const {
-        return {static_cast<float>(viewX_) + viewPoint.x, static_cast<float>(viewY_ + viewH_) - viewPoint.y};
+        return {static_cast<float>(_viewX) + viewPoint.x, static_cast<float>(_viewY + _viewH) - viewPoint.y};
     }
 
   private:
@@ -146,23 +146,23 @@ class RenderDevice {
     void DrawPlaceholder(Rect dest, const DrawParams& params);
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
 
-    SDL_Renderer* renderer_;
-    std::shared_ptr<Texture::Owner> owner_;
-    int viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
-    int64_t frame_ = 0;
-    std::vector<Rect> clips_;
-    int clipX0_ = 0, clipY0_ = 0, clipX1_ = 1, clipY1_ = 1;  // the clip in output pixels
-    std::unique_ptr<Caches> caches_;
-    std::unique_ptr<Scratch> scratch_;
-    size_t cacheBudget_ = 96u << 20;
-    size_t cachedBytes_ = 0;
-    size_t rasterisations_ = 0;
-    TexturePtr dot_;
-    bool wholePixels_ = false;  // the renderer draws rectangles at whole pixels
-    bool recordingWanted_ = false;
-    bool recordingFrame_ = false;  // this frame's commands are being kept
-    bool frameOpen_ = false;       // recorded and not finished
-    bool previousValid_ = false;   // the kept list is what the output shows
+    SDL_Renderer* _renderer;
+    std::shared_ptr<Texture::Owner> _owner;
+    int _viewX = 0, _viewY = 0, _viewW = 1, _viewH = 1;
+    int64_t _frame = 0;
+    std::vector<Rect> _clips;
+    int _clipX0 = 0, _clipY0 = 0, _clipX1 = 1, _clipY1 = 1;  // the clip in output pixels
+    std::unique_ptr<Caches> _caches;
+    std::unique_ptr<Scratch> _scratch;
+    size_t _cacheBudget = 96u << 20;
+    size_t _cachedBytes = 0;
+    size_t _rasterisations = 0;
+    TexturePtr _dot;
+    bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
+    bool _recordingWanted = false;
+    bool _recordingFrame = false;  // this frame's commands are being kept
+    bool _frameOpen = false;       // recorded and not finished
+    bool _previousValid = false;   // the kept list is what the output shows
 };
 
 }  // namespace engine

@@ -9,81 +9,81 @@
 namespace engine {
 
 Renderer::Renderer(GameWindow& window)
-    : window_(window),
-      device_(std::make_unique<RenderDevice>(window.renderer())),
-      view_(std::make_unique<WorldView>()) {
-    drawables_.reserve(1024);
-    overlays_.reserve(32);
+    : _window(window),
+      _device(std::make_unique<RenderDevice>(window.renderer())),
+      _view(std::make_unique<WorldView>()) {
+    _drawables.reserve(1024);
+    _overlays.reserve(32);
 }
 
 Renderer::~Renderer() = default;
 
 const WorldView& Renderer::worldView() const {
-    return *view_;
+    return *_view;
 }
 
 void Renderer::UpdateCameras() {
     Engine* e = Engine::Current();
     if (!e) return;
-    const Letterbox& l = window_.letterbox();
-    cameras_.clear();
-    e->FindObjectsOfType(cameras_, true);
-    for (Camera* c : cameras_)
+    const Letterbox& l = _window.letterbox();
+    _cameras.clear();
+    e->FindObjectsOfType(_cameras, true);
+    for (Camera* c : _cameras)
         c->SetPixelSize(l.viewWidth, l.viewHeight);
 }
 
 void Renderer::Render() {
     UpdateCameras();
-    presentedLast_ = false;
-    if (drawEnabled_) DrawFrame(true);
+    _presentedLast = false;
+    if (_drawEnabled) DrawFrame(true);
 }
 
 void Renderer::DrawFrame(bool present) {
     // Only a presented frame can be compared with what the screen shows.
-    const bool mayLeaveOut = skipUnchanged_ && present;
+    const bool mayLeaveOut = _skipUnchanged && present;
     const bool mustDraw =
-        !mayLeaveOut || window_.changes() != windowChangesSeen_ || skippedInRow_ >= kRedrawAfterSkipped;
-    device_->SetRecording(mayLeaveOut);
-    const Letterbox& l = window_.letterbox();
+        !mayLeaveOut || _window.changes() != _windowChangesSeen || _skippedInRow >= kRedrawAfterSkipped;
+    _device->SetRecording(mayLeaveOut);
+    const Letterbox& l = _window.letterbox();
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor() : Color::Black();
-    device_->BeginFrame(l.viewX, l.viewY, l.viewWidth, l.viewHeight, background, letterboxColor_);
+    _device->BeginFrame(l.viewX, l.viewY, l.viewWidth, l.viewHeight, background, _letterboxColor);
 
     if (cam) {
         cam->SetPixelSize(l.viewWidth, l.viewHeight);
-        view_->center = cam->transform().position().xy();
-        view_->pixelsPerUnit =
+        _view->center = cam->transform().position().xy();
+        _view->pixelsPerUnit =
             static_cast<float>(l.viewHeight) / (2 * std::max(1e-4f, cam->orthographicSize()));
-        view_->width = static_cast<float>(l.viewWidth);
-        view_->height = static_cast<float>(l.viewHeight);
-        WorldDrawable::Sorted(drawables_);
-        for (WorldDrawable* d : drawables_)
-            d->DrawWorld(*device_, *view_);
+        _view->width = static_cast<float>(l.viewWidth);
+        _view->height = static_cast<float>(l.viewHeight);
+        WorldDrawable::Sorted(_drawables);
+        for (WorldDrawable* d : _drawables)
+            d->DrawWorld(*_device, *_view);
     }
-    OverlayDrawer::Sorted(overlays_);
-    for (OverlayDrawer* o : overlays_)
-        o->DrawOverlay(*device_);
+    OverlayDrawer::Sorted(_overlays);
+    for (OverlayDrawer* o : _overlays)
+        o->DrawOverlay(*_device);
 
-    const bool drawn = device_->FinishFrame(mustDraw);
-    device_->EndFrame();
+    const bool drawn = _device->FinishFrame(mustDraw);
+    _device->EndFrame();
     if (!drawn) {
-        ++framesSkipped_;
-        ++skippedInRow_;
+        ++_framesSkipped;
+        ++_skippedInRow;
         return;
     }
-    skippedInRow_ = 0;
-    windowChangesSeen_ = window_.changes();
-    ++framesDrawn_;
+    _skippedInRow = 0;
+    _windowChangesSeen = _window.changes();
+    ++_framesDrawn;
     if (present) {
-        window_.Present();
-        presentedLast_ = true;
+        _window.Present();
+        _presentedLast = true;
     }
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {
     UpdateCameras();
     DrawFrame(false);
-    return window_.SaveScreenshot(path);
+    return _window.SaveScreenshot(path);
 }
 
 }  // namespace engine

@@ -32,45 +32,45 @@ class Renderer final : public EngineModule {
     // Draws the current state and writes its game view as a PNG.
     bool SaveScreenshot(const std::string& path);
 
-    void SetDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
-    bool drawEnabled() const { return drawEnabled_; }
-    int64_t framesDrawn() const { return framesDrawn_; }
+    void SetDrawEnabled(bool enabled) { _drawEnabled = enabled; }
+    bool drawEnabled() const { return _drawEnabled; }
+    int64_t framesDrawn() const { return _framesDrawn; }
 
     // A window showing a still picture (an idle menu) need not be drawn and presented again: with this
     // on, a frame that would draw exactly what the screen shows is left out, unless the window reported
     // an event since the last drawn frame or the last one was drawn `kRedrawAfterSkipped` frames ago.
     // Off by default: benchmarks and tests draw every frame.
-    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
-    bool skipUnchangedFrames() const { return skipUnchanged_; }
+    void SetSkipUnchangedFrames(bool skip) { _skipUnchanged = skip; }
+    bool skipUnchangedFrames() const { return _skipUnchanged; }
     static constexpr int kRedrawAfterSkipped = 30;
     // Whether the last Render presented a frame, and how many frames were left out so far.
-    bool presentedLastFrame() const { return presentedLast_; }
-    int64_t framesSkipped() const { return framesSkipped_; }
+    bool presentedLastFrame() const { return _presentedLast; }
+    int64_t framesSkipped() const { return _framesSkipped; }
     // Colour of the bars around the 9:16 view.
-    void SetLetterboxColor(Color color) { letterboxColor_ = color; }
+    void SetLetterboxColor(Color color) { _letterboxColor = color; }
 
-    RenderDevice& device() { return *device_; }
-    GameWindow& window() { return window_; }
+    RenderDevice& device() { return *_device; }
+    GameWindow& window() { return _window; }
     // The mapping the last drawn frame used.
     const WorldView& worldView() const;
 
   private:
     void UpdateCameras();
 
-    GameWindow& window_;
-    std::unique_ptr<RenderDevice> device_;
-    std::unique_ptr<WorldView> view_;
-    std::vector<WorldDrawable*> drawables_;
-    std::vector<OverlayDrawer*> overlays_;
-    std::vector<Camera*> cameras_;
-    bool drawEnabled_ = true;
-    int64_t framesDrawn_ = 0;
-    bool skipUnchanged_ = false;
-    bool presentedLast_ = false;
-    int64_t framesSkipped_ = 0;
-    int skippedInRow_ = 0;
-    uint64_t windowChangesSeen_ = 0;
-    Color letterboxColor_ = Color::FromRgb(0x1F2428);
+    GameWindow& _window;
+    std::unique_ptr<RenderDevice> _device;
+    std::unique_ptr<WorldView> _view;
+    std::vector<WorldDrawable*> _drawables;
+    std::vector<OverlayDrawer*> _overlays;
+    std::vector<Camera*> _cameras;
+    bool _drawEnabled = true;
+    int64_t _framesDrawn = 0;
+    bool _skipUnchanged = false;
+    bool _presentedLast = false;
+    int64_t _framesSkipped = 0;
+    int _skippedInRow = 0;
+    uint64_t _windowChangesSeen = 0;
+    Color _letterboxColor = Color::FromRgb(0x1F2428);
 };
 
 }  // namespace engine

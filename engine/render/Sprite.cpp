@@ -63,19 +63,19 @@ void Sprite::ReleaseUnused() {
         it = it->second.use_count() == 1 ? lib.erase(it) : std::next(it);
 }
 
-Sprite::Sprite(std::string path, const Def& def) : path_(std::move(path)), def_(def) {
+Sprite::Sprite(std::string path, const Def& def) : _path(std::move(path)), _def(def) {
     static std::atomic<uint64_t> nextId{1};
-    id_ = nextId++;
-    if (def_.pixelsPerUnit <= 0) def_.pixelsPerUnit = 100;
+    _id = nextId++;
+    if (_def.pixelsPerUnit <= 0) _def.pixelsPerUnit = 100;
 
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path_, ec)) {
-        ReportOnce(path_, "no such file");
+    if (!std::filesystem::is_regular_file(_path, ec)) {
+        ReportOnce(_path, "no such file");
     } else {
         GError* error = nullptr;
-        RsvgHandle* handle = rsvg_handle_new_from_file(path_.c_str(), &error);
+        RsvgHandle* handle = rsvg_handle_new_from_file(_path.c_str(), &error);
         if (!handle) {
-            ReportOnce(path_, error ? error->message : "unreadable SVG");
+            ReportOnce(_path, error ? error->message : "unreadable SVG");
         } else {
             double w = 0, h = 0;
             if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
@@ -87,38 +87,38 @@ Sprite::Sprite(std::string path, const Def& def) : path_(std::move(path)), def_(
                 if (hasViewBox) w = viewBox.width, h = viewBox.height;
             }
             if (w > 0 && h > 0) {
-                readable_ = true;
-                documentSize_ = {static_cast<float>(w), static_cast<float>(h)};
+                _readable = true;
+                _documentSize = {static_cast<float>(w), static_cast<float>(h)};
             } else {
-                ReportOnce(path_, "the drawing has no size");
+                ReportOnce(_path, "the drawing has no size");
             }
             g_object_unref(handle);
         }
         if (error) g_error_free(error);
     }
 
-    region_ = def_.region.value_or(Rect{0, 0, documentSize_.x, documentSize_.y});
-    if (region_.width <= 0 || region_.height <= 0) region_ = {0, 0, documentSize_.x, documentSize_.y};
-    if (def_.worldSize) {
-        worldSize_ = *def_.worldSize;
-    } else if (readable_) {
-        worldSize_ = Vector2{region_.width, region_.height} / def_.pixelsPerUnit;
+    _region = _def.region.value_or(Rect{0, 0, _documentSize.x, _documentSize.y});
+    if (_region.width <= 0 || _region.height <= 0) _region = {0, 0, _documentSize.x, _documentSize.y};
+    if (_def.worldSize) {
+        _worldSize = *_def.worldSize;
+    } else if (_readable) {
+        _worldSize = Vector2{_region.width, _region.height} / _def.pixelsPerUnit;
     } else {
-        worldSize_ = {1, 1};  // the placeholder is one unit square
+        _worldSize = {1, 1};  // the placeholder is one unit square
     }
 }
 
 void* Sprite::document() const {
-    if (document_ || !readable_) return document_;
+    if (_document || !_readable) return _document;
     GError* error = nullptr;
-    document_ = rsvg_handle_new_from_file(path_.c_str(), &error);
-    if (!document_) ReportOnce(path_, error ? error->message : "unreadable SVG");
+    _document = rsvg_handle_new_from_file(_path.c_str(), &error);
+    if (!_document) ReportOnce(_path, error ? error->message : "unreadable SVG");
     if (error) g_error_free(error);
-    return document_;
+    return _document;
 }
 
 Sprite::~Sprite() {
-    if (document_) g_object_unref(static_cast<RsvgHandle*>(document_));
+    if (_document) g_object_unref(static_cast<RsvgHandle*>(_document));
 }
 
 }  // namespace engine

@@ -39,18 +39,18 @@ class Sprite {
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
 
-    const std::string& path() const { return path_; }
-    bool loaded() const { return readable_; }
+    const std::string& path() const { return _path; }
+    bool loaded() const { return _readable; }
     // Size of the whole drawing in SVG pixels (1x1 when it could not be read).
-    Vector2 documentSize() const { return documentSize_; }
+    Vector2 documentSize() const { return _documentSize; }
     // The shown part in SVG pixels from the top-left of the drawing.
-    Rect region() const { return region_; }
-    Vector2 pivot() const { return def_.pivot; }
-    float pixelsPerUnit() const { return def_.pixelsPerUnit; }
+    Rect region() const { return _region; }
+    Vector2 pivot() const { return _def.pivot; }
+    float pixelsPerUnit() const { return _def.pixelsPerUnit; }
     // World units the region covers at scale 1.
-    Vector2 worldSize() const { return worldSize_; }
+    Vector2 worldSize() const { return _worldSize; }
     // Unique for the life of the process; keys the device's raster cache.
-    uint64_t id() const { return id_; }
+    uint64_t id() const { return _id; }
 
     // The parsed document (an RsvgHandle), for the RenderDevice; nullptr when the file cannot be read
     // any more. Loading reads only the size: the document is parsed when first drawn and kept from then
@@ -60,14 +60,14 @@ class Sprite {
   private:
     Sprite(std::string path, const Def& def);
 
-    std::string path_;
-    Def def_;
-    mutable void* document_ = nullptr;
-    bool readable_ = false;
-    Vector2 documentSize_{1, 1};
-    Rect region_{0, 0, 1, 1};
-    Vector2 worldSize_{1, 1};
-    uint64_t id_ = 0;
+    std::string _path;
+    Def _def;
+    mutable void* _document = nullptr;
+    bool _readable = false;
+    Vector2 _documentSize{1, 1};
+    Rect _region{0, 0, 1, 1};
+    Vector2 _worldSize{1, 1};
+    uint64_t _id = 0;
 };
 
 }  // namespace engine

@@ -7,20 +7,20 @@
 namespace engine {
 
 Texture::Texture(SDL_Texture* texture, int width, int height, std::shared_ptr<Owner> owner)
-    : texture_(texture), width_(width), height_(height), owner_(std::move(owner)) {
-    if (owner_) {
-        owner_->live.insert(this);
-        serial_ = owner_->nextSerial++;
+    : _texture(texture), _width(width), _height(height), _owner(std::move(owner)) {
+    if (_owner) {
+        _owner->live.insert(this);
+        _serial = _owner->nextSerial++;
     }
 }
 
 Texture::~Texture() {
-    if (owner_) owner_->live.erase(this);
-    if (!texture_) return;
-    if (owner_ && owner_->deferDestroy)
-        owner_->released.push_back(texture_);
+    if (_owner) _owner->live.erase(this);
+    if (!_texture) return;
+    if (_owner && _owner->deferDestroy)
+        _owner->released.push_back(_texture);
     else
-        SDL_DestroyTexture(texture_);
+        SDL_DestroyTexture(_texture);
 }
 
 }  // namespace engine

@@ -16,29 +16,29 @@ class Texture {
     Texture& operator=(const Texture&) = delete;
 
     // nullptr once the device that made it is gone.
-    SDL_Texture* sdl() const { return texture_; }
-    bool valid() const { return texture_ != nullptr; }
+    SDL_Texture* sdl() const { return _texture; }
+    bool valid() const { return _texture != nullptr; }
     // Size in texels.
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return _width; }
+    int height() const { return _height; }
     // Every texel fully opaque: drawn at full alpha it needs no blending.
-    bool opaque() const { return opaque_; }
+    bool opaque() const { return _opaque; }
     // Unique for the device's lifetime (an SDL pointer can be reused), and counts changes of the texels.
-    uint64_t serial() const { return serial_; }
-    uint64_t version() const { return version_; }
+    uint64_t serial() const { return _serial; }
+    uint64_t version() const { return _version; }
 
   private:
     friend class RenderDevice;
     struct Owner;
     Texture(SDL_Texture* texture, int width, int height, std::shared_ptr<Owner> owner);
 
-    SDL_Texture* texture_;
-    int width_;
-    int height_;
-    bool opaque_ = false;
-    uint64_t serial_ = 0;
-    uint64_t version_ = 0;
-    std::shared_ptr<Owner> owner_;
+    SDL_Texture* _texture;
+    int _width;
+    int _height;
+    bool _opaque = false;
+    uint64_t _serial = 0;
+    uint64_t _version = 0;
+    std::shared_ptr<Owner> _owner;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

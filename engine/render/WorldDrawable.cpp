@@ -17,21 +17,21 @@ std::vector<WorldDrawable*>& Shown() {
 uint64_t nextIndex = 0;
 }  // namespace
 
-WorldDrawable::WorldDrawable() : creationIndex_(nextIndex++) {}
+WorldDrawable::WorldDrawable() : _creationIndex(nextIndex++) {}
 
 WorldDrawable::~WorldDrawable() {
     HideDrawable();
 }
 
 void WorldDrawable::ShowDrawable() {
-    if (shown_) return;
-    shown_ = true;
+    if (_shown) return;
+    _shown = true;
     Shown().push_back(this);
 }
 
 void WorldDrawable::HideDrawable() {
-    if (!shown_) return;
-    shown_ = false;
+    if (!_shown) return;
+    _shown = false;
     auto& s = Shown();
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
 }
@@ -47,7 +47,7 @@ void WorldDrawable::Sorted(std::vector<WorldDrawable*>& out) {
         if (la != lb) return la < lb;
         int oa = a->sortingOrder(), ob = b->sortingOrder();
         if (oa != ob) return oa < ob;
-        return a->creationIndex_ < b->creationIndex_;
+        return a->_creationIndex < b->_creationIndex;
     });
 }
 

@@ -18,7 +18,7 @@ class WorldDrawable {
     virtual int sortingLayerIndex() const = 0;
     virtual int sortingOrder() const = 0;
     virtual void DrawWorld(RenderDevice& device, const WorldView& view) = 0;
-    uint64_t creationIndex() const { return creationIndex_; }
+    uint64_t creationIndex() const { return _creationIndex; }
 
     // The shown drawables, sorted for drawing (into `out`, which is cleared first).
     static void Sorted(std::vector<WorldDrawable*>& out);
@@ -30,8 +30,8 @@ class WorldDrawable {
     void HideDrawable();
 
   private:
-    uint64_t creationIndex_;
-    bool shown_ = false;
+    uint64_t _creationIndex;
+    bool _shown = false;
 };
 
 }  // namespace engine

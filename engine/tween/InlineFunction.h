@@ -32,11 +32,11 @@ class InlineFunction<R(Args...), Capacity> {
             if (!f) return;
         }
         if constexpr (kFitsInline<D>) {
-            ::new (static_cast<void*>(buffer_)) D(std::forward<F>(f));
-            ops_ = &kInlineOps<D>;
+            ::new (static_cast<void*>(_buffer)) D(std::forward<F>(f));
+            _ops = &kInlineOps<D>;
         } else {
-            *reinterpret_cast<D**>(buffer_) = new D(std::forward<F>(f));
-            ops_ = &kHeapOps<D>;
+            *reinterpret_cast<D**>(_buffer) = new D(std::forward<F>(f));
+            _ops = &kHeapOps<D>;
         }
     }
 
@@ -56,18 +56,18 @@ class InlineFunction<R(Args...), Capacity> {
     InlineFunction& operator=(const InlineFunction&) = delete;
     ~InlineFunction() { Reset(); }
 
-    explicit operator bool() const noexcept { return ops_ != nullptr; }
+    explicit operator bool() const noexcept { return _ops != nullptr; }
     // Whether the callable lives inside this object (no heap block was needed).
-    bool isInline() const noexcept { return ops_ == nullptr || !ops_->onHeap; }
+    bool isInline() const noexcept { return _ops == nullptr || !_ops->onHeap; }
 
     R operator()(Args... args) const {
-        return ops_->invoke(const_cast<unsigned char*>(buffer_), std::forward<Args>(args)...);
+        return _ops->invoke(const_cast<unsigned char*>(_buffer), std::forward<Args>(args)...);
     }
 
     void Reset() noexcept {
-        if (ops_) {
-            ops_->destroy(buffer_);
-            ops_ = nullptr;
+        if (_ops) {
+            _ops->destroy(_buffer);
+            _ops = nullptr;
         }
     }
 
@@ -121,14 +121,14 @@ class InlineFunction<R(Args...), Capacity> {
     static constexpr Ops kHeapOps{&InvokeHeap<D>, &MoveHeap, &DestroyHeap<D>, true};
 
     void TakeFrom(InlineFunction& other) noexcept {
-        if (!other.ops_) return;
-        other.ops_->move(buffer_, other.buffer_);
-        ops_ = other.ops_;
-        other.ops_ = nullptr;
+        if (!other._ops) return;
+        other._ops->move(_buffer, other._buffer);
+        _ops = other._ops;
+        other._ops = nullptr;
     }
 
-    alignas(std::max_align_t) unsigned char buffer_[Capacity];
-    const Ops* ops_ = nullptr;
+    alignas(std::max_align_t) unsigned char _buffer[Capacity];
+    const Ops* _ops = nullptr;
 };
 
 }  // namespace engine

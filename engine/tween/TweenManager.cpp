@@ -13,10 +13,10 @@ namespace {
 constexpr size_t kInitialCapacity = 256;
 }
 
-TweenManager::TweenManager() : id_(nextId_++) {
-    all_.reserve(kInitialCapacity);
-    free_.reserve(kInitialCapacity);
-    roots_.reserve(kInitialCapacity);
+TweenManager::TweenManager() : _id(_nextId++) {
+    _all.reserve(kInitialCapacity);
+    _free.reserve(kInitialCapacity);
+    _roots.reserve(kInitialCapacity);
 }
 
 TweenManager::~TweenManager() = default;
@@ -32,49 +32,49 @@ TweenManager* TweenManager::Existing() {
 }
 
 void TweenManager::Reserve(size_t count) {
-    all_.reserve(count);
-    free_.reserve(count);
-    while (all_.size() < count) {
-        all_.push_back(std::make_unique<detail::TweenCore>());
-        detail::TweenCore* core = all_.back().get();
-        core->slot = static_cast<uint32_t>(all_.size() - 1);
+    _all.reserve(count);
+    _free.reserve(count);
+    while (_all.size() < count) {
+        _all.push_back(std::make_unique<detail::TweenCore>());
+        detail::TweenCore* core = _all.back().get();
+        core->slot = static_cast<uint32_t>(_all.size() - 1);
         core->manager = this;
-        free_.push_back(core);
+        _free.push_back(core);
     }
 }
 
 detail::TweenCore* TweenManager::Create(detail::NodeKind kind) {
     detail::TweenCore* core;
-    if (!free_.empty()) {
-        core = free_.back();
-        free_.pop_back();
+    if (!_free.empty()) {
+        core = _free.back();
+        _free.pop_back();
     } else {
-        all_.push_back(std::make_unique<detail::TweenCore>());
-        core = all_.back().get();
-        core->slot = static_cast<uint32_t>(all_.size() - 1);
+        _all.push_back(std::make_unique<detail::TweenCore>());
+        core = _all.back().get();
+        core->slot = static_cast<uint32_t>(_all.size() - 1);
         core->manager = this;
     }
     core->kind = kind;
-    roots_.push_back({core, core->rootSerial});
-    ++liveRoots_;
+    _roots.push_back({core, core->rootSerial});
+    ++_liveRoots;
     return core;
 }
 
 detail::TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
-    if (slot >= all_.size()) return nullptr;
-    detail::TweenCore* core = all_[slot].get();
+    if (slot >= _all.size()) return nullptr;
+    detail::TweenCore* core = _all[slot].get();
     return core->generation == generation ? core : nullptr;
 }
 
 void TweenManager::Adopt(detail::TweenCore* node) {
     ++node->rootSerial;
-    if (!node->killed) --liveRoots_;
-    dirty_ = true;
+    if (!node->killed) --_liveRoots;
+    _dirty = true;
 }
 
 void TweenManager::NoteKilled(detail::TweenCore* node) {
-    if (node->isRoot()) --liveRoots_;
-    dirty_ = true;
+    if (node->isRoot()) --_liveRoots;
+    _dirty = true;
 }
 
 bool TweenManager::IsLiveRoot(const Entry& e) const {
@@ -82,11 +82,11 @@ bool TweenManager::IsLiveRoot(const Entry& e) const {
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
-    if (updating_) return;  // a callback ticking the engine again must not run tweens inside their own step
-    updating_ = true;
-    const size_t count = roots_.size();
+    if (_updating) return;  // a callback ticking the engine again must not run tweens inside their own step
+    _updating = true;
+    const size_t count = _roots.size();
     for (size_t i = 0; i < count; ++i) {
-        const Entry e = roots_[i];
+        const Entry e = _roots[i];
         if (!IsLiveRoot(e)) continue;
         detail::TweenCore* core = e.core;
         const float dt = core->independentUpdate ? unscaledDt : scaledDt;
@@ -102,23 +102,23 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
             core->Kill(false);
         }
     }
-    updating_ = false;
-    if (dirty_) Sweep();
+    _updating = false;
+    if (_dirty) Sweep();
 }
 
 void TweenManager::Sweep() {
-    dirty_ = false;
+    _dirty = false;
     size_t out = 0;
-    for (size_t i = 0; i < roots_.size(); ++i) {
-        const Entry e = roots_[i];
+    for (size_t i = 0; i < _roots.size(); ++i) {
+        const Entry e = _roots[i];
         if (e.core->rootSerial != e.serial) continue;  // adopted by a sequence, or already recycled
         if (e.core->killed) {
             Recycle(e.core);
             continue;
         }
-        roots_[out++] = e;
+        _roots[out++] = e;
     }
-    roots_.resize(out);
+    _roots.resize(out);
 }
 
 void TweenManager::Recycle(detail::TweenCore* core) {
@@ -127,23 +127,23 @@ void TweenManager::Recycle(detail::TweenCore* core) {
     ++core->rootSerial;
     if (!core->killed) ++core->generation;
     core->Reset();
-    free_.push_back(core);
+    _free.push_back(core);
 }
 
 void TweenManager::KillLinked(const SceneObject* object) {
-    if (!object || liveRoots_ == 0) return;
-    const size_t count = roots_.size();
+    if (!object || _liveRoots == 0) return;
+    const size_t count = _roots.size();
     for (size_t i = 0; i < count; ++i) {
-        const Entry e = roots_[i];
+        const Entry e = _roots[i];
         if (IsLiveRoot(e) && e.core->LinkedTo(object)) e.core->Kill(false);
     }
 }
 
 int TweenManager::KillAll(bool complete) {
     int killed = 0;
-    const size_t count = roots_.size();
+    const size_t count = _roots.size();
     for (size_t i = 0; i < count; ++i) {
-        const Entry e = roots_[i];
+        const Entry e = _roots[i];
         if (!IsLiveRoot(e)) continue;
         e.core->Kill(complete);
         ++killed;
@@ -154,9 +154,9 @@ int TweenManager::KillAll(bool complete) {
 int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
     int killed = 0;
-    const size_t count = roots_.size();
+    const size_t count = _roots.size();
     for (size_t i = 0; i < count; ++i) {
-        const Entry e = roots_[i];
+        const Entry e = _roots[i];
         if (!IsLiveRoot(e) || !e.core->Involves(target)) continue;
         e.core->Kill(complete);
         ++killed;
@@ -167,9 +167,9 @@ int TweenManager::Kill(const void* target, bool complete) {
 int TweenManager::Complete(const void* target) {
     if (!target) return 0;
     int done = 0;
-    const size_t count = roots_.size();
+    const size_t count = _roots.size();
     for (size_t i = 0; i < count; ++i) {
-        const Entry e = roots_[i];
+        const Entry e = _roots[i];
         if (!IsLiveRoot(e) || e.core->complete || e.core->loops < 0 || !e.core->Involves(target)) continue;
         e.core->Complete();
         ++done;
@@ -179,7 +179,7 @@ int TweenManager::Complete(const void* target) {
 
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
-    for (const Entry& e : roots_)
+    for (const Entry& e : _roots)
         if (IsLiveRoot(e) && e.core->isPlaying() && e.core->Involves(target)) return true;
     return false;
 }

@@ -53,9 +53,9 @@ class TweenManager final : public EngineModule {
     bool IsTweening(const void* target) const;
 
     // Live top-level tweens and sequences (nested ones count with their sequence).
-    size_t activeCount() const { return liveRoots_; }
+    size_t activeCount() const { return _liveRoots; }
     // Tween objects made so far, live or waiting in the pool.
-    size_t pooledCount() const { return all_.size(); }
+    size_t pooledCount() const { return _all.size(); }
     // Makes tween objects until the pool holds `count`, so that play up to that many at once never
     // allocates one.
     void Reserve(size_t count);
@@ -63,7 +63,7 @@ class TweenManager final : public EngineModule {
     // ---- used by the handles and the factories
     detail::TweenCore* Create(detail::NodeKind kind);
     detail::TweenCore* Resolve(uint32_t slot, uint32_t generation) const;
-    uint32_t id() const { return id_; }
+    uint32_t id() const { return _id; }
     // The node became part of a sequence and is no longer run on its own.
     void Adopt(detail::TweenCore* node);
     void NoteKilled(detail::TweenCore* node);
@@ -78,15 +78,15 @@ class TweenManager final : public EngineModule {
     void Recycle(detail::TweenCore* core);
 
     // Process-wide on purpose: a handle kept from an earlier engine's manager must never match a later one.
-    static inline uint32_t nextId_ = 1;
+    static inline uint32_t _nextId = 1;
 
-    std::vector<std::unique_ptr<detail::TweenCore>> all_;
-    std::vector<detail::TweenCore*> free_;
-    std::vector<Entry> roots_;  // creation order
-    size_t liveRoots_ = 0;
-    uint32_t id_;
-    bool dirty_ = false;
-    bool updating_ = false;
+    std::vector<std::unique_ptr<detail::TweenCore>> _all;
+    std::vector<detail::TweenCore*> _free;
+    std::vector<Entry> _roots;  // creation order
+    size_t _liveRoots = 0;
+    uint32_t _id;
+    bool _dirty = false;
+    bool _updating = false;
 };
 
 }  // namespace engine

@@ -8,16 +8,16 @@ namespace engine {
 
 TweenRef::TweenRef(detail::TweenCore* core) {
     if (!core || !core->manager) return;
-    slot_ = core->slot;
-    generation_ = core->generation;
-    manager_ = core->manager->id();
+    _slot = core->slot;
+    _generation = core->generation;
+    _manager = core->manager->id();
 }
 
 detail::TweenCore* TweenRef::Resolve() const {
-    if (manager_ == 0) return nullptr;
+    if (_manager == 0) return nullptr;
     TweenManager* m = TweenManager::Existing();
-    if (!m || m->id() != manager_) return nullptr;
-    return m->Resolve(slot_, generation_);
+    if (!m || m->id() != _manager) return nullptr;
+    return m->Resolve(_slot, _generation);
 }
 
 bool TweenRef::IsActive() const {

@@ -46,9 +46,9 @@ class TweenRef {
 
   private:
     friend class Sequence;
-    uint32_t slot_ = 0;
-    uint32_t generation_ = 0;
-    uint32_t manager_ = 0;  // 0: refers to nothing
+    uint32_t _slot = 0;
+    uint32_t _generation = 0;
+    uint32_t _manager = 0;  // 0: refers to nothing
 };
 
 }  // namespace engine

@@ -24,11 +24,11 @@ namespace fs = std::filesystem;
 class AssetFaultsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        data_ = dir_.path() / "data";
-        fs::create_directories(data_);
-        original_ = SignedSaveText(ProgressRecord());
-        WriteFile(data_ / "GameData.dat", original_);
-        report_ = dir_.path() / "report.json";
+        _data = _dir.path() / "data";
+        fs::create_directories(_data);
+        _original = SignedSaveText(ProgressRecord());
+        WriteFile(_data / "GameData.dat", _original);
+        _report = _dir.path() / "report.json";
     }
     // The whole game in a child process with its assets taken from `assets`.
     ProcessResult RunWithAssets(const fs::path& assets, double seconds = 6) const {
@@ -41,41 +41,41 @@ class AssetFaultsTest : public ::testing::Test {
             o.seconds = seconds;
             o.seed = 7;
             o.offline = true;
-            o.dataDir = data_.string();
-            o.report = report_.string();
+            o.dataDir = _data.string();
+            o.report = _report.string();
             return RunHost(o, GameHostSetup());
         });
     }
     void ExpectSaveUntouched() const {
-        auto record = SaveGameData::FromJson(ReadFile(data_ / "GameData.dat"), nullptr);
+        auto record = SaveGameData::FromJson(ReadFile(_data / "GameData.dat"), nullptr);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->Coin, ProgressRecord().Coin);
         EXPECT_EQ(record->OwnShopItemArray, ProgressRecord().OwnShopItemArray);
     }
     int ReportedErrors() const {
-        auto r = ReadJson(report_);
+        auto r = ReadJson(_report);
         EXPECT_TRUE(r) << "no report";
         return r ? (*r)["errors"].get<int>() : -1;
     }
 
-    TempDir dir_;
-    fs::path data_;
-    fs::path report_;
-    std::string original_;
+    TempDir _dir;
+    fs::path _data;
+    fs::path _report;
+    std::string _original;
 };
 
 TEST_F(AssetFaultsTest, NoAudioDeviceRunsSilentWithAWarning) {
     ProcessResult run =
-        RunGame(data_.string(), report_.string(), 6, {}, {"ALSOFT_DRIVERS=floe-no-such-driver"});
+        RunGame(_data.string(), _report.string(), 6, {}, {"ALSOFT_DRIVERS=floe-no-such-driver"});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(Mentions(run, data_, "audio")) << run.output;
+    EXPECT_TRUE(Mentions(run, _data, "audio")) << run.output;
     EXPECT_EQ(ReportedErrors(), 0) << "a machine without sound is not an error of the game\n" << run.output;
     ExpectSaveUntouched();
 }
 
 TEST_F(AssetFaultsTest, MissingPictureIsNamedAndTheGameGoesOn) {
-    const fs::path assets = dir_.path() / "assets";
+    const fs::path assets = _dir.path() / "assets";
     CopyAssetsWithout(assets, "art/ui/logo.svg");
     ProcessResult run = RunWithAssets(assets);
     ASSERT_FALSE(run.timedOut);
@@ -86,7 +86,7 @@ TEST_F(AssetFaultsTest, MissingPictureIsNamedAndTheGameGoesOn) {
 }
 
 TEST_F(AssetFaultsTest, MissingFontFallsBackOrIsNamed) {
-    const fs::path assets = dir_.path() / "assets";
+    const fs::path assets = _dir.path() / "assets";
     CopyAssetsWithout(assets, "fonts");
     // The system's copy of the font stands in for the missing one.
     ProcessResult fallback = RunWithAssets(assets);
@@ -97,7 +97,7 @@ TEST_F(AssetFaultsTest, MissingFontFallsBackOrIsNamed) {
 
     // With the system's copy hidden too, the game still runs and says which font it could not open.
     std::string whyNot;
-    const fs::path output = dir_.path() / "no-font-output.txt";
+    const fs::path output = _dir.path() / "no-font-output.txt";
     std::optional<int> status = RunWithPrivateMounts(
         [&]() -> int {
             std::string why;

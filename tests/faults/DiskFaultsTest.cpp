@@ -78,42 +78,42 @@ void LimitFileSize(rlim_t bytes) {
 class DiskFaultsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        data_ = dir_.path() / "data";
-        fs::create_directories(data_);
-        save_ = data_ / "GameData.dat";
-        original_ = SignedSaveText(ProgressRecord());
+        _data = _dir.path() / "data";
+        fs::create_directories(_data);
+        _save = _data / "GameData.dat";
+        _original = SignedSaveText(ProgressRecord());
     }
-    void PlaceProgress(const fs::path& folder) const { WriteFile(folder / "GameData.dat", original_); }
+    void PlaceProgress(const fs::path& folder) const { WriteFile(folder / "GameData.dat", _original); }
 
-    TempDir dir_;
-    fs::path data_;
-    fs::path save_;
-    std::string original_;
+    TempDir _dir;
+    fs::path _data;
+    fs::path _save;
+    std::string _original;
 };
 
 TEST_F(DiskFaultsTest, FileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
-    PlaceProgress(data_);
-    ProcessResult run = RunForked([&] { return LaunchEarnAndSave(data_, [] { LimitFileSize(512); }); });
+    PlaceProgress(_data);
+    ProcessResult run = RunForked([&] { return LaunchEarnAndSave(_data, [] { LimitFileSize(512); }); });
     ASSERT_FALSE(run.timedOut);
     ASSERT_GE(run.status, 0) << "killed by signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(run.status & kSaved, 0) << "a save past the size limit was reported as written";
     EXPECT_EQ(run.status & (kHacked | kProgressLostInMemory), 0);
-    ExpectProgressKept(save_, original_);
-    EXPECT_EQ(ReadFile(save_), original_);
-    EXPECT_EQ(TemporariesOf(save_), std::vector<std::string>{})
+    ExpectProgressKept(_save, _original);
+    EXPECT_EQ(ReadFile(_save), _original);
+    EXPECT_EQ(TemporariesOf(_save), std::vector<std::string>{})
         << "the half-written temporary file was left behind";
 }
 
 TEST_F(DiskFaultsTest, DataFolderRemovedWhileRunningIsMadeAgainWithTheProgress) {
-    PlaceProgress(data_);
-    ProcessResult run = RunForked([&] { return LaunchEarnAndSave(data_, [&] { fs::remove_all(data_); }); });
+    PlaceProgress(_data);
+    ProcessResult run = RunForked([&] { return LaunchEarnAndSave(_data, [&] { fs::remove_all(_data); }); });
     ASSERT_EQ(run.status & ~kSaved, 0) << run.output;
     EXPECT_NE(run.status & kSaved, 0) << "the progress in memory was not written back";
-    auto record = SaveGameData::FromJson(ReadFile(save_), nullptr);
+    auto record = SaveGameData::FromJson(ReadFile(_save), nullptr);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->Coin, ProgressRecord().Coin + 1);
     EXPECT_EQ(record->OwnShopItemArray, ProgressRecord().OwnShopItemArray);
-    EXPECT_NE(ReadFile(data_ / "Debug.dat").find("made it again"), std::string::npos)
+    EXPECT_NE(ReadFile(_data / "Debug.dat").find("made it again"), std::string::npos)
         << "no log line says what happened";
 }
 
@@ -132,8 +132,8 @@ TEST_F(DiskFaultsTest, FullAndReadOnlyDisksKeepTheProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path mount =
-            dir_.path() / (std::string("mnt-") + (c.readOnly ? "ro" : "full") + (c.withSave ? "" : "-new"));
-        const fs::path copied = dir_.path() / (mount.filename().string() + "-after");
+            _dir.path() / (std::string("mnt-") + (c.readOnly ? "ro" : "full") + (c.withSave ? "" : "-new"));
+        const fs::path copied = _dir.path() / (mount.filename().string() + "-after");
         std::string whyNot;
         std::optional<int> outcome = RunWithPrivateMounts(
             [&]() -> int {
@@ -158,7 +158,7 @@ TEST_F(DiskFaultsTest, FullAndReadOnlyDisksKeepTheProgress) {
         EXPECT_EQ(TemporariesOf(copied / "GameData.dat"), std::vector<std::string>{});
         if (c.withSave) {
             EXPECT_EQ(*outcome & kProgressLostInMemory, 0);
-            EXPECT_EQ(ReadFile(copied / "GameData.dat"), original_);
+            EXPECT_EQ(ReadFile(copied / "GameData.dat"), _original);
         } else {
             EXPECT_FALSE(fs::exists(copied / "GameData.dat"));
         }
@@ -193,38 +193,38 @@ TEST_F(GameOnBadDiskTest, GameRunsOnAndTheProgressStaysWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(data_);
-        fs::create_directories(data_);
-        PlaceProgress(data_);
-        if (c.arrange) c.arrange(data_);
-        const fs::path report = dir_.path() / "report.json";
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        PlaceProgress(_data);
+        if (c.arrange) c.arrange(_data);
+        const fs::path report = _dir.path() / "report.json";
         fs::remove(report);
-        ProcessResult run = RunGame(data_.string(), report.string(), 8, {}, {}, c.inChild);
+        ProcessResult run = RunGame(_data.string(), report.string(), 8, {}, {}, c.inChild);
         ASSERT_FALSE(run.timedOut) << "the game hung";
         EXPECT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.output;
         auto r = ReadJson(report);
         ASSERT_TRUE(r) << "no report\n" << run.output;
         EXPECT_GT((*r)["frames"].get<int>(), 0);
-        ExpectProgressKept(save_, original_);
+        ExpectProgressKept(_save, _original);
         if (GameSavesOnItsOwn()) {
-            EXPECT_TRUE(Mentions(run, data_, c.logMentions)) << run.output;
+            EXPECT_TRUE(Mentions(run, _data, c.logMentions)) << run.output;
             EXPECT_GT((*r)["errors"].get<int>(), 0) << "a failed save was not counted as an error";
         }
     }
 }
 
 TEST_F(GameOnBadDiskTest, SaveFilePlaceTakenByAFolderLeavesItAlone) {
-    fs::create_directories(save_ / "keep");
-    WriteFile(save_ / "keep" / "note.txt", "mine");
-    ProcessResult run = RunGame(data_.string(), (dir_.path() / "report.json").string(), 8);
+    fs::create_directories(_save / "keep");
+    WriteFile(_save / "keep" / "note.txt", "mine");
+    ProcessResult run = RunGame(_data.string(), (_dir.path() / "report.json").string(), 8);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadFile(save_ / "keep" / "note.txt"), "mine");
-    EXPECT_TRUE(ReadJson(dir_.path() / "report.json"));
+    EXPECT_EQ(ReadFile(_save / "keep" / "note.txt"), "mine");
+    EXPECT_TRUE(ReadJson(_dir.path() / "report.json"));
 }
 
 TEST_F(GameOnBadDiskTest, DataFolderThatIsAFileIsRefusedClearly) {
-    const fs::path file = dir_.path() / "not-a-folder";
+    const fs::path file = _dir.path() / "not-a-folder";
     WriteFile(file, "a file");
     ProcessResult run = RunGame(file.string(), "", 1);
     EXPECT_EQ(run.status, 2) << run.output;
@@ -235,9 +235,9 @@ TEST_F(GameOnBadDiskTest, DataFolderThatIsAFileIsRefusedClearly) {
 TEST_F(GameOnBadDiskTest, FullOrReadOnlyTmpfsUnderTheWholeGame) {
     for (bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only" : "full");
-        const fs::path mount = dir_.path() / (readOnly ? "game-ro" : "game-full");
-        const fs::path copied = dir_.path() / (mount.filename().string() + "-after");
-        const fs::path report = dir_.path() / (mount.filename().string() + "-report.json");
+        const fs::path mount = _dir.path() / (readOnly ? "game-ro" : "game-full");
+        const fs::path copied = _dir.path() / (mount.filename().string() + "-after");
+        const fs::path report = _dir.path() / (mount.filename().string() + "-report.json");
         std::string whyNot;
         std::optional<int> status = RunWithPrivateMounts(
             [&]() -> int {
@@ -257,7 +257,7 @@ TEST_F(GameOnBadDiskTest, FullOrReadOnlyTmpfsUnderTheWholeGame) {
             &whyNot);
         if (!status) GTEST_SKIP() << "no private tmpfs on this machine (" << whyNot << ")";
         EXPECT_EQ(*status, 0) << ReadFile(copied / "output.txt");
-        ExpectProgressKept(copied / "GameData.dat", original_);
+        ExpectProgressKept(copied / "GameData.dat", _original);
         EXPECT_TRUE(ReadJson(report)) << "no report";
         if (GameSavesOnItsOwn()) {
             ProcessResult shown{0, 0, false, ReadFile(copied / "output.txt")};
@@ -269,21 +269,21 @@ TEST_F(GameOnBadDiskTest, FullOrReadOnlyTmpfsUnderTheWholeGame) {
 // The folder vanishes while the bot plays, just after the game's first save (so the progress is in
 // memory); the game plays on and its next save brings the folder back with that progress.
 TEST_F(GameOnBadDiskTest, DataFolderRemovedDuringPlay) {
-    PlaceProgress(data_);
-    const fs::path report = dir_.path() / "report.json";
+    PlaceProgress(_data);
+    const fs::path report = _dir.path() / "report.json";
     std::atomic<bool> done{false}, removed{false};
     std::thread remover([&] {
         while (!done) {
             std::error_code ec;
-            if (fs::is_regular_file(save_, ec) && ReadFile(save_) != original_) {
-                fs::remove_all(data_, ec);
+            if (fs::is_regular_file(_save, ec) && ReadFile(_save) != _original) {
+                fs::remove_all(_data, ec);
                 removed = true;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
-    ProcessResult run = RunGame(data_.string(), report.string(), 120, {"--autoplay"});
+    ProcessResult run = RunGame(_data.string(), report.string(), 120, {"--autoplay"});
     done = true;
     remover.join();
     ASSERT_FALSE(run.timedOut);
@@ -293,10 +293,10 @@ TEST_F(GameOnBadDiskTest, DataFolderRemovedDuringPlay) {
         EXPECT_FALSE(GameSavesOnItsOwn()) << "the game saved but the folder was never removed";
         return;
     }
-    ASSERT_TRUE(fs::is_regular_file(save_)) << "no save after the folder was removed\n" << run.output;
-    auto record = SaveGameData::FromJson(ReadFile(save_), nullptr);
+    ASSERT_TRUE(fs::is_regular_file(_save)) << "no save after the folder was removed\n" << run.output;
+    auto record = SaveGameData::FromJson(ReadFile(_save), nullptr);
     ASSERT_TRUE(record);
-    EXPECT_EQ(SaveGameController::ContentDigest(ReadFile(save_)), record->HashOfContents);
+    EXPECT_EQ(SaveGameController::ContentDigest(ReadFile(_save)), record->HashOfContents);
     // The bot plays on with the progress, so it can only have grown: not a fresh save.
     const SaveGameData progress = ProgressRecord();
     EXPECT_GT(record->GamePlayCounter, progress.GamePlayCounter);

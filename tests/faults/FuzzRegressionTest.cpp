@@ -89,7 +89,7 @@ TEST_F(SaveLoadRegressions, LoadingNeverDestroysTheFile) {
             EXPECT_EQ(written->ToJson(), save->SaveGameData().ToJson());
         }
         engine::SceneObject::Destroy(object);
-        engine_->FlushDestroyed();
+        _engine->FlushDestroyed();
     }
 }
 

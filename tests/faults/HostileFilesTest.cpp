@@ -39,11 +39,11 @@ class HostileFilesTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Application::SetPersistentDataPath(dir_.str());
-        save_ = dir_.path() / "GameData.dat";
-        victim_ = other_.path() / "precious.txt";
-        WriteFile(victim_, "someone else's file\n");
-        progress_ = SignedSaveText(ProgressRecord());
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _save = _dir.path() / "GameData.dat";
+        _victim = _other.path() / "precious.txt";
+        WriteFile(_victim, "someone else's file\n");
+        _progress = SignedSaveText(ProgressRecord());
         engine::Log::SetEchoToStderr(false);
     }
     void TearDown() override {
@@ -51,20 +51,20 @@ class HostileFilesTest : public EngineFixture {
         EngineFixture::TearDown();
     }
     SaveGameController* Launch() {
-        if (controller_) {
-            engine::SceneObject::Destroy(controller_->sceneObject());
-            engine_->FlushDestroyed();
+        if (_controller) {
+            engine::SceneObject::Destroy(_controller->sceneObject());
+            _engine->FlushDestroyed();
         }
-        controller_ = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
-        return controller_;
+        _controller = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
+        return _controller;
     }
 
-    TempDir dir_;
-    TempDir other_;  // outside the data folder: what planted links point at
-    fs::path save_;
-    fs::path victim_;
-    std::string progress_;
-    SaveGameController* controller_ = nullptr;
+    TempDir _dir;
+    TempDir _other;  // outside the data folder: what planted links point at
+    fs::path _save;
+    fs::path _victim;
+    std::string _progress;
+    SaveGameController* _controller = nullptr;
 };
 
 // A save the game cannot read is the player's progress all the same: it is never written over, not at
@@ -79,30 +79,30 @@ TEST_F(HostileFilesTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
     rlimit files{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
     const Case cases[] = {
-        {"too many open files", [&] { WriteFile(save_, progress_); },
+        {"too many open files", [&] { WriteFile(_save, _progress); },
          [&] {
              rlimit none = files;
              none.rlim_cur = 0;  // every open fails with EMFILE, as when the process ran out
              ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
          },
          [&] { ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0); }},
-        {"a pipe", [&] { ASSERT_EQ(::mkfifo(save_.c_str(), 0644), 0); }, {}, {}},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(_save.c_str(), 0644), 0); }, {}, {}},
         {"a link to the progress elsewhere",
          [&] {
-             WriteFile(victim_, progress_);
-             fs::create_symlink(victim_, save_);
+             WriteFile(_victim, _progress);
+             fs::create_symlink(_victim, _save);
          },
          {},
          {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_.path());
-        fs::create_directories(dir_.path());
-        WriteFile(victim_, "someone else's file\n");
+        fs::remove_all(_dir.path());
+        fs::create_directories(_dir.path());
+        WriteFile(_victim, "someone else's file\n");
         c.arrange();
-        const auto before = fs::symlink_status(save_).type();
-        const std::string victimBefore = ReadFile(victim_);
+        const auto before = fs::symlink_status(_save).type();
+        const std::string victimBefore = ReadFile(_victim);
         if (c.during) c.during();
         SaveGameController* save = Launch();
         if (c.after) c.after();
@@ -111,13 +111,13 @@ TEST_F(HostileFilesTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
         // Play goes on; the next pickup asks for a save.
         save->SaveGameData().Coin += 1;
         EXPECT_FALSE(save->SaveGame()) << "a save was written over the unread file";
-        EXPECT_EQ(fs::symlink_status(save_).type(), before);
-        if (fs::is_regular_file(fs::symlink_status(save_))) {
-            EXPECT_EQ(ReadFile(save_), progress_);
+        EXPECT_EQ(fs::symlink_status(_save).type(), before);
+        if (fs::is_regular_file(fs::symlink_status(_save))) {
+            EXPECT_EQ(ReadFile(_save), _progress);
         }
-        EXPECT_EQ(ReadFile(victim_), victimBefore);
-        EXPECT_FALSE(fs::exists(dir_.path() / "GameData.dat.damaged"));
-        EXPECT_EQ(TemporariesOf(save_), std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(_victim), victimBefore);
+        EXPECT_FALSE(fs::exists(_dir.path() / "GameData.dat.damaged"));
+        EXPECT_EQ(TemporariesOf(_save), std::vector<std::string>{});
     }
 }
 
@@ -126,14 +126,14 @@ TEST_F(HostileFilesTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
 TEST_F(HostileFilesTest, SavesPastTheSizeOrNestingBoundAreSetAsideUnparsed) {
     for (size_t size : {size_t{20} << 20, size_t{200} << 10}) {
         SCOPED_TRACE(size);
-        fs::remove_all(dir_.path());
-        fs::create_directories(dir_.path());
+        fs::remove_all(_dir.path());
+        fs::create_directories(_dir.path());
         // A record whose last member is one deep list; with a digest that matches, so only its shape is
         // wrong.
-        const std::string opening = progress_.substr(0, progress_.rfind('}')) + ", \"Extra\": ";
+        const std::string opening = _progress.substr(0, _progress.rfind('}')) + ", \"Extra\": ";
         const size_t depth = (size - opening.size()) / 2;
         std::string text = opening + std::string(depth, '[') + std::string(depth, ']') + "}";
-        WriteFile(save_, text);
+        WriteFile(_save, text);
         ProcessResult run = RunForked([&] {
             rusage before{};
             getrusage(RUSAGE_SELF, &before);
@@ -146,26 +146,26 @@ TEST_F(HostileFilesTest, SavesPastTheSizeOrNestingBoundAreSetAsideUnparsed) {
         });
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_EQ(ReadFile(dir_.path() / "GameData.dat.damaged"), text) << "kept as it was, for recovery";
+        EXPECT_EQ(ReadFile(_dir.path() / "GameData.dat.damaged"), text) << "kept as it was, for recovery";
     }
 }
 
 // Links planted under the names the game writes make it write nowhere but its own files.
 TEST_F(HostileFilesTest, LinksPlantedUnderTheGamesNamesAreNeverWrittenThrough) {
-    const std::string victim = ReadFile(victim_);
+    const std::string victim = ReadFile(_victim);
     auto debugFile = [] {
         return engine::SceneObject::Create("Debug")->AddComponent<DebugFile>(DebugFile::Def{3});
     };
 
     SCOPED_TRACE("GameData.dat.tmp");
-    WriteFile(save_, progress_);
-    fs::create_symlink(victim_, dir_.path() / "GameData.dat.tmp");
+    WriteFile(_save, _progress);
+    fs::create_symlink(_victim, _dir.path() / "GameData.dat.tmp");
     SaveGameController* save = Launch();
     save->SaveGameData().Coin = 99;
     EXPECT_TRUE(save->SaveGame());
-    EXPECT_EQ(ReadFile(victim_), victim);
-    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save_)));
-    EXPECT_EQ(SaveGameData::FromJson(ReadFile(save_), nullptr)->Coin, 99);
+    EXPECT_EQ(ReadFile(_victim), victim);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(_save)));
+    EXPECT_EQ(SaveGameData::FromJson(ReadFile(_save), nullptr)->Coin, 99);
 
     struct LogCase {
         const char* name;
@@ -175,23 +175,23 @@ TEST_F(HostileFilesTest, LinksPlantedUnderTheGamesNamesAreNeverWrittenThrough) {
     const LogCase logCases[] = {{"Debug.dat", "Debug.dat", 1}, {"Debug.dat.tmp", "Debug.dat.tmp", 6}};
     for (const LogCase& c : logCases) {
         SCOPED_TRACE(c.name);
-        fs::remove(dir_.path() / "Debug.dat");
-        fs::create_symlink(victim_, dir_.path() / c.link);
+        fs::remove(_dir.path() / "Debug.dat");
+        fs::create_symlink(_victim, _dir.path() / c.link);
         DebugFile* log = debugFile();
         ::testing::internal::CaptureStderr();
         for (int i = 0; i < c.messages; ++i)
             log->Log("message " + std::to_string(i), DebugFile::LogType::Log);
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ReadFile(victim_), victim) << "written through " << c.link;
+        EXPECT_EQ(ReadFile(_victim), victim) << "written through " << c.link;
         if (std::string(c.link) == "Debug.dat") {
             EXPECT_NE(said.find("is a link, not a regular file"), std::string::npos) << said;
-            EXPECT_TRUE(fs::is_symlink(dir_.path() / "Debug.dat")) << "the link itself is left alone";
+            EXPECT_TRUE(fs::is_symlink(_dir.path() / "Debug.dat")) << "the link itself is left alone";
         } else {
-            EXPECT_EQ(ReadFile(dir_.path() / "Debug.dat").find("message 0"), std::string::npos) << "trimmed";
+            EXPECT_EQ(ReadFile(_dir.path() / "Debug.dat").find("message 0"), std::string::npos) << "trimmed";
         }
-        fs::remove(dir_.path() / c.link);
+        fs::remove(_dir.path() / c.link);
         engine::SceneObject::Destroy(log->sceneObject());
-        engine_->FlushDestroyed();
+        _engine->FlushDestroyed();
     }
 }
 
@@ -276,16 +276,16 @@ TEST(FileWriterTest, TemporaryFilesAreFreshAndWhatIsPlantedIsLeftAlone) {
 
 class HostileFilesGameTest : public ::testing::Test {
   protected:
-    TempDir dir_;
-    TempDir other_;
+    TempDir _dir;
+    TempDir _other;
 };
 
 // The bot takes the game through the gate into play, where the save is opened and asked to save again.
 TEST_F(HostileFilesGameTest, APipeWhereTheSaveGoesNeitherHangsTheGameNorIsReplaced) {
-    const fs::path data = dir_.path() / "data";
+    const fs::path data = _dir.path() / "data";
     fs::create_directories(data);
     ASSERT_EQ(::mkfifo((data / "GameData.dat").c_str(), 0644), 0);
-    const fs::path report = dir_.path() / "report.json";
+    const fs::path report = _dir.path() / "report.json";
     ProcessResult run = RunGame(data.string(), report.string(), 8, {"--autoplay"});
     ASSERT_FALSE(run.timedOut) << "the game waited on the pipe";
     EXPECT_EQ(run.status, 0) << run.output;
@@ -301,11 +301,11 @@ TEST_F(HostileFilesGameTest, APipeWhereTheSaveGoesNeitherHangsTheGameNorIsReplac
 }
 
 TEST_F(HostileFilesGameTest, TheReportIsNotWrittenThroughALinkPlantedAsItsTemporaryFile) {
-    const fs::path victim = other_.path() / "precious.txt";
+    const fs::path victim = _other.path() / "precious.txt";
     WriteFile(victim, "keep");
-    const fs::path report = dir_.path() / "r.json";
-    fs::create_symlink(victim, dir_.path() / "r.json.tmp");
-    ProcessResult run = RunGame((dir_.path() / "data").string(), report.string(), 1);
+    const fs::path report = _dir.path() / "r.json";
+    fs::create_symlink(victim, _dir.path() / "r.json.tmp");
+    ProcessResult run = RunGame((_dir.path() / "data").string(), report.string(), 1);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadFile(victim), "keep");
     EXPECT_TRUE(ReadJson(report)) << run.output;
@@ -313,7 +313,7 @@ TEST_F(HostileFilesGameTest, TheReportIsNotWrittenThroughALinkPlantedAsItsTempor
 
 // Output files onto something that is not a regular file fail loudly before play, and leave it as it is.
 TEST_F(HostileFilesGameTest, OutputsOntoDevicesPipesOrLinksFailWithAMessage) {
-    const fs::path victim = other_.path() / "precious.txt";
+    const fs::path victim = _other.path() / "precious.txt";
     WriteFile(victim, "keep");
     struct Case {
         const char* option;
@@ -334,13 +334,13 @@ TEST_F(HostileFilesGameTest, OutputsOntoDevicesPipesOrLinksFailWithAMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.name);
-        const fs::path target = dir_.path() / c.name;
+        const fs::path target = _dir.path() / c.name;
         if (!c.make(target)) {
             ADD_FAILURE() << "could not make " << c.name;
             continue;
         }
         const auto kind = fs::symlink_status(target).type();
-        ProcessResult run = RunGame((dir_.path() / "data").string(), "", 1, {c.option, target.string()});
+        ProcessResult run = RunGame((_dir.path() / "data").string(), "", 1, {c.option, target.string()});
         EXPECT_NE(run.status, 0) << run.output;
         EXPECT_NE(run.output.find(c.option), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("not a regular file"), std::string::npos) << run.output;

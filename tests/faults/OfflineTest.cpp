@@ -22,7 +22,7 @@ class OfflineTest : public EngineFixture {
 };
 
 TEST_F(OfflineTest, RequestsBeyondThisMachineFailAtOnce) {
-    engine::HttpClient client(engine_.get());
+    engine::HttpClient client(_engine.get());
     engine::Application::SetForceOffline(true);
     const auto start = std::chrono::steady_clock::now();
     engine::HttpRequest feed = client.Request("https://feed.floefight.invalid/adb?d=x");

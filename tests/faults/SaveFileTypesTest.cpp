@@ -81,22 +81,22 @@ class SaveFileTypesTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Application::SetPersistentDataPath(dir_.str());
-        path_ = dir_.path() / "GameData.dat";
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _path = _dir.path() / "GameData.dat";
         engine::SceneObject::Create("Debug File")->AddComponent<DebugFile>(DebugFile::Def{1000});
     }
     SaveGameController* Launch() {
-        if (controller_) {
-            engine::SceneObject::Destroy(controller_->sceneObject());
-            engine_->FlushDestroyed();
+        if (_controller) {
+            engine::SceneObject::Destroy(_controller->sceneObject());
+            _engine->FlushDestroyed();
         }
-        controller_ = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
-        return controller_;
+        _controller = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
+        return _controller;
     }
 
-    TempDir dir_;
-    fs::path path_;
-    SaveGameController* controller_ = nullptr;
+    TempDir _dir;
+    fs::path _path;
+    SaveGameController* _controller = nullptr;
 };
 
 // What the record should hold after `key` was replaced: the progress, with that key at its default (and
@@ -139,29 +139,29 @@ TEST_F(SaveFileTypesTest, EachKeyOfEachWrongTypeFallsBackAloneAndTheFileIsKept) 
                     edited["HashOfContents"] = SaveGameController::ContentDigest(text);
                     text = edited.dump(4);
                 }
-                WriteFile(path_, text);
-                fs::remove(dir_.path() / "Debug.dat");
+                WriteFile(_path, text);
+                fs::remove(_dir.path() / "Debug.dat");
 
                 SaveGameController* save = Launch();
                 EXPECT_EQ(save->Hacked(), !resigned);
                 ExpectRecord(save->SaveGameData(), Expected(key.name), key.name);
-                EXPECT_NE(ReadFile(dir_.path() / "Debug.dat").find(key.name), std::string::npos)
+                EXPECT_NE(ReadFile(_dir.path() / "Debug.dat").find(key.name), std::string::npos)
                     << "the log does not name the key";
-                EXPECT_FALSE(fs::exists(dir_.path() / "GameData.dat.damaged")) << "a readable file set aside";
+                EXPECT_FALSE(fs::exists(_dir.path() / "GameData.dat.damaged")) << "a readable file set aside";
 
                 save->SaveGameData().GamePlayCounter += 1;
                 const bool saved = save->SaveGame();
                 if (resigned) {
                     ASSERT_TRUE(saved);
                     Launch();
-                    EXPECT_FALSE(controller_->Hacked());
+                    EXPECT_FALSE(_controller->Hacked());
                     Json expected = Expected(key.name);
                     expected["GamePlayCounter"] = expected["GamePlayCounter"].get<int>() + 1;
                     expected["Version"] = engine::Application::version();  // every save stamps it
-                    ExpectRecord(controller_->SaveGameData(), expected, key.name);
+                    ExpectRecord(_controller->SaveGameData(), expected, key.name);
                 } else {
                     EXPECT_FALSE(saved);
-                    EXPECT_EQ(ReadFile(path_), text) << "an edited file was overwritten";
+                    EXPECT_EQ(ReadFile(_path), text) << "an edited file was overwritten";
                 }
             }
         }
@@ -205,7 +205,7 @@ TEST_F(SaveFileTypesTest, ValuesOutOfRangeAreMendedAndTheRestKept) {
         edited[c.key] = c.value;
         std::string text = edited.dump(4);
         edited["HashOfContents"] = SaveGameController::ContentDigest(text);
-        WriteFile(path_, edited.dump(4));
+        WriteFile(_path, edited.dump(4));
         SaveGameController* save = Launch();
         Json expected = Expected(c.key);
         expected[c.key] = c.becomes;
@@ -213,7 +213,7 @@ TEST_F(SaveFileTypesTest, ValuesOutOfRangeAreMendedAndTheRestKept) {
         // What is mended is written back whole: the next launch reads it without anything to mend.
         ASSERT_TRUE(save->SaveGame());
         std::vector<std::string> mends;
-        ASSERT_TRUE(SaveGameData::FromJson(ReadFile(path_), &mends));
+        ASSERT_TRUE(SaveGameData::FromJson(ReadFile(_path), &mends));
         EXPECT_TRUE(mends.empty()) << mends.front();
     }
 }

@@ -37,25 +37,25 @@ std::string Names(const std::vector<UIType>& screens) {
 // Reads Debug.dat whenever it changes, so no line escapes even though the file keeps only its last few.
 class LogWatch {
   public:
-    explicit LogWatch(fs::path file) : file_(std::move(file)) {}
+    explicit LogWatch(fs::path file) : _file(std::move(file)) {}
     void Poll() {
         std::error_code ec;
-        const auto size = fs::file_size(file_, ec);
-        const auto time = fs::last_write_time(file_, ec);
-        if (ec || (size == size_ && time == time_)) return;
-        size_ = size;
-        time_ = time;
-        const std::string text = ReadFile(file_);
+        const auto size = fs::file_size(_file, ec);
+        const auto time = fs::last_write_time(_file, ec);
+        if (ec || (size == _size && time == _time)) return;
+        _size = size;
+        _time = time;
+        const std::string text = ReadFile(_file);
         for (const char* refused : kRefusedTransitions)
-            if (text.find(refused) != std::string::npos) refusals_.push_back(refused);
+            if (text.find(refused) != std::string::npos) _refusals.push_back(refused);
     }
-    const std::vector<std::string>& refusals() const { return refusals_; }
+    const std::vector<std::string>& refusals() const { return _refusals; }
 
   private:
-    fs::path file_;
-    uintmax_t size_ = 0;
-    fs::file_time_type time_{};
-    std::vector<std::string> refusals_;
+    fs::path _file;
+    uintmax_t _size = 0;
+    fs::file_time_type _time{};
+    std::vector<std::string> _refusals;
 };
 
 // The bot inside this process, from an empty data folder: every screen it shows is recorded, and so is

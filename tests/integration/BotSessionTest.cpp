@@ -23,33 +23,33 @@ constexpr uint64_t kSeed = 9;
 class BotSession : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        session_ = new GameSession(RunGameSession(dir_->path(), kSessionSeconds, kSeed, {"--autoplay"}));
+        _dir = new TempDir;
+        _session = new GameSession(RunGameSession(_dir->path(), kSessionSeconds, kSeed, {"--autoplay"}));
     }
     static void TearDownTestSuite() {
-        delete session_;
-        delete dir_;
+        delete _session;
+        delete _dir;
     }
     void SetUp() override {
-        ASSERT_EQ(session_->process.status, 0) << session_->process.output;
-        ASSERT_TRUE(session_->report.is_object()) << "no report was written";
+        ASSERT_EQ(_session->process.status, 0) << _session->process.output;
+        ASSERT_TRUE(_session->report.is_object()) << "no report was written";
     }
     static SaveGameData Saved() {
-        std::optional<SaveGameData> data = SaveGameData::FromJson(session_->SaveText(), nullptr);
+        std::optional<SaveGameData> data = SaveGameData::FromJson(_session->SaveText(), nullptr);
         return data.value_or(SaveGameData{});
     }
 
-    static TempDir* dir_;
-    static GameSession* session_;
+    static TempDir* _dir;
+    static GameSession* _session;
 };
-TempDir* BotSession::dir_ = nullptr;
-GameSession* BotSession::session_ = nullptr;
+TempDir* BotSession::_dir = nullptr;
+GameSession* BotSession::_session = nullptr;
 
 TEST_F(BotSession, EndsCleanlyWithEveryRunScored) {
-    const nlohmann::json& report = session_->report;
+    const nlohmann::json& report = _session->report;
     EXPECT_EQ(report["errors"], 0);
     EXPECT_EQ(report["frames"].get<int64_t>(), static_cast<int64_t>(kSessionSeconds * 60 + 0.5));
-    for (const std::string& line : session_->LogLines())
+    for (const std::string& line : _session->LogLines())
         EXPECT_FALSE(IsErrorLine(line)) << line;
 
     ASSERT_GE(report["runs"].get<int>(), 1);
@@ -69,7 +69,7 @@ TEST_F(BotSession, EndsCleanlyWithEveryRunScored) {
 }
 
 TEST_F(BotSession, LeavesASaveFileThatAgreesWithTheReport) {
-    const std::string text = session_->SaveText();
+    const std::string text = _session->SaveText();
     std::vector<std::string> mends;
     std::optional<SaveGameData> data = SaveGameData::FromJson(text, &mends);
     ASSERT_TRUE(data) << text;
@@ -77,13 +77,13 @@ TEST_F(BotSession, LeavesASaveFileThatAgreesWithTheReport) {
     EXPECT_EQ(data->HashOfContents, SaveGameController::ContentDigest(text)) << "the digest covers the file";
 
     // Every ended run's score, newest first (the list keeps ten), and the best of them.
-    const auto scores = session_->report["scores"].get<std::vector<int>>();
+    const auto scores = _session->report["scores"].get<std::vector<int>>();
     ASSERT_FALSE(scores.empty());
     std::vector<int> newestFirst(scores.rbegin(), scores.rend());
     newestFirst.resize(std::min<size_t>(newestFirst.size(), 10));
     EXPECT_EQ(std::vector<int>(data->GameOverScoreList.begin(), data->GameOverScoreList.end()), newestFirst);
     EXPECT_EQ(data->HighScore, *std::max_element(scores.begin(), scores.end()));
-    EXPECT_EQ(data->Coin, session_->report["coins"].get<int>());
+    EXPECT_EQ(data->Coin, _session->report["coins"].get<int>());
 }
 
 TEST_F(BotSession, PassesTheGateAsAnAdultAndPlaysTheTutorialThrough) {
@@ -100,7 +100,7 @@ TEST_F(BotSession, BuysTheFirstScarfItCanAffordAndWearsWhatItBought) {
 }
 
 TEST_F(BotSession, NoScreenChangeIsRefused) {
-    const std::vector<std::string> lines = session_->LogLines();
+    const std::vector<std::string> lines = _session->LogLines();
     // The log keeps its last lines only; this check sees the whole session while it has not rolled over.
     EXPECT_LT(lines.size(), static_cast<size_t>(DebugFile::Def{}.maxMessages))
         << "the log rolled over: the check below no longer sees every line";

@@ -55,14 +55,14 @@ SaveGameData NewPlayer() {
 class FirstMinute : public ::testing::Test {
   protected:
     void Start(const SaveGameData& save, InProcessGame::Options options = {}) {
-        WriteSaveFile(dir_.path(), save);
-        game_ = std::make_unique<InProcessGame>(dir_.path(), options);
-        ASSERT_EQ(game_->error(), "");
-        game_->RunFor(0.5f);
+        WriteSaveFile(_dir.path(), save);
+        _game = std::make_unique<InProcessGame>(_dir.path(), options);
+        ASSERT_EQ(_game->error(), "");
+        _game->RunFor(0.5f);
     }
     void TearDown() override {
-        pad_.reset();
-        game_.reset();
+        _pad.reset();
+        _game.reset();
     }
 
     static engine::Rect ScreenRectOf(const std::string& name) {
@@ -101,23 +101,23 @@ class FirstMinute : public ::testing::Test {
     void Tap(Vector2 p) {
         Mouse(SDL_MOUSEMOTION, p);
         Mouse(SDL_MOUSEBUTTONDOWN, p);
-        game_->Tick();
+        _game->Tick();
         Mouse(SDL_MOUSEBUTTONUP, p);
-        game_->Tick();
+        _game->Tick();
     }
     void TapOn(const std::string& name) { Tap(ScreenRectOf(name).center()); }
     void Touch(Vector2 p) {
         Finger(SDL_FINGERDOWN, 0, p);
-        game_->Tick();
+        _game->Tick();
         Finger(SDL_FINGERUP, 0, p);
-        game_->Tick();
+        _game->Tick();
     }
     void Key(SDL_Scancode key, float holdSeconds = 0) {
         PushKey(key, true);
-        game_->Tick();
-        if (holdSeconds > 0) game_->RunFor(holdSeconds);
+        _game->Tick();
+        if (holdSeconds > 0) _game->RunFor(holdSeconds);
         PushKey(key, false);
-        game_->Tick();
+        _game->Tick();
     }
     // The tick on a tutorial page's picture.
     bool DoneMarkerShows(int page) {
@@ -135,18 +135,18 @@ class FirstMinute : public ::testing::Test {
             if (name == "Steer Page") Key(SDL_SCANCODE_D, 0.3f);
             if (name == "Throw Page") TapOn("Tutorial Throw Button");
             if (name == "Slide Page") TapOn("Tutorial Slide Button");
-            game_->RunFor(2);
+            _game->RunFor(2);
             ASSERT_TRUE(tutorial().TutorialCheckpointIsComplete()) << name;
             TapOn(page + 1 < tutorial().MaxTutorialPages() ? "Next Page Button" : "Tutorial Play Button");
-            game_->RunFor(0.3f);
+            _game->RunFor(0.3f);
         }
     }
     UIController& ui() { return *UIController::Instance(); }
     UITutorial& tutorial() { return *SceneObject::Find("Tutorial Screen")->GetComponent<UITutorial>(); }
 
-    TempDir dir_;
-    std::unique_ptr<InProcessGame> game_;
-    std::optional<VirtualPad> pad_;
+    TempDir _dir;
+    std::unique_ptr<InProcessGame> _game;
+    std::optional<VirtualPad> _pad;
 };
 
 // The HUD scales in from the screen's centre, where PLAY is, and the tiny joystick passes under the
@@ -171,12 +171,12 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
         Touch(play);
         // A second tap lands where PLAY was while the HUD is still small, and the finger stays there.
         Finger(SDL_FINGERDOWN, 1, play);
-        game_->RunFor(1);
+        _game->RunFor(1);
         ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
         ASSERT_EQ(tutorial().CurrentTutorialPageIndex(), 0);
         EXPECT_FALSE(tutorial().TutorialCheckpointIsComplete()) << "done by the tap on PLAY";
         Finger(SDL_FINGERUP, 1, play);
-        game_->RunFor(0.5f);
+        _game->RunFor(0.5f);
         EXPECT_FALSE(tutorial().TutorialCheckpointIsComplete()) << "done without steering";
         EXPECT_FALSE(DoneMarkerShows(0));
 
@@ -184,9 +184,9 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
             case Way::Finger: {
                 const Vector2 base = ScreenRectOf("Base").center();
                 Finger(SDL_FINGERDOWN, 2, base);
-                game_->Tick();
+                _game->Tick();
                 Finger(SDL_FINGERMOTION, 2, base + Vector2{40, 0});
-                game_->RunFor(0.3f);
+                _game->RunFor(0.3f);
                 Finger(SDL_FINGERUP, 2, base + Vector2{40, 0});
                 break;
             }
@@ -197,14 +197,14 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
                 Key(SDL_SCANCODE_W, 0.3f);
                 break;
             case Way::PadStick:
-                pad_.emplace();
-                game_->Tick();
-                pad_->Stick({0.9f, 0});
-                game_->RunFor(0.3f);
-                pad_->Stick({0, 0});
+                _pad.emplace();
+                _game->Tick();
+                _pad->Stick({0.9f, 0});
+                _game->RunFor(0.3f);
+                _pad->Stick({0, 0});
                 break;
         }
-        game_->RunFor(0.3f);
+        _game->RunFor(0.3f);
         EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete());
         EXPECT_TRUE(DoneMarkerShows(0));
         TearDown();
@@ -216,29 +216,29 @@ TEST_F(FirstMinute, OnlySteeringDoesTheSteerPage) {
 TEST_F(FirstMinute, TheOptionsShowTheTutorialOffOnceItIsDone) {
     Start(NewPlayer());
     TapOn("Play Button");
-    game_->RunFor(1);
+    _game->RunFor(1);
     ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
     FinishTutorial();
     ASSERT_NE(ui().ActiveUI(), UIType::Tutorial);
     ASSERT_FALSE(SaveGameController::Instance()->SaveGameData().TutorialEnabled);
-    game_->RunFor(3);  // the run's start, which waited for the tutorial
+    _game->RunFor(3);  // the run's start, which waited for the tutorial
 
     TapOn("Pause Button");
-    game_->RunFor(0.5f);
+    _game->RunFor(0.5f);
     TapOn("Home Button");
-    game_->RunFor(0.5f);
+    _game->RunFor(0.5f);
     ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
     TapOn("Options Button");
-    game_->RunFor(0.5f);
+    _game->RunFor(0.5f);
     ASSERT_EQ(ui().ActiveUI(), UIType::Options);
     EXPECT_FALSE(ui().UIOptions()->TutorialToggle()->isOn());
 
     // Switched on there, it is on when the screen opens again, and saved so.
     TapOn("Tutorial Toggle");
     TapOn("Back Button");
-    game_->RunFor(0.5f);
+    _game->RunFor(0.5f);
     TapOn("Options Button");
-    game_->RunFor(0.5f);
+    _game->RunFor(0.5f);
     EXPECT_TRUE(ui().UIOptions()->TutorialToggle()->isOn());
     EXPECT_TRUE(SaveGameController::Instance()->SaveGameData().TutorialEnabled);
 }
@@ -247,25 +247,25 @@ TEST_F(FirstMinute, TheOptionsShowTheTutorialOffOnceItIsDone) {
 // the keys and pad buttons too. Stepping away and back starts a page afresh for the next way.
 TEST_F(FirstMinute, ThePracticePagesTakeTheRunsKeysAndPadButtons) {
     Start(NewPlayer());
-    pad_.emplace();
+    _pad.emplace();
     TapOn("Play Button");
-    game_->RunFor(1);
+    _game->RunFor(1);
     ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
     Key(SDL_SCANCODE_D, 0.3f);
     TapOn("Next Page Button");
-    game_->RunFor(2);  // the Snowballs page is read
+    _game->RunFor(2);  // the Snowballs page is read
     TapOn("Next Page Button");
-    game_->RunFor(0.3f);
+    _game->RunFor(0.3f);
 
     struct Way {
         const char* name;
         std::function<void()> press;
     };
     auto padButton = [this](SDL_GameControllerButton b) {
-        pad_->Button(b, true);
-        game_->Tick();
-        pad_->Button(b, false);
-        game_->Tick();
+        _pad->Button(b, true);
+        _game->Tick();
+        _pad->Button(b, false);
+        _game->Tick();
     };
     const struct {
         const char* page;
@@ -287,25 +287,25 @@ TEST_F(FirstMinute, ThePracticePagesTakeTheRunsKeysAndPadButtons) {
         ASSERT_EQ(tutorial().TutorialPages()[static_cast<size_t>(index)]->name(), page.page);
         for (const Way& way : page.ways) {
             SCOPED_TRACE(way.name);
-            game_->RunFor(0.5f);
+            _game->RunFor(0.5f);
             ASSERT_FALSE(tutorial().TutorialCheckpointIsComplete());
             way.press();
-            game_->RunFor(0.3f);
+            _game->RunFor(0.3f);
             EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete());
             EXPECT_TRUE(DoneMarkerShows(index));
             TapOn("Previous Page Button");
-            game_->RunFor(2);
+            _game->RunFor(2);
             if (page.previousPageButton) TapOn(page.previousPageButton);
             TapOn("Next Page Button");
-            game_->RunFor(0.3f);
+            _game->RunFor(0.3f);
             ASSERT_EQ(tutorial().CurrentTutorialPageIndex(), index);
         }
         ASSERT_FALSE(tutorial().TutorialCheckpointIsComplete());
         TapOn(page.page == std::string("Throw Page") ? "Tutorial Throw Button" : "Tutorial Slide Button");
-        game_->RunFor(0.3f);
+        _game->RunFor(0.3f);
         EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete()) << "the button in the picture";
         TapOn("Next Page Button");
-        game_->RunFor(0.3f);
+        _game->RunFor(0.3f);
     }
 }
 
@@ -335,12 +335,12 @@ class BannerFeed {
 // The desktop's web view takes no keys: Escape and the pad's Start pause a run while the HTML banner
 // shows, as the README lists them. The phone's back key still goes to the banner.
 TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
-    const std::filesystem::path settings = dir_.path() / "feed.json";
+    const std::filesystem::path settings = _dir.path() / "feed.json";
     BannerFeed feed(settings);
     Start(ReturningPlayer(), {.offline = false, .settingsFile = settings.string()});
-    pad_.emplace();
+    _pad.emplace();
     TapOn("Play Button");
-    game_->RunFor(3);  // the run's start
+    _game->RunFor(3);  // the run's start
     AdController* ads = AdController::Instance();
     // The run stands still while the reply comes (the feed is polled on real time), so a slow reply on a
     // busy machine cannot outlast the run.
@@ -348,7 +348,7 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
     engine::Time::SetTimeScale(0);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!ads->CustomAdDisplaying() && std::chrono::steady_clock::now() < giveUp) {
-        game_->Tick();
+        _game->Tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     engine::Time::SetTimeScale(timeScale);
@@ -356,7 +356,7 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
     ASSERT_EQ(ui().ActiveUI(), UIType::Game);
 
     Key(SDL_SCANCODE_AC_BACK);
-    game_->RunFor(0.3f);
+    _game->RunFor(0.3f);
     EXPECT_EQ(ui().ActiveUI(), UIType::Game) << "the phone's back key is the banner's";
 
     const struct {
@@ -366,20 +366,20 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
         {"Escape", [this] { Key(SDL_SCANCODE_ESCAPE); }},
         {"pad Start",
          [this] {
-             pad_->Button(SDL_CONTROLLER_BUTTON_START, true);
-             game_->Tick();
-             pad_->Button(SDL_CONTROLLER_BUTTON_START, false);
-             game_->Tick();
+             _pad->Button(SDL_CONTROLLER_BUTTON_START, true);
+             _game->Tick();
+             _pad->Button(SDL_CONTROLLER_BUTTON_START, false);
+             _game->Tick();
          }},
     };
     for (const auto& pause : pauses) {
         SCOPED_TRACE(pause.name);
         pause.press();
-        game_->RunFor(0.3f);
+        _game->RunFor(0.3f);
         EXPECT_EQ(ui().ActiveUI(), UIType::Pause);
         EXPECT_EQ(engine::Time::timeScale(), 0);
         TapOn("Resume Button");
-        game_->RunFor(0.5f);
+        _game->RunFor(0.5f);
         ASSERT_EQ(ui().ActiveUI(), UIType::Game);
         ASSERT_TRUE(ads->CustomAdDisplaying());
     }
@@ -391,34 +391,34 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
 TEST_F(FirstMinute, TheDeveloperOverlaysLeaveTheGamesButtonsTheirTaps) {
     for (const char* build : {"DebugBuild", "QABuild"}) {
         SCOPED_TRACE(build);
-        const std::filesystem::path settings = dir_.path() / "debug.json";
+        const std::filesystem::path settings = _dir.path() / "debug.json";
         WriteFile(settings, std::string("{ \"buildType\": \"") + build + "\" }");
         Start(ReturningPlayer(), {.settingsFile = settings.string()});
-        pad_.emplace();
-        game_->RunFor(1.5f);  // the overlay's first refresh
+        _pad.emplace();
+        _game->RunFor(1.5f);  // the overlay's first refresh
         ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
         ASSERT_TRUE(SceneObject::Find("Debug FPS")) << "the overlay is on";
 
         TapOn("Reward Video Button");
-        game_->RunFor(0.5f);
+        _game->RunFor(0.5f);
         EXPECT_EQ(ui().ActiveUI(), UIType::Confirm) << "FREE asks about the video";
         if (ui().ActiveUI() == UIType::Confirm) Key(SDL_SCANCODE_ESCAPE);  // no, thanks
-        game_->RunFor(0.5f);
+        _game->RunFor(0.5f);
         ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
 
         TapOn("Play Button");
-        game_->RunFor(3);
+        _game->RunFor(3);
         ASSERT_EQ(ui().ActiveUI(), UIType::Game);
         TapOn("Pause Button");
-        game_->RunFor(0.5f);
+        _game->RunFor(0.5f);
         EXPECT_EQ(ui().ActiveUI(), UIType::Pause) << "the pause button under the overlay";
         TapOn("Resume Button");
-        game_->RunFor(0.5f);
+        _game->RunFor(0.5f);
         ASSERT_EQ(ui().ActiveUI(), UIType::Game);
-        pad_->Button(SDL_CONTROLLER_BUTTON_START, true);
-        game_->Tick();
-        pad_->Button(SDL_CONTROLLER_BUTTON_START, false);
-        game_->RunFor(0.5f);
+        _pad->Button(SDL_CONTROLLER_BUTTON_START, true);
+        _game->Tick();
+        _pad->Button(SDL_CONTROLLER_BUTTON_START, false);
+        _game->RunFor(0.5f);
         EXPECT_EQ(ui().ActiveUI(), UIType::Pause) << "Start presses the pause button";
         TearDown();
     }
@@ -439,7 +439,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 TEST_P(FirstMinuteLayout, TheTutorialCardLeavesTheJoystickAndButtonsInSight) {
     Start(NewPlayer(), {.width = GetParam().width, .height = GetParam().height});
     TapOn("Play Button");
-    game_->RunFor(1);
+    _game->RunFor(1);
     ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
 
     const engine::Rect card = ScreenRectOf("Tutorial Panel");
@@ -460,11 +460,11 @@ TEST_P(FirstMinuteLayout, TheTutorialCardLeavesTheJoystickAndButtonsInSight) {
     }
     const engine::Rect base = ScreenRectOf("Base");
     Finger(SDL_FINGERDOWN, 0, base.center());
-    game_->Tick();
+    _game->Tick();
     Finger(SDL_FINGERMOTION, 0, base.center() + Vector2{0, base.height / 4});
-    game_->RunFor(0.3f);
+    _game->RunFor(0.3f);
     Finger(SDL_FINGERUP, 0, base.center() + Vector2{0, base.height / 4});
-    game_->Tick();
+    _game->Tick();
     EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete()) << "steered with the joystick below the card";
 }
 

@@ -16,13 +16,13 @@
 namespace floe::test {
 
 InProcessGame::InProcessGame(const std::filesystem::path& dataDir, const Options& o) {
-    previousDataPath_ = engine::Application::persistentDataPath();
+    _previousDataPath = engine::Application::persistentDataPath();
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());
     std::vector<std::string> warnings;
-    error_ =
+    _error =
         HostSettings::Load(engine::Application::dataPath() + "/settings.json", o.settingsFile, &warnings);
-    if (!error_.empty()) return;
+    if (!_error.empty()) return;
 
     engine::LaunchArguments args;
     args.headless = true;
@@ -40,76 +40,76 @@ InProcessGame::InProcessGame(const std::filesystem::path& dataDir, const Options
 
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
-        error_ = std::string("SDL could not start: ") + SDL_GetError();
+        _error = std::string("SDL could not start: ") + SDL_GetError();
         return;
     }
-    sdl_ = true;
+    _sdl = true;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     engine::GameWindow::Def window;
     window.headless = true;
     window.width = o.width;
     window.height = o.height;
-    window_ = engine::GameWindow::Create(window, &error_);
-    if (!window_) return;
-    pump_ = std::make_unique<engine::EventPump>(window_.get());
-    renderer_ = std::make_unique<engine::Renderer>(*window_);
-    renderer_->SetDrawEnabled(false);
+    _window = engine::GameWindow::Create(window, &_error);
+    if (!_window) return;
+    _pump = std::make_unique<engine::EventPump>(_window.get());
+    _renderer = std::make_unique<engine::Renderer>(*_window);
+    _renderer->SetDrawEnabled(false);
 
     // The modules and scenes exactly as the game's host makes them.
     HostSetup setup = GameHostSetup();
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->AddModule(pump_.get());
-    modules_ = setup.installModules(*engine_);
-    engine_->AddModule(renderer_.get());
+    _engine = std::make_unique<engine::Engine>();
+    _engine->AddModule(_pump.get());
+    _modules = setup.installModules(*_engine);
+    _engine->AddModule(_renderer.get());
     engine::Application::SetPlaying(true);
-    setup.registerScenes(engine_->sceneManager());
-    if (!engine_->sceneManager().LoadScene(o.throughLoader ? kLoaderSceneName : kGameSceneName))
-        error_ = "the game's scenes are not registered";
+    setup.registerScenes(_engine->sceneManager());
+    if (!_engine->sceneManager().LoadScene(o.throughLoader ? kLoaderSceneName : kGameSceneName))
+        _error = "the game's scenes are not registered";
     else
         Tick();
 }
 
 InProcessGame::~InProcessGame() {
-    if (engine_) {
+    if (_engine) {
         engine::Application::SetPlaying(false);
-        engine_->UnloadAllScenes();
-        while (!modules_.empty()) {
-            engine_->RemoveModule(modules_.back().get());
-            modules_.pop_back();
+        _engine->UnloadAllScenes();
+        while (!_modules.empty()) {
+            _engine->RemoveModule(_modules.back().get());
+            _modules.pop_back();
         }
-        engine_->RemoveModule(renderer_.get());
-        engine_->RemoveModule(pump_.get());
-        engine_.reset();
+        _engine->RemoveModule(_renderer.get());
+        _engine->RemoveModule(_pump.get());
+        _engine.reset();
     }
-    renderer_.reset();
-    pump_.reset();
-    window_.reset();
+    _renderer.reset();
+    _pump.reset();
+    _window.reset();
     engine::Input::Reset();
     engine::WindowSignals::Reset();
     engine::Time::SetTimeScale(1);
-    engine::Application::SetPersistentDataPath(previousDataPath_);
-    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+    engine::Application::SetPersistentDataPath(_previousDataPath);
+    if (_sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
 }
 
 void InProcessGame::Tick() {
-    if (engine_) engine_->Tick(kStep);
+    if (_engine) _engine->Tick(kStep);
 }
 
 void InProcessGame::RunFor(float seconds) {
     const float start = engine::Time::unscaledTime();
-    while (engine_ && engine::Time::unscaledTime() - start < seconds - 1e-5f)
-        engine_->Tick(kStep);
+    while (_engine && engine::Time::unscaledTime() - start < seconds - 1e-5f)
+        _engine->Tick(kStep);
 }
 
 SDL_Surface* InProcessGame::Draw() {
-    if (!renderer_) return nullptr;
-    renderer_->DrawFrame(false);
-    return window_->ReadPixels();
+    if (!_renderer) return nullptr;
+    _renderer->DrawFrame(false);
+    return _window->ReadPixels();
 }
 
 bool InProcessGame::SaveScreenshot(const std::string& path) {
-    return renderer_ && renderer_->SaveScreenshot(path);
+    return _renderer && _renderer->SaveScreenshot(path);
 }
 
 }  // namespace floe::test

@@ -36,7 +36,7 @@ class InProcessGame {
     InProcessGame& operator=(const InProcessGame&) = delete;
 
     // Empty when the game is running; otherwise why it could not start.
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return _error; }
 
     static constexpr float kStep = 1.0f / 60.0f;
     void Tick();
@@ -47,14 +47,14 @@ class InProcessGame {
     bool SaveScreenshot(const std::string& path);
 
   private:
-    std::string previousDataPath_;
-    std::string error_;
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::EventPump> pump_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Engine> engine_;
-    std::vector<std::unique_ptr<engine::EngineModule>> modules_;
-    bool sdl_ = false;
+    std::string _previousDataPath;
+    std::string _error;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::EventPump> _pump;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<engine::Engine> _engine;
+    std::vector<std::unique_ptr<engine::EngineModule>> _modules;
+    bool _sdl = false;
 };
 
 }  // namespace floe::test

@@ -37,32 +37,32 @@ int ActivePenguins() {
 class SceneLinks : public ::testing::Test {
   protected:
     void Start(SaveGameData save = ReturningPlayer(), UIType first = UIType::MainMenu) {
-        WriteSaveFile(dir_.path(), save);
-        game_ = std::make_unique<InProcessGame>(dir_.path(), InProcessGame::Options{});
-        ASSERT_EQ(game_->error(), "");
+        WriteSaveFile(_dir.path(), save);
+        _game = std::make_unique<InProcessGame>(_dir.path(), InProcessGame::Options{});
+        ASSERT_EQ(_game->error(), "");
         ASSERT_EQ(UIController::Instance()->ActiveUI(), first);
     }
     WorldController& world() { return *WorldController::Instance(); }
 
-    TempDir dir_;
-    std::unique_ptr<InProcessGame> game_;
+    TempDir _dir;
+    std::unique_ptr<InProcessGame> _game;
 };
 
 TEST_F(SceneLinks, TheStartAnimationWaitsWhileAnotherScreenIsOnTopOfTheHud) {
     Start();
     UIController::Instance()->DisplayUIGame();
-    game_->Tick();
+    _game->Tick();
     ASSERT_EQ(world().CurrentGameState(), GameStateType::GameStartAnimation);
     const float left = world().CurrentGameStartAnimationTime();
     ASSERT_GT(left, 0);
 
     UIController::Instance()->PushUI(UIType::Shop);
-    game_->RunFor(2);
+    _game->RunFor(2);
     EXPECT_EQ(world().CurrentGameState(), GameStateType::GameStartAnimation);
     EXPECT_FLOAT_EQ(world().CurrentGameStartAnimationTime(), left);
 
     UIController::Instance()->PopUI();
-    game_->RunFor(2);
+    _game->RunFor(2);
     EXPECT_EQ(world().CurrentGameState(), GameStateType::GamePlaying);
     EXPECT_EQ(ActivePenguins(), 4);
 }
@@ -70,7 +70,7 @@ TEST_F(SceneLinks, TheStartAnimationWaitsWhileAnotherScreenIsOnTopOfTheHud) {
 TEST_F(SceneLinks, ANewRunRefillsThePilesAndEndsWithTheGameOverScreen) {
     Start();
     UIController::Instance()->DisplayUIGame();
-    game_->RunFor(3);
+    _game->RunFor(3);
     ASSERT_EQ(world().CurrentGameState(), GameStateType::GamePlaying);
     std::vector<Snowpile*> piles;
     engine::Engine::Current()->FindObjectsOfType(piles);
@@ -79,13 +79,13 @@ TEST_F(SceneLinks, ANewRunRefillsThePilesAndEndsWithTheGameOverScreen) {
         pile->LoseSnowballs(pile->_snowballCount);
 
     world().GameOver();
-    game_->RunFor(3);
+    _game->RunFor(3);
     ASSERT_EQ(world().CurrentGameState(), GameStateType::GameOver);
     EXPECT_EQ(UIController::Instance()->ActiveUI(), UIType::GameOver);
 
     UIController::Instance()->DisplayUIGame();
     world().StartGame();
-    game_->Tick();
+    _game->Tick();
     ASSERT_EQ(world().CurrentGameState(), GameStateType::GameStartAnimation);
     for (Snowpile* pile : piles)
         EXPECT_EQ(pile->_snowballCount, pile->SnowballMax());
@@ -113,10 +113,10 @@ TEST_F(SceneLinks, ResettingTheSaveDressesThePlayerInTheStarterScarf) {
 TEST_F(SceneLinks, TheHudCountersShowWhatTheGameControllerCounts) {
     Start();
     UIController::Instance()->DisplayUIGame();
-    game_->RunFor(3);
+    _game->RunFor(3);
     GameController::Instance()->AddCoin(7, 0);
     GameController::Instance()->AddScore(12, 0);
-    game_->Tick();
+    _game->Tick();
     EXPECT_EQ(engine::SceneObject::Find("Coin Text")->GetComponent<engine::Text>()->text(), "7");
     EXPECT_EQ(engine::SceneObject::Find("Score Text")->GetComponent<engine::Text>()->text(), "12");
 }
@@ -124,10 +124,10 @@ TEST_F(SceneLinks, TheHudCountersShowWhatTheGameControllerCounts) {
 TEST_F(SceneLinks, ThePlayerStandsAsideWhileTheOptionsAreOpen) {
     Start();
     engine::SceneObject* player = PlayerController::Instance()->PlayerTransform();
-    game_->Tick();
+    _game->Tick();
     EXPECT_FLOAT_EQ(player->transform().position().y, 0);
     UIController::Instance()->DisplayUIOptions();
-    game_->RunFor(1);
+    _game->RunFor(1);
     ASSERT_EQ(UIController::Instance()->ActiveUI(), UIType::Options);
     EXPECT_FLOAT_EQ(player->transform().position().y, 1000);
 }
@@ -135,7 +135,7 @@ TEST_F(SceneLinks, ThePlayerStandsAsideWhileTheOptionsAreOpen) {
 TEST_F(SceneLinks, NoMusicStartsBehindTheAgeGate) {
     Start(SaveGameData{}, UIType::Privacy);
     AudioController::Instance()->StopAllBackgroundMusic();
-    game_->RunFor(0.5f);
+    _game->RunFor(0.5f);
     for (engine::AudioSource* music : AudioController::Instance()->BackgroundMusicSources())
         EXPECT_FALSE(music->isPlaying());
 }

@@ -65,19 +65,19 @@ class AudioFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        device_ = std::make_unique<engine::AudioDevice>();
-        engine_->AddModule(device_.get());
-        object_ = engine::SceneObject::Create("Audio");
+        _device = std::make_unique<engine::AudioDevice>();
+        _engine->AddModule(_device.get());
+        _object = engine::SceneObject::Create("Audio");
     }
     void TearDown() override {
-        engine_->RemoveModule(device_.get());
+        _engine->RemoveModule(_device.get());
         EngineFixture::TearDown();  // sources go first: they hand their OpenAL sources back
-        device_.reset();
+        _device.reset();
     }
 
     engine::AudioSource* AddSource(engine::AudioSource::Def def = {}) {
         def.playOnAwake = false;
-        return object_->AddComponent<engine::AudioSource>(def);
+        return _object->AddComponent<engine::AudioSource>(def);
     }
 
     // Ticks frames of 10 ms, each after 10 ms of wall time, so the game's clock follows OpenAL's.
@@ -85,12 +85,12 @@ class AudioFixture : public EngineFixture {
         const int frames = static_cast<int>(std::lround(seconds / 0.01f));
         for (int i = 0; i < frames; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            engine_->Tick(0.01f);
+            _engine->Tick(0.01f);
         }
     }
 
-    std::unique_ptr<engine::AudioDevice> device_;
-    engine::SceneObject* object_ = nullptr;
+    std::unique_ptr<engine::AudioDevice> _device;
+    engine::SceneObject* _object = nullptr;
 };
 
 }  // namespace floe::test

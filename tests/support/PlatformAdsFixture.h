@@ -38,27 +38,27 @@ class PlatformAdsFixture : public EngineFixture {
         def.width = kWidth;
         def.height = kHeight;
         std::string error;
-        window_ = engine::GameWindow::Create(def, &error);
-        ASSERT_TRUE(window_) << error;
-        engine::Input::SetLetterbox(window_->letterbox());
-        pump_ = std::make_unique<engine::EventPump>(window_.get());
-        renderer_ = std::make_unique<engine::Renderer>(*window_);
-        engine_->AddModule(pump_.get());
-        client_ = std::make_unique<engine::HttpClient>(engine_.get());
-        engine_->AddModule(renderer_.get());
-        renderer_->SetDrawEnabled(false);
+        _window = engine::GameWindow::Create(def, &error);
+        ASSERT_TRUE(_window) << error;
+        engine::Input::SetLetterbox(_window->letterbox());
+        _pump = std::make_unique<engine::EventPump>(_window.get());
+        _renderer = std::make_unique<engine::Renderer>(*_window);
+        _engine->AddModule(_pump.get());
+        _client = std::make_unique<engine::HttpClient>(_engine.get());
+        _engine->AddModule(_renderer.get());
+        _renderer->SetDrawEnabled(false);
         engine::Application::SetOpenURLEnabled(false);
     }
     void TearDown() override {
-        if (engine_) {
-            engine_->RemoveModule(renderer_.get());
-            engine_->RemoveModule(pump_.get());
+        if (_engine) {
+            _engine->RemoveModule(_renderer.get());
+            _engine->RemoveModule(_pump.get());
         }
         EngineFixture::TearDown();
-        client_.reset();
-        renderer_.reset();
-        pump_.reset();
-        window_.reset();
+        _client.reset();
+        _renderer.reset();
+        _pump.reset();
+        _window.reset();
         engine::Input::Reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -67,7 +67,7 @@ class PlatformAdsFixture : public EngineFixture {
     // 0 when a view over the game took the event, which is what some tests look for.
     static void Push(SDL_Event e) { ASSERT_GE(SDL_PushEvent(&e), 0) << SDL_GetError(); }
     void Mouse(Uint32 type, engine::Vector2 view) {
-        const engine::Letterbox& l = window_->letterbox();
+        const engine::Letterbox& l = _window->letterbox();
         SDL_Event e{};
         e.type = type;
         e.button.button = SDL_BUTTON_LEFT;
@@ -93,8 +93,8 @@ class PlatformAdsFixture : public EngineFixture {
     // ---- pictures -----------------------------------------------------------------------------------------
     // Draws the current state; the caller frees the picture.
     SDL_Surface* Draw() {
-        renderer_->DrawFrame(false);
-        return window_->ReadPixels();
+        _renderer->DrawFrame(false);
+        return _window->ReadPixels();
     }
     static Rgba At(SDL_Surface* picture, engine::Vector2 view) {
         int x = static_cast<int>(view.x), row = picture->h - 1 - static_cast<int>(view.y);
@@ -113,10 +113,10 @@ class PlatformAdsFixture : public EngineFixture {
         return ::testing::AssertionFailure() << buf;
     }
 
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::EventPump> pump_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::HttpClient> client_;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::EventPump> _pump;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::unique_ptr<engine::HttpClient> _client;
 };
 
 }  // namespace floe::test

@@ -10,22 +10,22 @@ namespace floe::test {
 
 void EngineFixture::SetUp() {
     engine::Random::Seed(12345);
-    engine_ = std::make_unique<engine::Engine>();
+    _engine = std::make_unique<engine::Engine>();
 }
 
 void EngineFixture::TearDown() {
-    engine_.reset();
+    _engine.reset();
 }
 
 void EngineFixture::Tick(int frames, float dt) {
     for (int i = 0; i < frames; ++i)
-        engine_->Tick(dt);
+        _engine->Tick(dt);
 }
 
 void EngineFixture::RunFor(float seconds, float dt) {
     float start = engine::Time::unscaledTime();
     while (engine::Time::unscaledTime() - start < seconds - 1e-6f)
-        engine_->Tick(dt);
+        _engine->Tick(dt);
 }
 
 TempDir::TempDir() {
@@ -34,38 +34,38 @@ TempDir::TempDir() {
     std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "floe";
     for (char& c : name)
         if (c == '/') c = '_';
-    path_ = std::filesystem::temp_directory_path() /
+    _path = std::filesystem::temp_directory_path() /
             ("floe-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
 }
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+    std::filesystem::permissions(_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ec);
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(_path, ec);
 }
 
 float ScriptedRandom::FloatRoll() {
-    ++floatDraws_;
-    if (floats_.empty()) return 0;
-    float v = floats_.front();
-    floats_.pop_front();
+    ++_floatDraws;
+    if (_floats.empty()) return 0;
+    float v = _floats.front();
+    _floats.pop_front();
     return v;
 }
 
 int ScriptedRandom::IntRoll(int n) {
-    ++intDraws_;
-    if (ints_.empty()) return 0;
-    int v = ints_.front();
-    ints_.pop_front();
+    ++_intDraws;
+    if (_ints.empty()) return 0;
+    int v = _ints.front();
+    _ints.pop_front();
     return v < n ? v : n - 1;
 }
 
 ScopedScriptedRandom::ScopedScriptedRandom(std::deque<float> floats, std::deque<int> ints) {
     auto source = std::make_unique<ScriptedRandom>(std::move(floats), std::move(ints));
-    source_ = source.get();
+    _source = source.get();
     engine::Random::SetSource(std::move(source));
 }
 

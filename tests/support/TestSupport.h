@@ -26,7 +26,7 @@ class EngineFixture : public ::testing::Test {
     // Ticks until `seconds` of unscaled time have passed.
     void RunFor(float seconds, float dt = kStep);
 
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::Engine> _engine;
 };
 
 // A folder under the system temp folder, unique to the test, removed on destruction.
@@ -36,28 +36,28 @@ class TempDir {
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
+    const std::filesystem::path& path() const { return _path; }
+    std::string str() const { return _path.string(); }
 
   private:
-    std::filesystem::path path_;
+    std::filesystem::path _path;
 };
 
 // Plays back the given rolls in order; past the end it returns 0 (float) and 0 (int), and counts draws.
 class ScriptedRandom final : public engine::RandomSource {
   public:
     ScriptedRandom(std::deque<float> floats, std::deque<int> ints = {})
-        : floats_(std::move(floats)), ints_(std::move(ints)) {}
+        : _floats(std::move(floats)), _ints(std::move(ints)) {}
     float FloatRoll() override;
     int IntRoll(int n) override;
-    int floatDraws() const { return floatDraws_; }
-    int intDraws() const { return intDraws_; }
+    int floatDraws() const { return _floatDraws; }
+    int intDraws() const { return _intDraws; }
 
   private:
-    std::deque<float> floats_;
-    std::deque<int> ints_;
-    int floatDraws_ = 0;
-    int intDraws_ = 0;
+    std::deque<float> _floats;
+    std::deque<int> _ints;
+    int _floatDraws = 0;
+    int _intDraws = 0;
 };
 
 // Installs a ScriptedRandom for the scope and returns a pointer to it for draw counts.
@@ -65,10 +65,10 @@ class ScopedScriptedRandom {
   public:
     ScopedScriptedRandom(std::deque<float> floats, std::deque<int> ints = {});
     ~ScopedScriptedRandom();
-    ScriptedRandom* operator->() const { return source_; }
+    ScriptedRandom* operator->() const { return _source; }
 
   private:
-    ScriptedRandom* source_;
+    ScriptedRandom* _source;
 };
 
 std::string ReadFile(const std::filesystem::path& path);

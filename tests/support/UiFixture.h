@@ -92,7 +92,7 @@ class UiFixture : public EngineFixture {
             _sdlStarted = true;
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
-        engine_->AddModule(&_pump);
+        _engine->AddModule(&_pump);
     }
     void MouseMove(float x, float y) { PushMouseMove({x, y}); }
     void MouseButton(bool down, float x, float y) { PushMouseButton(down, {x, y}); }

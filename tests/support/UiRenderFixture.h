@@ -16,7 +16,7 @@ namespace floe::test {
 class UiRenderFixture : public UiFixture {
   protected:
     void TearDown() override {
-        if (engine_ && _renderer) engine_->RemoveModule(_renderer.get());
+        if (_engine && _renderer) _engine->RemoveModule(_renderer.get());
         UiFixture::TearDown();
         _renderer.reset();
         _window.reset();
@@ -30,7 +30,7 @@ class UiRenderFixture : public UiFixture {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
             _videoStarted = true;
         }
-        if (_renderer) engine_->RemoveModule(_renderer.get());
+        if (_renderer) _engine->RemoveModule(_renderer.get());
         _renderer.reset();
         _window.reset();
         engine::GameWindow::Def def;
@@ -42,7 +42,7 @@ class UiRenderFixture : public UiFixture {
         ASSERT_TRUE(_window) << error;
         SetView(width, height);
         _renderer = std::make_unique<engine::Renderer>(*_window);
-        engine_->AddModule(_renderer.get());
+        _engine->AddModule(_renderer.get());
     }
 
     // The drawn view; the caller frees it.

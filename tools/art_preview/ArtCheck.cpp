@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Files the scene builders name. A count above 0 means name_<i> for i in [first, first + count),
+// Files the scene builders name. A count above 0 means _name<i> for i in [first, first + count),
 // zero-padded to `digits`.
 struct Required {
     const char* name;

@@ -43,8 +43,8 @@ namespace {
 // happens at every pickup of a fish, and building the JSON tree for it took some 150 allocations.
 class Writer {
   public:
-    explicit Writer(std::string& out) : out_(out) { out_.assign("{"); }
-    void Finish() { out_.append("\n}"); }
+    explicit Writer(std::string& out) : _out(out) { _out.assign("{"); }
+    void Finish() { _out.append("\n}"); }
 
     void Text(const char* key, const std::string& value) {
         Key(key);
@@ -54,11 +54,11 @@ class Writer {
         for (char c : value)
             if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') plain = false;
         if (plain) {
-            out_.push_back('"');
-            out_.append(value);
-            out_.push_back('"');
+            _out.push_back('"');
+            _out.append(value);
+            _out.push_back('"');
         } else {
-            out_.append(Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
+            _out.append(Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
         }
     }
     template <class Int>
@@ -69,54 +69,54 @@ class Writer {
     void Float(const char* key, float value) {
         Key(key);
         if (!std::isfinite(value)) {
-            out_.append("null");
+            _out.append("null");
             return;
         }
         char buffer[64];
         char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
-        out_.append(buffer, end);
+        _out.append(buffer, end);
     }
     void Bool(const char* key, bool value) {
         Key(key);
-        out_.append(value ? "true" : "false");
+        _out.append(value ? "true" : "false");
     }
     template <class List>
     void Array(const char* key, const List& list) {
         Key(key);
         if (list.empty()) {
-            out_.append("[]");
+            _out.append("[]");
             return;
         }
-        out_.push_back('[');
+        _out.push_back('[');
         bool first = true;
         for (const auto& v : list) {
-            out_.append(first ? "\n        " : ",\n        ");
+            _out.append(first ? "\n        " : ",\n        ");
             first = false;
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>)
-                out_.append(v ? "true" : "false");
+                _out.append(v ? "true" : "false");
             else
                 Number(v);
         }
-        out_.append("\n    ]");
+        _out.append("\n    ]");
     }
 
   private:
     void Key(const char* key) {
-        out_.append(first_ ? "\n    \"" : ",\n    \"");
-        first_ = false;
-        out_.append(key);
-        out_.append("\": ");
+        _out.append(_first ? "\n    \"" : ",\n    \"");
+        _first = false;
+        _out.append(key);
+        _out.append("\": ");
     }
     template <class Int>
     void Number(Int value) {
         char buffer[24];
         auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
         (void)ec;
-        out_.append(buffer, end);
+        _out.append(buffer, end);
     }
 
-    std::string& out_;
-    bool first_ = true;
+    std::string& _out;
+    bool _first = true;
 };
 
 }  // namespace
@@ -158,15 +158,15 @@ namespace {
 
 class Reader {
   public:
-    Reader(const Json& j, std::vector<std::string>* mends) : j_(j), mends_(mends) {}
+    Reader(const Json& j, std::vector<std::string>* mends) : _j(j), _mends(mends) {}
 
     void Mend(const std::string& what) {
-        if (mends_) mends_->push_back(what);
+        if (_mends) _mends->push_back(what);
     }
 
     const Json* Get(const char* key) {
-        auto it = j_.find(key);
-        if (it == j_.end()) {
+        auto it = _j.find(key);
+        if (it == _j.end()) {
             Mend(std::string("missing key ") + key + ", using the default");
             return nullptr;
         }
@@ -259,8 +259,8 @@ class Reader {
     }
 
   private:
-    const Json& j_;
-    std::vector<std::string>* mends_;
+    const Json& _j;
+    std::vector<std::string>* _mends;
 };
 
 // True when no bracket in `text` (outside strings) opens deeper than `maxDepth`.

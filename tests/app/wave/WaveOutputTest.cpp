@@ -108,20 +108,20 @@ class WaveOutputTest : public AudioFixture {
     void SetUp() override {
         ASSERT_TRUE(UseWaveBackEnd());
         AudioFixture::SetUp();
-        ASSERT_TRUE(device_->isOpen());
+        ASSERT_TRUE(_device->isOpen());
     }
     // Closing the device finishes the file.
     Rendered Finish() {
-        engine_->RemoveModule(device_.get());
+        _engine->RemoveModule(_device.get());
         EngineFixture::TearDown();
-        device_.reset();
+        _device.reset();
         return ReadWave();
     }
     void TearDown() override {
-        if (device_) AudioFixture::TearDown();
+        if (_device) AudioFixture::TearDown();
     }
 
-    engine::AudioMixer mixer_{
+    engine::AudioMixer _mixer{
         {.groups = {{"Music"}, {"Effects"}},
          .exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}}}};
 };
@@ -130,7 +130,7 @@ constexpr float kEffectHz = 1000;
 constexpr float kMusicHz = 300;
 
 TEST_F(WaveOutputTest, PlayedEffectIsAudible) {
-    auto* effects = AddSource({.outputAudioMixerGroup = mixer_.FindGroup("Effects")});
+    auto* effects = AddSource({.outputAudioMixerGroup = _mixer.FindGroup("Effects")});
     effects->PlayOneShot(MakeTone("effect", 0.3f, kEffectHz));
     PlayFor(0.5f);
     Rendered r = Finish();
@@ -140,10 +140,10 @@ TEST_F(WaveOutputTest, PlayedEffectIsAudible) {
 }
 
 TEST_F(WaveOutputTest, EffectsAtMinus80DecibelsAreSilentWhileMusicPlays) {
-    ASSERT_TRUE(mixer_.SetFloat("SFXControllerVolume", -80));
-    auto* effects = AddSource({.outputAudioMixerGroup = mixer_.FindGroup("Effects")});
+    ASSERT_TRUE(_mixer.SetFloat("SFXControllerVolume", -80));
+    auto* effects = AddSource({.outputAudioMixerGroup = _mixer.FindGroup("Effects")});
     auto* music = AddSource({.clip = MakeTone("music", 0.25f, kMusicHz),
-                             .outputAudioMixerGroup = mixer_.FindGroup("Music"),
+                             .outputAudioMixerGroup = _mixer.FindGroup("Music"),
                              .loop = true});
     music->Play();
     effects->PlayOneShot(MakeTone("effect", 0.3f, kEffectHz));
@@ -228,7 +228,7 @@ TEST_F(WaveOutputTest, StreamedMusicPlaysWithoutGapsAcrossBuffersAndItsLoop) {
     // 0.6 s loops twice in the second and a half played, and each pass spans three buffers.
     auto clip = StreamedTone("streamed", 0.6f, kMusicHz);
     ASSERT_TRUE(clip && clip->streamed());
-    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = mixer_.FindGroup("Music"), .loop = true});
+    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = _mixer.FindGroup("Music"), .loop = true});
     music->Play();
     PlayFor(1.5f);
     EXPECT_TRUE(music->isPlaying());
@@ -243,7 +243,7 @@ TEST_P(LostOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
     const bool streamed = GetParam();
     auto clip = streamed ? StreamedTone("lost", 0.5f, kMusicHz) : MakeTone("music", 0.25f, kMusicHz);
     ASSERT_TRUE(clip && clip->streamed() == streamed);
-    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = mixer_.FindGroup("Music"), .loop = true});
+    auto* music = AddSource({.clip = clip, .outputAudioMixerGroup = _mixer.FindGroup("Music"), .loop = true});
     music->Play();
     PlayFor(0.1f);
     LogCounter log;
@@ -255,17 +255,17 @@ TEST_P(LostOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
     rlimit capped = saved;
     capped.rlim_cur = 1;
     setrlimit(RLIMIT_FSIZE, &capped);
-    for (int i = 0; i < 200 && device_->isOpen(); ++i)
+    for (int i = 0; i < 200 && _device->isOpen(); ++i)
         PlayFor(0.01f);
     setrlimit(RLIMIT_FSIZE, &saved);
-    ASSERT_FALSE(device_->isOpen()) << "the output was never lost";
+    ASSERT_FALSE(_device->isOpen()) << "the output was never lost";
     EXPECT_EQ(log.warnings(), 1);
     EXPECT_TRUE(music->isPlaying()) << "the music keeps time while the output is gone";
 
     int frames = 0;
-    for (; frames < 300 && !device_->isOpen(); ++frames)
+    for (; frames < 300 && !_device->isOpen(); ++frames)
         PlayFor(0.01f);
-    ASSERT_TRUE(device_->isOpen()) << "not reopened after 3 s";
+    ASSERT_TRUE(_device->isOpen()) << "not reopened after 3 s";
     EXPECT_LT(frames, 150) << "reopening waits about a second";
     ASSERT_NE(music->nativeSource(), 0u);
     ALint state = 0;

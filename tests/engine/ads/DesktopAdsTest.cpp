@@ -25,40 +25,40 @@ class DesktopAdsTest : public PlatformAdsFixture {
     DesktopAds* Make(DesktopAds::Def def = {}) {
         def.delaySeconds = 0.5f;
         def.overlay.seconds = 3;
-        ads_ = engine::SceneObject::Create("Ads")->AddComponent<DesktopAds>(def);
-        return ads_;
+        _ads = engine::SceneObject::Create("Ads")->AddComponent<DesktopAds>(def);
+        return _ads;
     }
-    // Loads an ad of the kind and returns it once loaded; events are recorded in `log_`.
+    // Loads an ad of the kind and returns it once loaded; events are recorded in `_log`.
     template <class Ad>
     std::shared_ptr<Ad> Load() {
         std::shared_ptr<Ad> loaded;
         auto take = [&](std::shared_ptr<Ad> ad, const AdsError*) { loaded = std::move(ad); };
         if constexpr (std::is_same_v<Ad, AdsSdkInterstitialAd>)
-            ads_->LoadInterstitialAd("", {}, take);
+            _ads->LoadInterstitialAd("", {}, take);
         else
-            ads_->LoadRewardedAd("", {}, take);
+            _ads->LoadRewardedAd("", {}, take);
         RunFor(0.6f);
         if (loaded) Record(*loaded);
         return loaded;
     }
     void Record(engine::AdsSdkFullScreenAd& ad) {
-        ad.events.fullScreenContentOpened = [this] { log_.push_back("opened"); };
-        ad.events.impressionRecorded = [this] { log_.push_back("impression"); };
-        ad.events.clicked = [this] { log_.push_back("clicked"); };
-        ad.events.fullScreenContentClosed = [this] { log_.push_back("closed"); };
+        ad.events.fullScreenContentOpened = [this] { _log.push_back("opened"); };
+        ad.events.impressionRecorded = [this] { _log.push_back("impression"); };
+        ad.events.clicked = [this] { _log.push_back("clicked"); };
+        ad.events.fullScreenContentClosed = [this] { _log.push_back("closed"); };
         ad.events.fullScreenContentFailed = [this](const AdsError& e) {
-            log_.push_back("failed: " + e.message);
+            _log.push_back("failed: " + e.message);
         };
     }
     Vector2 CloseButton() const {
-        return ads_->overlay()
+        return _ads->overlay()
             .CloseButtonRect(
                 {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())})
             .center();
     }
 
-    DesktopAds* ads_ = nullptr;
-    std::vector<std::string> log_;
+    DesktopAds* _ads = nullptr;
+    std::vector<std::string> _log;
 };
 
 TEST_F(DesktopAdsTest, InitialisesAfterItsDelayOrFailsWhenToldTo) {
@@ -69,7 +69,7 @@ TEST_F(DesktopAdsTest, InitialisesAfterItsDelayOrFailsWhenToldTo) {
         Make(def);
         int calls = 0;
         bool gotStatus = false;
-        ads_->Initialize([&](const engine::AdsInitializationStatus* status) {
+        _ads->Initialize([&](const engine::AdsInitializationStatus* status) {
             ++calls;
             gotStatus = status != nullptr;
         });
@@ -79,8 +79,8 @@ TEST_F(DesktopAdsTest, InitialisesAfterItsDelayOrFailsWhenToldTo) {
         RunFor(0.2f);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(gotStatus, !fails);
-        EXPECT_EQ(ads_->initialized(), !fails);
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        EXPECT_EQ(_ads->initialized(), !fails);
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -101,14 +101,14 @@ TEST_F(DesktopAdsTest, LoadsGiveAnAdAnErrorOrNothingAsSet) {
         int calls = 0;
         bool interstitial = false, rewarded = false;
         std::string message;
-        ads_->LoadInterstitialAd("unit", {},
+        _ads->LoadInterstitialAd("unit", {},
                                  [&](std::shared_ptr<AdsSdkInterstitialAd> ad, const AdsError* e) {
                                      ++calls;
                                      interstitial = ad != nullptr;
                                      if (e) message = e->message;
                                      EXPECT_EQ(e != nullptr, c.error);
                                  });
-        ads_->LoadRewardedAd("unit", {}, [&](std::shared_ptr<AdsSdkRewardedAd> ad, const AdsError* e) {
+        _ads->LoadRewardedAd("unit", {}, [&](std::shared_ptr<AdsSdkRewardedAd> ad, const AdsError* e) {
             ++calls;
             rewarded = ad != nullptr;
             EXPECT_EQ(e != nullptr, c.error);
@@ -120,7 +120,7 @@ TEST_F(DesktopAdsTest, LoadsGiveAnAdAnErrorOrNothingAsSet) {
         EXPECT_EQ(interstitial, c.ad);
         EXPECT_EQ(rewarded, c.ad);
         EXPECT_EQ(!message.empty(), c.error);
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -133,26 +133,26 @@ TEST_F(DesktopAdsTest, InterstitialCountsDownThenClosesOnItsButton) {
     engine::Time::SetTimeScale(0);
     ASSERT_TRUE(ad->CanShowAd());
     ad->Show();
-    EXPECT_TRUE(log_.empty()) << "events come in a later frame";
+    EXPECT_TRUE(_log.empty()) << "events come in a later frame";
     Tick();
-    EXPECT_EQ(log_, (std::vector<std::string>{"opened", "impression"}));
-    EXPECT_TRUE(ads_->overlay().isOpen());
+    EXPECT_EQ(_log, (std::vector<std::string>{"opened", "impression"}));
+    EXPECT_TRUE(_ads->overlay().isOpen());
     EXPECT_FALSE(ad->CanShowAd()) << "an ad shows once";
 
     Click(CloseButton());
-    EXPECT_TRUE(ads_->overlay().isOpen()) << "no closing during the countdown";
+    EXPECT_TRUE(_ads->overlay().isOpen()) << "no closing during the countdown";
     Click({100, 200});
-    EXPECT_EQ(log_.back(), "clicked");
+    EXPECT_EQ(_log.back(), "clicked");
     RunFor(3);
-    EXPECT_TRUE(ads_->overlay().closable());
+    EXPECT_TRUE(_ads->overlay().closable());
     Click(CloseButton());
-    EXPECT_FALSE(ads_->overlay().isOpen());
-    EXPECT_EQ(log_.back(), "closed");
+    EXPECT_FALSE(_ads->overlay().isOpen());
+    EXPECT_EQ(_log.back(), "closed");
 
     ad->Show();
     Tick();
-    EXPECT_EQ(log_.back().rfind("failed: ", 0), 0u) << "a second show fails";
-    EXPECT_FALSE(ads_->overlay().isOpen());
+    EXPECT_EQ(_log.back().rfind("failed: ", 0), 0u) << "a second show fails";
+    EXPECT_FALSE(_ads->overlay().isOpen());
     engine::Time::SetTimeScale(1);
 }
 
@@ -165,11 +165,11 @@ TEST_F(DesktopAdsTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
     Make();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watchSeconds);
-        log_.clear();
+        _log.clear();
         auto ad = Load<AdsSdkRewardedAd>();
         ASSERT_TRUE(ad);
         ad->Show([&](const engine::AdsReward& reward) {
-            log_.push_back("reward");
+            _log.push_back("reward");
             EXPECT_GT(reward.amount, 0);
         });
         RunFor(c.watchSeconds);
@@ -177,11 +177,11 @@ TEST_F(DesktopAdsTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
         Tick();
         Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
         Tick();
-        EXPECT_FALSE(ads_->overlay().isOpen());
+        EXPECT_FALSE(_ads->overlay().isOpen());
         std::vector<std::string> expected = {"opened", "impression"};
         if (c.rewarded) expected.push_back("reward");
         expected.push_back("closed");
-        EXPECT_EQ(log_, expected);
+        EXPECT_EQ(_log, expected);
     }
 }
 
@@ -194,9 +194,9 @@ TEST_F(DesktopAdsTest, ShowsFailWhenToldTo) {
     bool rewarded = false;
     ad->Show([&](const engine::AdsReward&) { rewarded = true; });
     Tick();
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_EQ(log_[0].rfind("failed: ", 0), 0u);
-    EXPECT_FALSE(ads_->overlay().isOpen());
+    ASSERT_EQ(_log.size(), 1u);
+    EXPECT_EQ(_log[0].rfind("failed: ", 0), 0u);
+    EXPECT_FALSE(_ads->overlay().isOpen());
     RunFor(4);
     EXPECT_FALSE(rewarded);
 }
@@ -227,7 +227,7 @@ TEST_F(DesktopAdsTest, AFullScreenAdTakesEveryPressAndKeyWhileItShows) {
 
     RunFor(3);
     Click(CloseButton());
-    ASSERT_FALSE(ads_->overlay().isOpen());
+    ASSERT_FALSE(_ads->overlay().isOpen());
     Mouse(SDL_MOUSEBUTTONDOWN, {135, 240});
     Tick();
     EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << "presses are the game's again";
@@ -261,7 +261,7 @@ TEST_F(DesktopAdsTest, AFullScreenAdIsDrawnOverTheWebView) {
 TEST_F(DesktopAdsTest, TheBannerSitsAtItsPositionOnceLoadedAndNotHidden) {
     Make();
     // A 270 px wide view is a phone 360 dp wide: 0.75 px per dp, so the banner is 240 x 37.5 px.
-    ASSERT_FLOAT_EQ(ads_->DeviceScale(), 0.75f);
+    ASSERT_FLOAT_EQ(_ads->DeviceScale(), 0.75f);
     struct Case {
         AdsPosition position;
         Rect rect;
@@ -272,12 +272,12 @@ TEST_F(DesktopAdsTest, TheBannerSitsAtItsPositionOnceLoadedAndNotHidden) {
         {AdsPosition::BottomRight, {30, 0, 240, 37.5f}}, {AdsPosition::Center, {15, 221.25f, 240, 37.5f}},
     };
     for (const Case& c : cases) {
-        auto view = ads_->CreateBannerView("", engine::AdsSize::Banner(), c.position);
+        auto view = _ads->CreateBannerView("", engine::AdsSize::Banner(), c.position);
         EXPECT_EQ(static_cast<engine::DesktopAdsBannerView&>(*view).ScreenRect(), c.rect)
             << static_cast<int>(c.position);
     }
 
-    auto banner = ads_->CreateBannerView("", engine::AdsSize::Banner(), AdsPosition::Bottom);
+    auto banner = _ads->CreateBannerView("", engine::AdsSize::Banner(), AdsPosition::Bottom);
     auto& desktop = static_cast<engine::DesktopAdsBannerView&>(*banner);
     int loaded = 0, clicked = 0;
     banner->events.loaded = [&] { ++loaded; };
@@ -305,7 +305,7 @@ TEST_F(DesktopAdsTest, ABannerThatCannotLoadSaysWhy) {
         DesktopAds::Def def;
         def.loadResult = result;
         Make(def);
-        auto banner = ads_->CreateBannerView("", engine::AdsSize::Banner(), AdsPosition::Top);
+        auto banner = _ads->CreateBannerView("", engine::AdsSize::Banner(), AdsPosition::Top);
         std::string why;
         banner->events.loadFailed = [&](const AdsError& e) { why = e.message; };
         banner->LoadAd({});
@@ -313,7 +313,7 @@ TEST_F(DesktopAdsTest, ABannerThatCannotLoadSaysWhy) {
         EXPECT_FALSE(why.empty());
         EXPECT_FALSE(static_cast<engine::DesktopAdsBannerView&>(*banner).visible());
         banner.reset();
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }

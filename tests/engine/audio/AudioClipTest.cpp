@@ -29,7 +29,7 @@ void WriteSound(const std::filesystem::path& path, int format, int channels, int
 
 class AudioClipTest : public AudioFixture {
   protected:
-    TempDir dir_;
+    TempDir _dir;
 };
 
 TEST_F(AudioClipTest, DecodesWavOggAndFlacIntoOpenALBuffers) {
@@ -49,8 +49,8 @@ TEST_F(AudioClipTest, DecodesWavOggAndFlacIntoOpenALBuffers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        WriteSound(dir_.path() / c.file, c.format, c.channels, c.rate, c.frames);
-        auto clip = AudioClip::Load((dir_.path() / c.file).string());
+        WriteSound(_dir.path() / c.file, c.format, c.channels, c.rate, c.frames);
+        auto clip = AudioClip::Load((_dir.path() / c.file).string());
         ASSERT_FALSE(clip->empty());
         EXPECT_EQ(clip->channels(), c.expectChannels);
         EXPECT_EQ(clip->frequency(), c.rate);
@@ -71,14 +71,14 @@ TEST_F(AudioClipTest, DecodesWavOggAndFlacIntoOpenALBuffers) {
 }
 
 TEST_F(AudioClipTest, MissingOrBrokenFilesGiveSilentClipsAndOneLogLineEach) {
-    WriteFile(dir_.path() / "garbage.ogg", std::string(5000, '\x5a'));
-    WriteFile(dir_.path() / "empty.wav", "");
-    WriteFile(dir_.path() / "truncated.wav", "RIFF\x24\x00\x00\x00WAVEfmt ");
-    std::filesystem::create_directory(dir_.path() / "folder.ogg");
+    WriteFile(_dir.path() / "garbage.ogg", std::string(5000, '\x5a'));
+    WriteFile(_dir.path() / "empty.wav", "");
+    WriteFile(_dir.path() / "truncated.wav", "RIFF\x24\x00\x00\x00WAVEfmt ");
+    std::filesystem::create_directory(_dir.path() / "folder.ogg");
     LogCounter log;
     for (const char* name : {"missing.ogg", "garbage.ogg", "empty.wav", "truncated.wav", "folder.ogg"}) {
         SCOPED_TRACE(name);
-        const std::string path = (dir_.path() / name).string();
+        const std::string path = (_dir.path() / name).string();
         auto clip = AudioClip::Load(path);
         ASSERT_NE(clip, nullptr);
         EXPECT_TRUE(clip->empty());
@@ -97,15 +97,15 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesGiveSilentClipsAndOneLogLineEach) {
 }
 
 TEST_F(AudioClipTest, ClipsAreSharedByPath) {
-    std::filesystem::create_directories(dir_.path() / "audio");
-    WriteSound(dir_.path() / "audio" / "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 100);
-    WriteSound(dir_.path() / "audio" / "b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 100);
+    std::filesystem::create_directories(_dir.path() / "audio");
+    WriteSound(_dir.path() / "audio" / "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 100);
+    WriteSound(_dir.path() / "audio" / "b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 100);
     const std::string saved = engine::Application::assetsPath();
-    engine::Application::SetAssetsPath(dir_.str());
+    engine::Application::SetAssetsPath(_dir.str());
 
     auto a = AudioClip::Load("audio/a.wav");
     EXPECT_EQ(AudioClip::Load("audio/./a.wav"), a);
-    EXPECT_EQ(AudioClip::Load((dir_.path() / "audio" / "a.wav").string()), a);
+    EXPECT_EQ(AudioClip::Load((_dir.path() / "audio" / "a.wav").string()), a);
     EXPECT_NE(AudioClip::Load("audio/b.wav"), a);
     EXPECT_FALSE(a->empty());
 
@@ -113,16 +113,16 @@ TEST_F(AudioClipTest, ClipsAreSharedByPath) {
 }
 
 TEST_F(AudioClipTest, ClipLoadedWithoutADeviceIsUploadedWhenOneOpens) {
-    engine_->RemoveModule(device_.get());
-    device_.reset();
-    WriteSound(dir_.path() / "late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 441);
-    auto file = AudioClip::Load((dir_.path() / "late.wav").string());
+    _engine->RemoveModule(_device.get());
+    _device.reset();
+    WriteSound(_dir.path() / "late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 441);
+    auto file = AudioClip::Load((_dir.path() / "late.wav").string());
     auto memory = MakeTone("memory", 0.01f);
     EXPECT_EQ(file->nativeBuffer(), 0u);
     EXPECT_NEAR(file->length(), 0.01f, 1e-5f) << "the length is known without a device";
 
-    device_ = std::make_unique<engine::AudioDevice>();
-    engine_->AddModule(device_.get());
+    _device = std::make_unique<engine::AudioDevice>();
+    _engine->AddModule(_device.get());
     for (const auto& clip : {file, memory}) {
         ASSERT_NE(clip->nativeBuffer(), 0u) << clip->name();
         ALint size = 0;

@@ -22,9 +22,9 @@ class AudioDeviceTest : public AudioFixture {};
 
 TEST_F(AudioDeviceTest, OpensWithTheSmallUpdateSizeAsked) {
     ASSERT_TRUE(kNullBackEnd);
-    ASSERT_TRUE(device_->isOpen());
-    EXPECT_FALSE(device_->deviceName().empty());
-    const engine::AudioConfiguration c = device_->configuration();
+    ASSERT_TRUE(_device->isOpen());
+    EXPECT_FALSE(_device->deviceName().empty());
+    const engine::AudioConfiguration c = _device->configuration();
     EXPECT_GT(c.sampleRate, 0);
     EXPECT_EQ(c.dspBufferSize, 64);
 }
@@ -34,17 +34,17 @@ TEST_F(AudioDeviceTest, ResetChangesTheRateWhilePlayingSoundsGoOn) {
     music->Play();
     PlayFor(0.1f);
 
-    engine::AudioConfiguration c = device_->configuration();
+    engine::AudioConfiguration c = _device->configuration();
     c.sampleRate = c.sampleRate == 48000 ? 32000 : 48000;
-    ASSERT_TRUE(device_->Reset(c));
-    EXPECT_EQ(device_->configuration().sampleRate, c.sampleRate);
-    EXPECT_GT(device_->configuration().dspBufferSize, 0);
+    ASSERT_TRUE(_device->Reset(c));
+    EXPECT_EQ(_device->configuration().sampleRate, c.sampleRate);
+    EXPECT_GT(_device->configuration().dspBufferSize, 0);
     EXPECT_EQ(AlState(music->nativeSource()), AL_PLAYING);
     PlayFor(0.1f);
     EXPECT_TRUE(music->isPlaying());
 
     // Asking for what is already in force changes nothing.
-    EXPECT_TRUE(device_->Reset(device_->configuration()));
+    EXPECT_TRUE(_device->Reset(_device->configuration()));
 }
 
 TEST_F(AudioDeviceTest, ResetToAMissingDeviceKeepsTimeAndComesBack) {
@@ -53,10 +53,10 @@ TEST_F(AudioDeviceTest, ResetToAMissingDeviceKeepsTimeAndComesBack) {
     auto* effect = AddSource({.clip = MakeTone("effect", 0.2f)});
     music->Play();
 
-    engine::AudioConfiguration c = device_->configuration();
+    engine::AudioConfiguration c = _device->configuration();
     c.deviceName = "No Such Output";
-    EXPECT_FALSE(device_->Reset(c));
-    EXPECT_FALSE(device_->isOpen());
+    EXPECT_FALSE(_device->Reset(c));
+    EXPECT_FALSE(_device->isOpen());
     EXPECT_EQ(log.warnings(), 1);
     EXPECT_TRUE(music->isPlaying());
     effect->Play();
@@ -66,7 +66,7 @@ TEST_F(AudioDeviceTest, ResetToAMissingDeviceKeepsTimeAndComesBack) {
     EXPECT_TRUE(music->isPlaying());
 
     c.deviceName.clear();
-    EXPECT_TRUE(device_->Reset(c));
+    EXPECT_TRUE(_device->Reset(c));
     ASSERT_NE(music->nativeSource(), 0u);
     EXPECT_EQ(AlState(music->nativeSource()), AL_PLAYING) << "the music goes on on the new device";
     EXPECT_FALSE(effect->isPlaying());
@@ -79,7 +79,7 @@ TEST_F(AudioDeviceTest, PausedOutputHoldsEverySoundWhereItIs) {
     music->Play();
     PlayFor(0.1f);
 
-    device_->SetPaused(true);
+    _device->SetPaused(true);
     effects->PlayOneShot(MakeTone("shot", 0.1f));
     const float held = music->time();
     PlayFor(0.3f);
@@ -87,7 +87,7 @@ TEST_F(AudioDeviceTest, PausedOutputHoldsEverySoundWhereItIs) {
     EXPECT_TRUE(music->isPlaying());
     EXPECT_TRUE(effects->isPlaying()) << "a sound started while paused waits";
 
-    device_->SetPaused(false);
+    _device->SetPaused(false);
     PlayFor(0.3f);
     EXPECT_GT(music->time(), held + 0.15f);
     EXPECT_FALSE(effects->isPlaying());
@@ -96,25 +96,25 @@ TEST_F(AudioDeviceTest, PausedOutputHoldsEverySoundWhereItIs) {
 TEST_F(AudioDeviceTest, MutedOutputIsSilentButSoundsGoOn) {
     auto* music = AddSource({.clip = MakeTone("music", 2.0f)});
     music->Play();
-    device_->SetMuted(true);
+    _device->SetMuted(true);
     ALfloat gain = -1;
     alGetListenerf(AL_GAIN, &gain);
     EXPECT_EQ(gain, 0.0f);
     PlayFor(0.2f);
     EXPECT_GT(music->time(), 0.1f);
-    device_->SetMuted(false);
+    _device->SetMuted(false);
     alGetListenerf(AL_GAIN, &gain);
     EXPECT_EQ(gain, 1.0f);
 }
 
 TEST_F(AudioDeviceTest, MutingAndPausingSurviveAReopen) {
-    device_->SetMuted(true);
-    device_->SetPaused(true);
-    engine::AudioConfiguration c = device_->configuration();
+    _device->SetMuted(true);
+    _device->SetPaused(true);
+    engine::AudioConfiguration c = _device->configuration();
     c.deviceName = "No Such Output";
-    device_->Reset(c);
+    _device->Reset(c);
     c.deviceName.clear();
-    ASSERT_TRUE(device_->Reset(c));
+    ASSERT_TRUE(_device->Reset(c));
     ALfloat gain = -1;
     alGetListenerf(AL_GAIN, &gain);
     EXPECT_EQ(gain, 0.0f);

@@ -33,13 +33,13 @@ class AudioMixerTest : public AudioFixture {
     }
     AudioSource* PlayOn(const char* group, float volume = 1, bool ignoreListener = false) {
         AudioSource* s = AddSource({.clip = MakeTone("tone", 2.0f),
-                                    .outputAudioMixerGroup = group ? mixer_.FindGroup(group) : nullptr,
+                                    .outputAudioMixerGroup = group ? _mixer.FindGroup(group) : nullptr,
                                     .volume = volume,
                                     .ignoreListenerVolume = ignoreListener});
         s->Play();
         return s;
     }
-    AudioMixer mixer_{GameMixer()};
+    AudioMixer _mixer{GameMixer()};
 };
 
 TEST_F(AudioMixerTest, DecibelParameterSetsTheGainOfItsGroup) {
@@ -60,9 +60,9 @@ TEST_F(AudioMixerTest, DecibelParameterSetsTheGainOfItsGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decibels);
-        ASSERT_TRUE(mixer_.SetFloat("SFXControllerVolume", c.decibels));
+        ASSERT_TRUE(_mixer.SetFloat("SFXControllerVolume", c.decibels));
         float stored = 1;
-        ASSERT_TRUE(mixer_.GetFloat("SFXControllerVolume", stored));
+        ASSERT_TRUE(_mixer.GetFloat("SFXControllerVolume", stored));
         EXPECT_NEAR(stored, c.stored, 1e-4f);
         EXPECT_NEAR(effect->outputGain(), c.gain, 1e-3f);
         EXPECT_NEAR(AlGain(effect), c.gain, 1e-3f);
@@ -74,8 +74,8 @@ TEST_F(AudioMixerTest, EachParameterReachesOnlySourcesRoutedThroughItsGroup) {
     AudioSource* effect = PlayOn("Effects", 0.5f);
     AudioSource* click = PlayOn("UI", 1.0f);      // below Effects
     AudioSource* direct = PlayOn(nullptr, 0.7f);  // no group at all
-    ASSERT_TRUE(mixer_.SetFloat("SFXControllerVolume", -80));
-    ASSERT_TRUE(mixer_.SetFloat("BGMControllerVolume", -6.0206f));
+    ASSERT_TRUE(_mixer.SetFloat("SFXControllerVolume", -80));
+    ASSERT_TRUE(_mixer.SetFloat("BGMControllerVolume", -6.0206f));
 
     EXPECT_NEAR(AlGain(music), 0.3f, 1e-4f);
     EXPECT_EQ(AlGain(effect), 0.0f);
@@ -83,7 +83,7 @@ TEST_F(AudioMixerTest, EachParameterReachesOnlySourcesRoutedThroughItsGroup) {
     EXPECT_NEAR(AlGain(direct), 0.7f, 1e-6f);
 
     // Moving a source to another group takes that group's gain at once.
-    effect->SetOutputAudioMixerGroup(mixer_.FindGroup("Music"));
+    effect->SetOutputAudioMixerGroup(_mixer.FindGroup("Music"));
     EXPECT_NEAR(AlGain(effect), 0.25f, 1e-4f);
 }
 
@@ -117,12 +117,12 @@ TEST_F(AudioMixerTest, GainChainMultipliesGroupsSourceAndListener) {
 TEST_F(AudioMixerTest, UnknownParameterIsRefusedAndLoggedOnce) {
     LogCounter log;
     float value = 7;
-    EXPECT_FALSE(mixer_.SetFloat("MasterVolume", -10));
-    EXPECT_FALSE(mixer_.SetFloat("MasterVolume", -10));
-    EXPECT_FALSE(mixer_.GetFloat("MasterVolume", value));
+    EXPECT_FALSE(_mixer.SetFloat("MasterVolume", -10));
+    EXPECT_FALSE(_mixer.SetFloat("MasterVolume", -10));
+    EXPECT_FALSE(_mixer.GetFloat("MasterVolume", value));
     EXPECT_EQ(value, 7);
     EXPECT_EQ(log.warnings(), 1);
-    EXPECT_FALSE(mixer_.GetFloat("sfxcontrollervolume", value)) << "names are exact";
+    EXPECT_FALSE(_mixer.GetFloat("sfxcontrollervolume", value)) << "names are exact";
     EXPECT_EQ(log.warnings(), 2);
 }
 

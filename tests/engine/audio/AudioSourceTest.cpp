@@ -19,7 +19,7 @@ ALint AlState(unsigned source) {
 class AudioSourceTest : public AudioFixture {};
 
 TEST_F(AudioSourceTest, PlaysToTheEndAndStops) {
-    ASSERT_TRUE(device_->isOpen());
+    ASSERT_TRUE(_device->isOpen());
     AudioSource* source = AddSource({.clip = MakeTone("beep", 0.15f)});
     EXPECT_FALSE(source->isPlaying());
 

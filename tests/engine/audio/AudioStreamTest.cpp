@@ -35,15 +35,15 @@ class AudioStreamTest : public AudioFixture {
   protected:
     void SetUp() override {
         AudioFixture::SetUp();
-        saved_ = AudioClip::streamingThreshold();
+        _saved = AudioClip::streamingThreshold();
         AudioClip::SetStreamingThreshold(0.5f);
     }
     void TearDown() override {
-        AudioClip::SetStreamingThreshold(saved_);
+        AudioClip::SetStreamingThreshold(_saved);
         AudioFixture::TearDown();
     }
-    TempDir dir_;
-    float saved_ = 0;
+    TempDir _dir;
+    float _saved = 0;
 };
 
 TEST_F(AudioStreamTest, OnlyFilesLongerThanTheThresholdStream) {
@@ -62,7 +62,7 @@ TEST_F(AudioStreamTest, OnlyFilesLongerThanTheThresholdStream) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        auto clip = AudioClip::Load(WriteTone(dir_.path() / c.file, c.seconds, c.channels, 8000, c.format));
+        auto clip = AudioClip::Load(WriteTone(_dir.path() / c.file, c.seconds, c.channels, 8000, c.format));
         ASSERT_FALSE(clip->empty());
         EXPECT_EQ(clip->streamed(), c.streamed);
         EXPECT_EQ(clip->nativeBuffer() != 0, !c.streamed) << "a streamed clip holds no whole buffer";
@@ -75,7 +75,7 @@ TEST_F(AudioStreamTest, OnlyFilesLongerThanTheThresholdStream) {
 
 TEST_F(AudioStreamTest, PlaysToItsEndOrLoopsAndReplaysFromTheStart) {
     // 1.2 s at 8 kHz is five buffers: more than are queued at once, so buffers are refilled and reused.
-    auto clip = AudioClip::Load(WriteTone(dir_.path() / "music.wav", 1.2f));
+    auto clip = AudioClip::Load(WriteTone(_dir.path() / "music.wav", 1.2f));
     ASSERT_TRUE(clip->streamed());
     auto* once = AddSource({.clip = clip});
     auto* looped = AddSource({.clip = clip, .loop = true});
@@ -103,7 +103,7 @@ TEST_F(AudioStreamTest, PlaysToItsEndOrLoopsAndReplaysFromTheStart) {
 }
 
 TEST_F(AudioStreamTest, OneShotsOfAStreamedClipPlayTogetherAndEnd) {
-    auto clip = AudioClip::Load(WriteTone(dir_.path() / "jingle.wav", 0.7f));
+    auto clip = AudioClip::Load(WriteTone(_dir.path() / "jingle.wav", 0.7f));
     ASSERT_TRUE(clip->streamed());
     auto* source = AddSource();
     source->PlayOneShot(clip);
@@ -117,14 +117,14 @@ TEST_F(AudioStreamTest, OneShotsOfAStreamedClipPlayTogetherAndEnd) {
 }
 
 TEST_F(AudioStreamTest, ALongFrameDoesNotEndTheClipEarly) {
-    auto clip = AudioClip::Load(WriteTone(dir_.path() / "music.wav", 2.5f));
+    auto clip = AudioClip::Load(WriteTone(_dir.path() / "music.wav", 2.5f));
     auto* source = AddSource({.clip = clip});
     source->Play();
     PlayFor(0.1f);
     // Longer than what is queued ahead: OpenAL runs dry and stops the source.
     std::this_thread::sleep_for(std::chrono::milliseconds(1700));
     EXPECT_TRUE(source->isPlaying()) << "a source that ran dry is not a clip that ended";
-    engine_->Tick(0.01f);
+    _engine->Tick(0.01f);
     ALint state = 0;
     alGetSourcei(source->nativeSource(), AL_SOURCE_STATE, &state);
     EXPECT_EQ(state, AL_PLAYING) << "played on with what was queued next";
@@ -133,7 +133,7 @@ TEST_F(AudioStreamTest, ALongFrameDoesNotEndTheClipEarly) {
 }
 
 TEST_F(AudioStreamTest, AFileGoneSinceLoadingPlaysAsSilence) {
-    const std::string path = WriteTone(dir_.path() / "gone.wav", 1.0f);
+    const std::string path = WriteTone(_dir.path() / "gone.wav", 1.0f);
     auto clip = AudioClip::Load(path);
     ASSERT_TRUE(clip->streamed());
     std::filesystem::remove(path);

@@ -20,7 +20,7 @@ std::vector<std::string> g_events;
 // Records every lifecycle call as "name:Hook".
 class Recorder : public Component {
   public:
-    explicit Recorder(std::string name) : name_(std::move(name)) {}
+    explicit Recorder(std::string name) : _name(std::move(name)) {}
     std::function<void()> onUpdate;
     std::function<void()> onAwake;
     int designerValue = 0;
@@ -28,21 +28,21 @@ class Recorder : public Component {
 
   protected:
     void Awake() override {
-        g_events.push_back(name_ + ":Awake");
+        g_events.push_back(_name + ":Awake");
         if (onAwake) onAwake();
     }
-    void OnEnable() override { g_events.push_back(name_ + ":OnEnable"); }
-    void Start() override { g_events.push_back(name_ + ":Start"); }
+    void OnEnable() override { g_events.push_back(_name + ":OnEnable"); }
+    void Start() override { g_events.push_back(_name + ":Start"); }
     void Update() override {
-        g_events.push_back(name_ + ":Update");
+        g_events.push_back(_name + ":Update");
         if (onUpdate) onUpdate();
     }
-    void LateUpdate() override { g_events.push_back(name_ + ":LateUpdate"); }
-    void OnDisable() override { g_events.push_back(name_ + ":OnDisable"); }
-    void OnDestroy() override { g_events.push_back(name_ + ":OnDestroy"); }
+    void LateUpdate() override { g_events.push_back(_name + ":LateUpdate"); }
+    void OnDisable() override { g_events.push_back(_name + ":OnDisable"); }
+    void OnDestroy() override { g_events.push_back(_name + ":OnDestroy"); }
 
   private:
-    std::string name_;
+    std::string _name;
 };
 
 class LifecycleTest : public floe::test::EngineFixture {
@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtEndOfFrame) {
     std::vector<std::string> expected = {"a:Update",     "a:LateUpdate", "b:OnDisable",
                                          "bc:OnDisable", "b:OnDestroy",  "bc:OnDestroy"};
     EXPECT_EQ(g_events, expected);
-    EXPECT_EQ(engine_->objectCount(), 1u);
+    EXPECT_EQ(_engine->objectCount(), 1u);
     EXPECT_EQ(a->childCount(), 0);
 }
 
@@ -218,8 +218,8 @@ TEST_F(LifecycleTest, SecondSingletonDestroysItsOwnObject) {
     EXPECT_EQ(Controller::Instance(), c1);
     EXPECT_EQ(c1->claims, 1);
     EXPECT_EQ(SceneObject::Find("Second"), nullptr);
-    EXPECT_EQ(first->scene(), engine_->persistentScene());
-    engine_.reset();
+    EXPECT_EQ(first->scene(), _engine->persistentScene());
+    _engine.reset();
     EXPECT_EQ(Controller::Instance(), nullptr);
 }
 
@@ -241,13 +241,13 @@ TEST_F(LifecycleTest, PrefabCopiesCanBeCopiedAgain) {
 }
 
 TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndReplacesTheRest) {
-    engine_->sceneManager().Register({"One", [](engine::Scene&) { SceneObject::Create("InOne"); }, {}});
-    engine_->sceneManager().Register({"Two", [](engine::Scene&) { SceneObject::Create("InTwo"); }, {}});
-    engine_->sceneManager().LoadScene("One");
+    _engine->sceneManager().Register({"One", [](engine::Scene&) { SceneObject::Create("InOne"); }, {}});
+    _engine->sceneManager().Register({"Two", [](engine::Scene&) { SceneObject::Create("InTwo"); }, {}});
+    _engine->sceneManager().LoadScene("One");
     SceneObject* keeper = SceneObject::Create("Keeper");
     keeper->DontDestroyOnLoad();
     RunFor(0.5f);
-    engine_->sceneManager().LoadScene("Two");
+    _engine->sceneManager().LoadScene("Two");
     EXPECT_EQ(SceneObject::Find("InOne"), nullptr);
     EXPECT_NE(SceneObject::Find("InTwo"), nullptr);
     EXPECT_EQ(SceneObject::Find("Keeper"), keeper);
@@ -256,9 +256,9 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndReplacesTheRest) {
 
 TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     int steps = 0;
-    engine_->sceneManager().Register(
+    _engine->sceneManager().Register(
         {"Big", [](engine::Scene&) { SceneObject::Create("BigRoot"); }, {[&] { return ++steps >= 3; }}});
-    auto op = engine_->sceneManager().LoadSceneAsync("Big");
+    auto op = _engine->sceneManager().LoadSceneAsync("Big");
     op->SetAllowSceneActivation(false);
     Tick(10);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);

@@ -48,10 +48,10 @@ class FindObjectsTest : public floe::test::EngineFixture {
     void ExpectSearchesAgree() {
         for (bool includeInactive : {false, true}) {
             std::vector<T*> found;
-            engine_->FindObjectsOfType(found, includeInactive);
+            _engine->FindObjectsOfType(found, includeInactive);
             std::vector<T*> expected = Expected<T>(includeInactive);
             EXPECT_EQ(found, expected) << "inactive too: " << includeInactive;
-            EXPECT_EQ(engine_->FindObjectOfType<T>(includeInactive),
+            EXPECT_EQ(_engine->FindObjectOfType<T>(includeInactive),
                       expected.empty() ? nullptr : expected.front());
         }
     }
@@ -91,13 +91,13 @@ TEST_F(FindObjectsTest, SearchesByTypeFollowComponentsComingAndGoing) {
         {"and freed",
          [&] {
              _freed.push_back(derived);
-             engine_->FlushDestroyed();
+             _engine->FlushDestroyed();
          }},
         {"a tree destroyed and freed",
          [&] {
              SceneObject::Destroy(a);
              Free(a);
-             engine_->FlushDestroyed();
+             _engine->FlushDestroyed();
          }},
         {"a frame ends (the registry is compacted)", [&] { Tick(); }},
         {"made after compacting",

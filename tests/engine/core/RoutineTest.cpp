@@ -127,7 +127,7 @@ TEST_F(RoutineTest, StopOneStopAllAndDeactivation) {
     w->sceneObject()->SetActive(true);
     RunFor(0.2f);
     EXPECT_EQ(w->log.size(), 1u);
-    EXPECT_EQ(engine_->routines().runningCount(), 0u);
+    EXPECT_EQ(_engine->routines().runningCount(), 0u);
 }
 
 TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
@@ -135,7 +135,7 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsSafely) {
     w->StartRoutine(w->StopsItself());
     Tick(3);
     EXPECT_EQ(w->log, (std::vector<std::string>{"rest-of-step"}));
-    EXPECT_EQ(engine_->routines().runningCount(), 0u);
+    EXPECT_EQ(_engine->routines().runningCount(), 0u);
 }
 
 TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
@@ -143,7 +143,7 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     w->StartRoutine(w->Scaled(0.1f));
     SceneObject::Destroy(w->sceneObject());
     RunFor(0.2f);
-    EXPECT_EQ(engine_->routines().runningCount(), 0u);
+    EXPECT_EQ(_engine->routines().runningCount(), 0u);
 }
 
 // Frames of ended routines are handed out again by size: routines of different sizes started, stopped
@@ -168,7 +168,7 @@ TEST_F(RoutineTest, ReusedFramesKeepEveryRoutinesOwnState) {
     }
     Tick(4);
     EXPECT_EQ(intact, expected);
-    EXPECT_EQ(engine_->routines().runningCount(), 0u);
+    EXPECT_EQ(_engine->routines().runningCount(), 0u);
 }
 
 }  // namespace

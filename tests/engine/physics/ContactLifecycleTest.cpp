@@ -61,7 +61,7 @@ TEST_P(ContactEnding, ReportsOneExitToWhoIsStillThere) {
     // The walker may be gone by now: its log lines say what it heard.
     EXPECT_EQ(Count("Walker", "enter"), 1);
     EXPECT_EQ(Count("Walker", "exit"), ending.exitsHeardByWalker);
-    EXPECT_EQ(world_->triggerPairCount(), 0);
+    EXPECT_EQ(_world->triggerPairCount(), 0);
 }
 
 const Ending kEndings[] = {
@@ -107,7 +107,7 @@ TEST_F(PhysicsTest, SnowballDestroyingItselfOnFirstHitIsSafeAndTellsEveryPenguin
     ball.recorder->onEnter = [ballObject](Collider2D&) { SceneObject::Destroy(ballObject); };
     Step(3);
 
-    EXPECT_EQ(log_.size(), 5u);
+    EXPECT_EQ(_log.size(), 5u);
     EXPECT_EQ(LinesOf("Ball").size(), 1u) << "a snowball being destroyed hears nothing more";
     EXPECT_EQ(LinesOf("Left"), (std::vector<std::string>{"1 Left enter Ball", "1 Left exit Ball"}));
     EXPECT_EQ(LinesOf("Right"), (std::vector<std::string>{"1 Right enter Ball", "1 Right exit Ball"}));
@@ -125,7 +125,7 @@ TEST_F(PhysicsTest, HandlerReshapingTheSceneMidDeliveryIsSafe) {
         if (switchedOff) return;
         switchedOff = other.sceneObject() == b.object ? &c : &b;
         for (int i = 0; i < 16; ++i)
-            snowball.object->AddComponent<TriggerRecorder>(&log_, false);
+            snowball.object->AddComponent<TriggerRecorder>(&_log, false);
         switchedOff->object->SetActive(false);
     };
     Step(3);
@@ -144,7 +144,7 @@ TEST_F(PhysicsTest, PooledObjectReusedElsewhereInOneFrameLeavesThenEnters) {
     Make({.name = "PatchB", .position = {5, 0}});
     Step();
     ASSERT_EQ(patchA.recorder->enters, 1);
-    log_.clear();
+    _log.clear();
 
     // Returned to its pool and taken again at once, placed while inactive.
     drop.object->SetActive(false);
@@ -175,9 +175,9 @@ TEST_F(PhysicsTest, WorldMadeAfterTheSceneTakesInItsBodiesAndColliders) {
     Thing patch = Make({.name = "Patch", .position = {3, 0}});
     Thing hidden = Make({.name = "Hidden", .position = {0, 0}});
     hidden.object->SetActive(false);
-    world_.reset();
+    _world.reset();
     ASSERT_FALSE(walker.collider->isAttached());
-    world_ = std::make_unique<engine::PhysicsWorld2D>();
+    _world = std::make_unique<engine::PhysicsWorld2D>();
     EXPECT_TRUE(walker.collider->isAttached());
     EXPECT_EQ(walker.collider->attachedRigidbody(), walker.body);
     EXPECT_FALSE(hidden.collider->isAttached());
@@ -191,17 +191,17 @@ TEST_F(PhysicsTest, TearingDownTheEngineWithLiveContactsTellsNobody) {
     Make({.name = "A", .position = {0, 0}, .body = BodyType::Dynamic});
     Make({.name = "B", .position = {0.2f, 0}});
     Step(2);
-    log_.clear();
-    engine_.reset();  // the world outlives the engine here; its teardown must cope too
-    EXPECT_TRUE(log_.empty());
-    EXPECT_EQ(world_->triggerPairCount(), 0);
+    _log.clear();
+    _engine.reset();  // the world outlives the engine here; its teardown must cope too
+    EXPECT_TRUE(_log.empty());
+    EXPECT_EQ(_world->triggerPairCount(), 0);
 }
 
 TEST_F(PhysicsTest, CollidersOutliveTheWorld) {
     Thing a = Make({.name = "A", .position = {0, 0}, .body = BodyType::Dynamic});
     Thing b = Make({.name = "B", .position = {0.2f, 0}});
     Step(2);
-    world_.reset();
+    _world.reset();
     a.collider->SetEnabled(false);
     SceneObject::Destroy(b.object);
     Step(2);

@@ -23,7 +23,7 @@ inline constexpr float kPhysicsStep = 0.02f;
 // Records the trigger callbacks of its object; optional handlers run after the record is written.
 class TriggerRecorder : public engine::Component {
   public:
-    TriggerRecorder(std::vector<std::string>* log, bool logStays) : log_(log), logStays_(logStays) {}
+    TriggerRecorder(std::vector<std::string>* log, bool logStays) : _log(log), _logStays(logStays) {}
 
     std::function<void(engine::Collider2D&)> onEnter, onStay, onExit;
     int enters = 0, stays = 0, exits = 0;
@@ -36,7 +36,7 @@ class TriggerRecorder : public engine::Component {
     }
     void OnTriggerStay2D(engine::Collider2D& other) override {
         ++stays;
-        if (logStays_) Write("stay", other);
+        if (_logStays) Write("stay", other);
         if (onStay) onStay(other);
     }
     void OnTriggerExit2D(engine::Collider2D& other) override {
@@ -47,11 +47,11 @@ class TriggerRecorder : public engine::Component {
 
   private:
     void Write(const char* what, engine::Collider2D& other) {
-        log_->push_back(std::to_string(engine::Time::frameCount()) + " " + sceneObject()->name() + " " +
+        _log->push_back(std::to_string(engine::Time::frameCount()) + " " + sceneObject()->name() + " " +
                         what + " " + other.sceneObject()->name());
     }
-    std::vector<std::string>* log_;
-    bool logStays_;
+    std::vector<std::string>* _log;
+    bool _logStays;
 };
 
 struct ThingRecipe {
@@ -79,10 +79,10 @@ class PhysicsTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        world_ = std::make_unique<engine::PhysicsWorld2D>();
+        _world = std::make_unique<engine::PhysicsWorld2D>();
     }
     void TearDown() override {
-        world_.reset();
+        _world.reset();
         EngineFixture::TearDown();
     }
 
@@ -106,7 +106,7 @@ class PhysicsTest : public EngineFixture {
         else
             t.collider = t.object->AddComponent<engine::CircleCollider2D>(engine::CircleCollider2D::Def{
                 .radius = recipe.radius, .offset = recipe.offset, .isTrigger = recipe.trigger});
-        t.recorder = t.object->AddComponent<TriggerRecorder>(&log_, logStays_);
+        t.recorder = t.object->AddComponent<TriggerRecorder>(&_log, _logStays);
         return t;
     }
 
@@ -116,7 +116,7 @@ class PhysicsTest : public EngineFixture {
     // Log lines that mention `name` as the receiver.
     std::vector<std::string> LinesOf(const std::string& name) const {
         std::vector<std::string> out;
-        for (const std::string& line : log_) {
+        for (const std::string& line : _log) {
             size_t space = line.find(' ');
             if (line.compare(space + 1, name.size() + 1, name + " ") == 0) out.push_back(line);
         }
@@ -131,9 +131,9 @@ class PhysicsTest : public EngineFixture {
         return n;
     }
 
-    std::unique_ptr<engine::PhysicsWorld2D> world_;
-    std::vector<std::string> log_;
-    bool logStays_ = false;
+    std::unique_ptr<engine::PhysicsWorld2D> _world;
+    std::vector<std::string> _log;
+    bool _logStays = false;
 };
 
 }  // namespace floe::test

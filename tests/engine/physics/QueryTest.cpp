@@ -24,8 +24,8 @@ class QueryTest : public PhysicsTest {
         PhysicsTest::SetUp();
         Make({.name = "Water", .position = {0, 10}, .box = {20, 2}, .layer = kBounds});
         Make({.name = "Hole", .position = {0, -3}, .box = {1, 1}, .layer = kBounds});
-        pile_ = Make({.name = "Pile", .position = {2, 0}});
-        penguin_ =
+        _pile = Make({.name = "Pile", .position = {2, 0}});
+        _penguin =
             Make({.name = "Penguin", .position = {-2, 0}, .body = BodyType::Kinematic, .layer = kPenguins});
         Step();
     }
@@ -38,7 +38,7 @@ class QueryTest : public PhysicsTest {
         return names;
     }
 
-    Thing pile_, penguin_;
+    Thing _pile, _penguin;
 };
 
 struct QueryCase {
@@ -74,19 +74,19 @@ TEST_F(QueryTest, FindsCollidersByShapeAndLayer) {
 }
 
 TEST_F(QueryTest, SingleQueryPicksTheNearestCollider) {
-    EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 0}, 4), pile_.collider);
-    EXPECT_EQ(Physics2D::OverlapCircle({-1.5f, 0}, 4), penguin_.collider);
+    EXPECT_EQ(Physics2D::OverlapCircle({1.5f, 0}, 4), _pile.collider);
+    EXPECT_EQ(Physics2D::OverlapCircle({-1.5f, 0}, 4), _penguin.collider);
 }
 
 TEST_F(QueryTest, SeesObjectsWhereTheyAreNowAndIgnoresSwitchedOffOnes) {
-    penguin_.MoveTo({5, 5});  // walked this frame; no step since
-    EXPECT_EQ(Physics2D::OverlapPoint({5, 5}), penguin_.collider);
+    _penguin.MoveTo({5, 5});  // walked this frame; no step since
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 5}), _penguin.collider);
     EXPECT_EQ(Physics2D::OverlapPoint({-2, 0}), nullptr);
-    pile_.collider->SetEnabled(false);
+    _pile.collider->SetEnabled(false);
     EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), nullptr);
-    pile_.collider->SetEnabled(true);
-    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), pile_.collider);
-    penguin_.object->SetActive(false);
+    _pile.collider->SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), _pile.collider);
+    _penguin.object->SetActive(false);
     EXPECT_EQ(Physics2D::OverlapCircle({5, 5}, 1), nullptr);
 }
 

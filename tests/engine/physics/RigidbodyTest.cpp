@@ -112,20 +112,20 @@ TEST_F(BodyTest, NothingStepsWhileTimeScaleIsZero) {
     rb->SetVelocity({1, 0});
     Step();
     ASSERT_EQ(patch.recorder->enters, 1);
-    const int64_t steps = world_->stepCount();
+    const int64_t steps = _world->stepCount();
     const int stays = patch.recorder->stays;
     const float x = rb->transform().position().x;
 
     engine::Time::SetTimeScale(0);
     Step(50);
-    EXPECT_EQ(world_->stepCount(), steps);
+    EXPECT_EQ(_world->stepCount(), steps);
     EXPECT_EQ(patch.recorder->stays, stays);
     EXPECT_EQ(rb->transform().position().x, x);
     EXPECT_EQ(rb->velocity(), (Vector2{1, 0})) << "the slide resumes where it was";
 
     engine::Time::SetTimeScale(1);
     Step();
-    EXPECT_EQ(world_->stepCount(), steps + 1);
+    EXPECT_EQ(_world->stepCount(), steps + 1);
     EXPECT_NEAR(rb->transform().position().x, x + 0.02f, 1e-5f);
 }
 
@@ -133,7 +133,7 @@ TEST_F(BodyTest, FixedStepsFollowScaledTime) {
     MakeBody({});
     engine::Time::SetTimeScale(0.5f);
     Tick(10, kPhysicsStep);  // 0.1 s of scaled time
-    EXPECT_EQ(world_->stepCount(), 5);
+    EXPECT_EQ(_world->stepCount(), 5);
 }
 
 TEST_F(BodyTest, GamePlacingTheTransformMovesTheBodyAndKeepsItsVelocity) {

@@ -35,7 +35,7 @@ TEST_P(TriggerAcrossBodies, WalkingThroughGivesOneEnterStaysAndOneExit) {
         Step();
     }
     std::vector<std::string> expected{"7 A enter B", "7 B enter A", "14 A exit B", "14 B exit A"};
-    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(_log, expected);
     EXPECT_EQ(a.recorder->stays, 6);
     EXPECT_EQ(b.recorder->stays, 6);
     // Only the transform moved A: the bodies are where the game put them.
@@ -61,7 +61,7 @@ TEST_F(PhysicsTest, ObjectPlacedOntoAnotherMeetsItInThatVeryStep) {
     Step();
     ball.MoveTo({0.1f, 0});
     Step();
-    EXPECT_EQ(log_, (std::vector<std::string>{"2 Ball enter Penguin", "2 Penguin enter Ball"}));
+    EXPECT_EQ(_log, (std::vector<std::string>{"2 Ball enter Penguin", "2 Penguin enter Ball"}));
     ball.MoveTo({40, 40});
     Step();
     EXPECT_EQ(penguin.recorder->exits, 1);
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Layers, LayerMatrix,
 TEST_F(PhysicsTest, LayerMatrixRejectsLayersOutsideTheRange) {
     engine::Physics2D::IgnoreLayerCollision(6, 32);
     engine::Physics2D::IgnoreLayerCollision(-1, 3);
-    EXPECT_EQ(world_->GetLayerCollisionMask(6), engine::PhysicsWorld2D::kAllLayers);
-    EXPECT_EQ(world_->GetLayerCollisionMask(3), engine::PhysicsWorld2D::kAllLayers);
+    EXPECT_EQ(_world->GetLayerCollisionMask(6), engine::PhysicsWorld2D::kAllLayers);
+    EXPECT_EQ(_world->GetLayerCollisionMask(3), engine::PhysicsWorld2D::kAllLayers);
 }
 
 struct SeparationCase {
@@ -146,7 +146,7 @@ TEST_P(LayerChangeDuringContact, EndsTheContactOnceAndResumesIt) {
     Thing ball = Make({.name = "Ball", .position = {0, 0}, .body = BodyType::Kinematic, .layer = 0});
     Thing target = Make({.name = "Target", .position = {0.3f, 0}, .body = BodyType::Kinematic, .layer = 7});
     Step(2);
-    ASSERT_EQ(log_, (std::vector<std::string>{"1 Ball enter Target", "1 Target enter Ball"}));
+    ASSERT_EQ(_log, (std::vector<std::string>{"1 Ball enter Target", "1 Target enter Ball"}));
 
     GetParam().separate(ball);
     Step(3);
@@ -188,13 +188,13 @@ TEST_F(PhysicsTest, ChildColliderRidesParentBodyAndBothObjectsHear) {
     Thing player = Make({.name = "Player", .position = {0, 3}, .radius = 0.3f, .body = BodyType::Dynamic});
     Step();
     EXPECT_EQ(ball.collider->attachedRigidbody(), penguin.body);
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(_log.empty());
 
     // Turning the penguin to face the player swings the ball to (0, 1); walking up brings it to the player.
     penguin.object->transform().SetEulerAngles({0, 0, 90});
     penguin.MoveTo({0, 1.6f});
     Step();
-    EXPECT_EQ(log_, (std::vector<std::string>{"2 BigBall enter Player", "2 Penguin enter Player",
+    EXPECT_EQ(_log, (std::vector<std::string>{"2 BigBall enter Player", "2 Penguin enter Player",
                                               "2 Player enter BigBall"}));
     EXPECT_EQ(player.recorder->enters, 1);
     // The queries agree on where the ball is.

@@ -99,7 +99,7 @@ class HttpClientTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        _client = std::make_unique<HttpClient>(engine_.get());
+        _client = std::make_unique<HttpClient>(_engine.get());
         AddRoutes(_server.server());
         _server.Start();
     }

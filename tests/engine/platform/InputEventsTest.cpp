@@ -29,10 +29,10 @@ class InputEvents : public EngineFixture {
         Input::Reset();
         engine::WindowSignals::Reset();
         Input::SetLetterbox(engine::Letterbox::Fit(1000, 960, 2000, 1920));
-        engine_->AddModule(&pump_);
+        _engine->AddModule(&_pump);
     }
     void TearDown() override {
-        engine_->RemoveModule(&pump_);
+        _engine->RemoveModule(&_pump);
         EngineFixture::TearDown();
         Input::Reset();
         Input::SetMultiTouchEnabled(true);
@@ -73,7 +73,7 @@ class InputEvents : public EngineFixture {
         Push(e);
     }
 
-    engine::EventPump pump_;
+    engine::EventPump _pump;
 };
 
 ::testing::AssertionResult Near(Vector2 a, Vector2 b) {

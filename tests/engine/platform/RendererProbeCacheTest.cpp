@@ -20,14 +20,14 @@ constexpr int64_t kNow = 1'800'000'000;
 class LoggedWarnings {
   public:
     LoggedWarnings()
-        : id_(engine::Log::Subscribe([this](const engine::LogEvent& e) {
+        : _id(engine::Log::Subscribe([this](const engine::LogEvent& e) {
               if (e.kind == engine::LogKind::Warning) lines.push_back(std::string(e.message));
           })) {}
-    ~LoggedWarnings() { engine::Log::Unsubscribe(id_); }
+    ~LoggedWarnings() { engine::Log::Unsubscribe(_id); }
     std::vector<std::string> lines;
 
   private:
-    int id_;
+    int _id;
 };
 
 void WriteFile(const std::string& path, const std::string& text) {

@@ -76,16 +76,16 @@ TEST(WindowPlacement, FitsARememberedWindowInsideTodaysDisplay) {
 class WindowPlacementFileTest : public ::testing::Test {
   protected:
     WindowPlacementFileTest()
-        : id_(engine::Log::Subscribe([this](const engine::LogEvent& e) {
+        : _id(engine::Log::Subscribe([this](const engine::LogEvent& e) {
               if (e.kind == engine::LogKind::Warning) warnings.push_back(std::string(e.message));
           })) {}
-    ~WindowPlacementFileTest() override { engine::Log::Unsubscribe(id_); }
+    ~WindowPlacementFileTest() override { engine::Log::Unsubscribe(_id); }
     TempDir dir;
     std::string file = dir.str() + "/Window.json";
     std::vector<std::string> warnings;
 
   private:
-    int id_;
+    int _id;
 };
 
 TEST_F(WindowPlacementFileTest, SavedPlacementComesBackAndLeavesNoTemporaryFile) {

@@ -54,12 +54,12 @@ class Animators : public EngineFixture {
   protected:
     Animator* MakeAnimator(engine::AnimatorControllerPtr controller) {
         engine::Engine::ConstructionScope scope;
-        root_ = engine::SceneObject::Create("Player");
-        feet_ = engine::SceneObject::Create("Feet", root_);
-        return root_->AddComponent<Animator>(std::move(controller));
+        _root = engine::SceneObject::Create("Player");
+        _feet = engine::SceneObject::Create("Feet", _root);
+        return _root->AddComponent<Animator>(std::move(controller));
     }
-    engine::SceneObject* root_ = nullptr;
-    engine::SceneObject* feet_ = nullptr;
+    engine::SceneObject* _root = nullptr;
+    engine::SceneObject* _feet = nullptr;
 };
 
 TEST_F(Animators, BoolsAndTriggersDriveTheTransitions) {
@@ -97,11 +97,11 @@ TEST_F(Animators, ClipsPoseTheObjectAndItsNamedChildren) {
     Tick(1, 0.0f);
     ASSERT_EQ(a->currentStateName(), "Walk");
     Tick(1, 0.25f);
-    EXPECT_NEAR(feet_->transform().localPosition().y, 0.5f, 1e-4f);
+    EXPECT_NEAR(_feet->transform().localPosition().y, 0.5f, 1e-4f);
     a->SetTrigger("Throw");
     Tick(1, 0.0f);
     Tick(1, 0.15f);
-    EXPECT_NEAR(root_->transform().localEulerAngles().z, 45, 0.01f);
+    EXPECT_NEAR(_root->transform().localEulerAngles().z, 45, 0.01f);
 }
 
 TEST_F(Animators, SpriteKeysSwapTheSpriteOfANamedChild) {
@@ -112,7 +112,7 @@ TEST_F(Animators, SpriteKeysSwapTheSpriteOfANamedChild) {
     auto c = std::make_shared<AnimatorController>();
     c->states = {{"Burst", clip}};
     Animator* a = MakeAnimator(c);
-    auto* sprite = feet_->AddComponent<engine::SpriteRenderer>();
+    auto* sprite = _feet->AddComponent<engine::SpriteRenderer>();
     Tick(1, 0.05f);
     EXPECT_EQ(sprite->sprite(), a1);
     Tick(1, 0.06f);
@@ -146,7 +146,7 @@ TEST_F(Animators, EventsFireOncePerPass) {
         a->AddEventListener("Other", [] { FAIL() << "only listeners of the event's name are called"; });
         Tick(k.ticks);
         EXPECT_EQ(fired, k.expected) << "loop " << k.loop << ", event at " << k.eventTime;
-        engine::SceneObject::Destroy(root_);
+        engine::SceneObject::Destroy(_root);
         Tick();
     }
 }
@@ -160,11 +160,11 @@ TEST_F(Animators, AnEventListenerMayPutTheObjectAway) {
     int calls = 0;
     a->AddEventListener("Burst", [&] {
         ++calls;
-        root_->SetActive(false);  // back to its pool
+        _root->SetActive(false);  // back to its pool
     });
     Tick(30);
     EXPECT_EQ(calls, 1);
-    root_->SetActive(true);
+    _root->SetActive(true);
     a->Play("Impact");
     Tick(10);
     EXPECT_EQ(calls, 2);
@@ -175,10 +175,10 @@ TEST_F(Animators, PausedAnimationsStandStill) {
     a->SetBool("Walking", true);
     Tick(1, 0.0f);
     Tick(1, 0.1f);
-    float y = feet_->transform().localPosition().y;
+    float y = _feet->transform().localPosition().y;
     engine::Time::SetTimeScale(0);
     Tick(10);
-    EXPECT_FLOAT_EQ(feet_->transform().localPosition().y, y);
+    EXPECT_FLOAT_EQ(_feet->transform().localPosition().y, y);
     engine::Time::SetTimeScale(1);
 }
 

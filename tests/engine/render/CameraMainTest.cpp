@@ -58,18 +58,18 @@ TEST_F(CameraMainTest, FollowsEnableActivationTagsAndDestruction) {
         {"the untagged first one disabled", [&] { side->SetEnabled(false); }, "Spare"},
         {"the main shown again", [&] { main->sceneObject()->SetActive(true); }, "Main"},
         {"the main's component destroyed: gone at once", [&] { Camera::Destroy(main); }, "Spare"},
-        {"and freed at the end of the frame", [&] { engine_->FlushDestroyed(); }, "Spare"},
+        {"and freed at the end of the frame", [&] { _engine->FlushDestroyed(); }, "Spare"},
         {"a later one tagged", [&] { extra = Make("Extra", "MainCamera"); }, "Extra"},
         {"the spare's object destroyed",
          [&] {
              SceneObject::Destroy(spare->sceneObject());
-             engine_->FlushDestroyed();
+             _engine->FlushDestroyed();
          },
          "Extra"},
         {"the last one's object destroyed",
          [&] {
              SceneObject::Destroy(extra->sceneObject());
-             engine_->FlushDestroyed();
+             _engine->FlushDestroyed();
          },
          "none"},
         {"the untagged one enabled again", [&] { side->SetEnabled(true); }, "Side"},
@@ -88,9 +88,9 @@ TEST_F(CameraMainTest, OnlyTheCurrentEnginesCamerasCount) {
     EXPECT_EQ(Camera::main(), nullptr);
     Camera* inScene = Make("Main", "MainCamera");
     EXPECT_EQ(Camera::main(), inScene);
-    engine_.reset();
+    _engine.reset();
     EXPECT_EQ(Camera::main(), nullptr) << "no engine";
-    engine_ = std::make_unique<engine::Engine>();
+    _engine = std::make_unique<engine::Engine>();
     EXPECT_EQ(Camera::main(), nullptr) << "the old engine's cameras are gone with it";
     Camera* next = Make("Next");
     EXPECT_EQ(Camera::main(), next);

@@ -40,7 +40,7 @@ class RecordedFrame : public RenderFixture {
     static Rgb PixelAt(SDL_Surface* picture, int x, int y) {
         return At(picture, {(x + 0.5f - kWidth / 2.0f) / 100, (y + 0.5f - kHeight / 2.0f) / 100});
     }
-    RenderDevice& device() { return renderer_->device(); }
+    RenderDevice& device() { return _renderer->device(); }
 
     // One frame of `draw` over a striped background, recorded or not; returns what the output holds.
     SDL_Surface* Frame(bool recorded, const std::function<void(RenderDevice&)>& draw, bool* drawn = nullptr) {
@@ -52,7 +52,7 @@ class RecordedFrame : public RenderFixture {
         bool wasDrawn = device().FinishFrame(false);
         if (drawn) *drawn = wasDrawn;
         device().EndFrame();
-        return window_->ReadPixels();
+        return _window->ReadPixels();
     }
 };
 
@@ -361,15 +361,15 @@ class UnchangedFrames : public RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        renderer_->SetSkipUnchangedFrames(true);
+        _renderer->SetSkipUnchangedFrames(true);
         MakeCamera();
-        sprite_ = MakeSprite("red_square.svg", {0, 0});
+        _sprite = MakeSprite("red_square.svg", {0, 0});
         Tick();
-        ASSERT_TRUE(renderer_->presentedLastFrame()) << "the first frame is always drawn";
+        ASSERT_TRUE(_renderer->presentedLastFrame()) << "the first frame is always drawn";
         Tick();
-        ASSERT_FALSE(renderer_->presentedLastFrame()) << "nothing changed";
+        ASSERT_FALSE(_renderer->presentedLastFrame()) << "nothing changed";
     }
-    engine::SpriteRenderer* sprite_ = nullptr;
+    engine::SpriteRenderer* _sprite = nullptr;
 };
 
 TEST_F(UnchangedFrames, AnyChangeOrWindowEventIsDrawnOnce) {
@@ -407,34 +407,34 @@ TEST_F(UnchangedFrames, AnyChangeOrWindowEventIsDrawnOnce) {
          }},
     };
     for (const Case& k : cases) {
-        k.change(*sprite_, *window_);
+        k.change(*_sprite, *_window);
         Tick();
-        EXPECT_TRUE(renderer_->presentedLastFrame()) << k.what;
+        EXPECT_TRUE(_renderer->presentedLastFrame()) << k.what;
         Tick();
-        EXPECT_FALSE(renderer_->presentedLastFrame()) << k.what << ", then nothing";
+        EXPECT_FALSE(_renderer->presentedLastFrame()) << k.what << ", then nothing";
     }
 }
 
 TEST_F(UnchangedFrames, StillPicturesAreDrawnNowAndThenAndScreenshotsAlways) {
-    int64_t drawnBefore = renderer_->framesDrawn();
+    int64_t drawnBefore = _renderer->framesDrawn();
     const int frames = 3 * (engine::Renderer::kRedrawAfterSkipped + 1);
     for (int i = 0; i < frames; ++i)
         Tick();
-    EXPECT_EQ(renderer_->framesDrawn() - drawnBefore, 3);
+    EXPECT_EQ(_renderer->framesDrawn() - drawnBefore, 3);
 
     // A screenshot draws whatever the last frame was, and is no frame to repeat on screen.
     Tick();
-    int64_t skipped = renderer_->framesSkipped();
+    int64_t skipped = _renderer->framesSkipped();
     SDL_Surface* shot = Draw();
     EXPECT_TRUE(ColorNear(At(shot, {0, 0}), 0xE5484D));
     SDL_FreeSurface(shot);
     Tick();
-    EXPECT_TRUE(renderer_->presentedLastFrame());
-    EXPECT_EQ(renderer_->framesSkipped(), skipped);
+    EXPECT_TRUE(_renderer->presentedLastFrame());
+    EXPECT_EQ(_renderer->framesSkipped(), skipped);
 
-    renderer_->SetSkipUnchangedFrames(false);
+    _renderer->SetSkipUnchangedFrames(false);
     Tick();
-    EXPECT_TRUE(renderer_->presentedLastFrame()) << "off: every frame is drawn";
+    EXPECT_TRUE(_renderer->presentedLastFrame()) << "off: every frame is drawn";
 }
 
 }  // namespace

@@ -14,17 +14,17 @@ void RenderFixture::SetUp() {
     def.width = kWidth;
     def.height = kHeight;
     std::string error;
-    window_ = engine::GameWindow::Create(def, &error);
-    ASSERT_TRUE(window_) << error;
-    renderer_ = std::make_unique<engine::Renderer>(*window_);
-    engine_->AddModule(renderer_.get());
+    _window = engine::GameWindow::Create(def, &error);
+    ASSERT_TRUE(_window) << error;
+    _renderer = std::make_unique<engine::Renderer>(*_window);
+    _engine->AddModule(_renderer.get());
 }
 
 void RenderFixture::TearDown() {
-    if (engine_ && renderer_) engine_->RemoveModule(renderer_.get());
+    if (_engine && _renderer) _engine->RemoveModule(_renderer.get());
     EngineFixture::TearDown();
-    renderer_.reset();
-    window_.reset();
+    _renderer.reset();
+    _window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -47,8 +47,8 @@ engine::SpriteRenderer* RenderFixture::MakeSprite(const std::string& file, engin
 }
 
 SDL_Surface* RenderFixture::Draw() {
-    renderer_->DrawFrame(false);
-    return window_->ReadPixels();
+    _renderer->DrawFrame(false);
+    return _window->ReadPixels();
 }
 
 Rgb RenderFixture::At(SDL_Surface* picture, engine::Vector2 world) {

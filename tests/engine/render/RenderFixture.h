@@ -39,8 +39,8 @@ class RenderFixture : public EngineFixture {
         return std::string(FLOE_TEST_DATA_DIR) + "/render/" + name;
     }
 
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::Renderer> _renderer;
 };
 
 // Within `tolerance` in every channel of 0xRRGGBB.

@@ -104,7 +104,7 @@ TEST_F(SpriteScene, UnreadableArtDrawsAPlaceholderAndIsReportedOnce) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(DataFile(c.file)), std::string::npos) << errors[0];
         for (engine::SceneObject* o :
-             std::vector<engine::SceneObject*>(engine_->activeScene()->rootObjects()))
+             std::vector<engine::SceneObject*>(_engine->activeScene()->rootObjects()))
             engine::SceneObject::Destroy(o);
         Tick();
     }
@@ -172,7 +172,7 @@ TEST_F(SpriteScene, ArtIsParsedWhenFirstDrawnAndKeptFromThenOn) {
 
 // A sprite whose scale is tweened must not be rasterised again every frame, and the cache stays bounded.
 TEST_F(SpriteScene, RastersAreBucketedAndTheCacheIsBounded) {
-    engine::RenderDevice& device = renderer_->device();
+    engine::RenderDevice& device = _renderer->device();
     engine::SpritePtr disc = engine::Sprite::Load(DataFile("blue_disc.svg"));
     MakeCamera();
     SpriteRenderer* s = MakeSprite("blue_disc.svg", {0, 0});

@@ -19,17 +19,17 @@ class SequenceTest : public TweenFixture {
     void Note(const std::string& what) {
         std::ostringstream s;
         s << what << "@" << engine::Time::unscaledTime();
-        events_.push_back(s.str());
+        _events.push_back(s.str());
     }
     // A linear tween of a value of its own that reports its start ("+") and end ("-").
     Tween Step(const std::string& name, float duration) {
-        float* v = &values_[name];
+        float* v = &_values[name];
         return Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1, duration)
             .SetEase(Ease::Linear)
             .OnStart([this, name] { Note(name + "+"); })
             .OnComplete([this, name] { Note(name + "-"); });
     }
-    std::map<std::string, float> values_;
+    std::map<std::string, float> _values;
 };
 
 TEST_F(SequenceTest, PlacesFollowAppendJoinInsertPrependAndIntervals) {
@@ -48,24 +48,24 @@ TEST_F(SequenceTest, PlacesFollowAppendJoinInsertPrependAndIntervals) {
     const std::vector<std::string> expected = {"zero@0.125", "e+@0.25",  "e-@0.75",  "a+@0.75", "b+@0.75",
                                                "b-@1",       "d+@1",     "a-@1.25",  "d-@1.5",  "c+@1.5",
                                                "c-@1.75",    "end@1.75", "seq-@1.75"};
-    EXPECT_EQ(events_, expected);
+    EXPECT_EQ(_events, expected);
 }
 
 TEST_F(SequenceTest, StepsOfNoLengthApplyInOrderAsThePlayheadReachesThem) {
     float seen = -1;
     Tweens::Sequence()
         .Append(FloatTo(5, 0))
-        .AppendCallback([&] { seen = value_; })
+        .AppendCallback([&] { seen = _value; })
         .Append(FloatTo(9, 1).SetEase(Ease::Linear))
         .AppendInterval(0.5f)
         .Append(FloatTo(0, 0));
     Play(0.5f);
     EXPECT_FLOAT_EQ(seen, 5);
-    EXPECT_FLOAT_EQ(value_, 7);  // the move started from the jumped-to 5
+    EXPECT_FLOAT_EQ(_value, 7);  // the move started from the jumped-to 5
     Play(0.75f);
-    EXPECT_FLOAT_EQ(value_, 9);
+    EXPECT_FLOAT_EQ(_value, 9);
     Play(0.25f);
-    EXPECT_FLOAT_EQ(value_, 0);
+    EXPECT_FLOAT_EQ(_value, 0);
 }
 
 TEST_F(SequenceTest, ASequenceOfOneJumpAppliesItInItsFirstStepEvenWhilePaused) {
@@ -74,7 +74,7 @@ TEST_F(SequenceTest, ASequenceOfOneJumpAppliesItInItsFirstStepEvenWhilePaused) {
     Tweens::Sequence().Append(FloatTo(3, 0)).SetUpdate(true);
     Tweens::Sequence().Append(Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 3, 0));
     Tick();
-    EXPECT_FLOAT_EQ(value_, 3);
+    EXPECT_FLOAT_EQ(_value, 3);
     EXPECT_FLOAT_EQ(scaled, 0);  // scaled time stands still, so does this one
     engine::Time::SetTimeScale(1);
     Tick();
@@ -88,11 +88,11 @@ TEST_F(SequenceTest, RestartLoopsReplayEveryStepFromItsStart) {
         .Append(FloatTo(0, 0.5f).SetEase(Ease::Linear))
         .SetLoops(-1);
     Play(0.125f);
-    EXPECT_FLOAT_EQ(value_, 0.25f);
+    EXPECT_FLOAT_EQ(_value, 0.25f);
     Play(0.5f);
-    EXPECT_FLOAT_EQ(value_, 0.75f);
+    EXPECT_FLOAT_EQ(_value, 0.75f);
     Play(0.5f);
-    EXPECT_FLOAT_EQ(value_, 0.25f);
+    EXPECT_FLOAT_EQ(_value, 0.25f);
     Play(2);
     EXPECT_EQ(redDone, 3);
 }
@@ -104,9 +104,9 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheStepsBackwardsAndTheSequenceEaseBendsTheWho
         .SetLoops(2, LoopType::Yoyo)
         .OnStepComplete([&] { ++steps; });
     Play(1.25f);
-    EXPECT_FLOAT_EQ(value_, 0.75f);
+    EXPECT_FLOAT_EQ(_value, 0.75f);
     Play(1);
-    EXPECT_FLOAT_EQ(value_, 0);
+    EXPECT_FLOAT_EQ(_value, 0);
     EXPECT_EQ(steps, 2);
 
     float eased = 0;
@@ -125,12 +125,12 @@ TEST_F(SequenceTest, NestedSequencesPlayInsideTheirParent) {
     bool done = false;
     Tweens::Sequence().AppendInterval(0.5f).Append(inner).OnComplete([&] { done = true; });
     Play(0.75f);
-    EXPECT_FLOAT_EQ(value_, 0.5f);
+    EXPECT_FLOAT_EQ(_value, 0.5f);
     Play(1);
-    EXPECT_FLOAT_EQ(value_, 0.5f);  // a quarter into the inner second loop
+    EXPECT_FLOAT_EQ(_value, 0.5f);  // a quarter into the inner second loop
     EXPECT_FALSE(done);
     Play(0.75f);
-    EXPECT_FLOAT_EQ(value_, 0);
+    EXPECT_FLOAT_EQ(_value, 0);
     EXPECT_TRUE(done);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SequenceTest, KillWithCompleteAppliesEveryEndValueAndCallback) {
                      .OnComplete([&] { completed = true; });
     Play(0.25f);
     s.Kill(true);
-    EXPECT_FLOAT_EQ(value_, 4);
+    EXPECT_FLOAT_EQ(_value, 4);
     EXPECT_FLOAT_EQ(second, 2);
     EXPECT_TRUE(callback);
     EXPECT_TRUE(completed);
@@ -161,7 +161,7 @@ TEST_F(SequenceTest, KillingATargetMidSequenceEndsTheWholeSequenceWhereItStands)
     Play(0.5f);
     EXPECT_EQ(Tweens::Kill(&target), 1);
     Play(1);
-    EXPECT_FLOAT_EQ(value_, 0.5f);
+    EXPECT_FLOAT_EQ(_value, 0.5f);
     EXPECT_FALSE(later);
     EXPECT_FALSE(s.IsActive());
 }
@@ -186,9 +186,9 @@ TEST_F(SequenceTest, KillingOneNestedTweenLeavesTheRestPlaying) {
         Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1, 1).SetEase(Ease::Linear));
     Play(0.5f);
     nested.Kill();
-    const float frozen = value_;
+    const float frozen = _value;
     Play(0.25f);
-    EXPECT_FLOAT_EQ(value_, frozen);
+    EXPECT_FLOAT_EQ(_value, frozen);
     EXPECT_FLOAT_EQ(other, 0.75f);
     EXPECT_TRUE(s.IsActive());
 }

@@ -22,9 +22,9 @@ class ShortcutsTest : public TweenFixture {
   protected:
     void SetUp() override {
         TweenFixture::SetUp();
-        object_ = Object();
+        _object = Object();
     }
-    Transform& transform() { return object_->transform(); }
+    Transform& transform() { return _object->transform(); }
     // Ticks `seconds` in fine steps, calling `sample` after each.
     template <class F>
     void Sample(float seconds, F&& sample) {
@@ -34,7 +34,7 @@ class ShortcutsTest : public TweenFixture {
             sample();
         }
     }
-    engine::SceneObject* object_ = nullptr;
+    engine::SceneObject* _object = nullptr;
 };
 
 // ---- punch
@@ -215,7 +215,7 @@ engine::Tween DOFade(Tint& tint, float alpha, float duration) {
 }
 
 TEST_F(ShortcutsTest, ComponentTweensTargetTheComponentAndDieWithItsObject) {
-    Tint* tint = object_->AddComponent<Tint>();
+    Tint* tint = _object->AddComponent<Tint>();
     engine::Tweens::To(
         *tint, [tint] { return tint->color(); }, [tint](engine::Color c) { tint->SetColor(c); },
         engine::Color{0, 0, 0, 1}, 1.0f)
@@ -225,7 +225,7 @@ TEST_F(ShortcutsTest, ComponentTweensTargetTheComponentAndDieWithItsObject) {
     EXPECT_NEAR(tint->color().r, 0.5f, 1e-5f);
     EXPECT_NEAR(tint->color().a, 0.5f, 1e-5f);
     EXPECT_TRUE(engine::Tweens::IsTweening(tint));
-    engine::SceneObject::Destroy(object_);
+    engine::SceneObject::Destroy(_object);
     Play(0.125f);
     EXPECT_EQ(manager().activeCount(), 0u);
 }
@@ -234,7 +234,7 @@ TEST_F(ShortcutsTest, WorldMovesReachWorldPositionsUnderAMovedParent) {
     engine::SceneObject* parent = Object("Parent");
     parent->transform().SetPosition({10, 0, 0});
     parent->transform().SetLocalScale({2, 2, 1});
-    object_->SetParent(parent);
+    _object->SetParent(parent);
     // Tweens run in creation order: the parent settles first in each step, then the child is placed.
     engine::DOScale(parent->transform(), 4, 0.5f);
     engine::DOMove(transform(), {20, 4, 0}, 0.5f);

@@ -102,12 +102,12 @@ using TweenFrameOrderTest = TweenFixture;
 
 TEST_F(TweenFrameOrderTest, TweensRunAfterTheRoutinesAndBeforeLateUpdate) {
     FrameLog* logger = Object("Logger")->AddComponent<FrameLog>();
-    logger->log = &events_;
+    logger->log = &_events;
     Tick();  // the routine starts and waits for the next frame
-    FloatTo(1, 10).OnUpdate([this] { events_.push_back("tween"); });
-    events_.clear();
+    FloatTo(1, 10).OnUpdate([this] { _events.push_back("tween"); });
+    _events.clear();
     Tick();
-    EXPECT_EQ(events_, (std::vector<std::string>{"update", "routine", "tween", "late"}));
+    EXPECT_EQ(_events, (std::vector<std::string>{"update", "routine", "tween", "late"}));
 }
 
 }  // namespace

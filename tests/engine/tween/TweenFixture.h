@@ -25,16 +25,16 @@ class TweenFixture : public EngineFixture {
     }
     // Ticks `seconds` of real time in eighths.
     void Play(float seconds) { Tick(static_cast<int>(seconds / kEighth + 0.5f), kEighth); }
-    engine::TweenManager& manager() { return engine_->Own<engine::TweenManager>(); }
+    engine::TweenManager& manager() { return _engine->Own<engine::TweenManager>(); }
     engine::Tween FloatTo(float to, float duration) {
-        return engine::Tweens::To([this] { return value_; }, [this](float v) { value_ = v; }, to, duration);
+        return engine::Tweens::To([this] { return _value; }, [this](float v) { _value = v; }, to, duration);
     }
     static engine::SceneObject* Object(const char* name = "Thing") {
         return engine::SceneObject::Create(name);
     }
 
-    float value_ = 0;
-    std::vector<std::string> events_;
+    float _value = 0;
+    std::vector<std::string> _events;
 };
 
 inline void ExpectNear(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-4f) {

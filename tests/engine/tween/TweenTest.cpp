@@ -34,7 +34,7 @@ TEST_F(TweenTest, ReachesTheEndValueExactlyAndPassesThroughTheEase) {
     ExpectNear(v, {3, 4, 5});
     EXPECT_NEAR(c.g, 0.75f, 1e-5f);  // InQuad is at a quarter of the way at half time
     EXPECT_EQ(count, 5);
-    EXPECT_FLOAT_EQ(value_, 0.125f);
+    EXPECT_FLOAT_EQ(_value, 0.125f);
 
     Play(0.5f);
     EXPECT_EQ(v, (Vector3{5, 6, 7}));
@@ -49,15 +49,15 @@ TEST_F(TweenTest, StartValueIsReadWhenTheTweenFirstPlaysNotWhenItIsMade) {
     FloatTo(4, 0);
     move();
     Play(0.5f);
-    EXPECT_FLOAT_EQ(value_, 7);
+    EXPECT_FLOAT_EQ(_value, 7);
     Play(0.5f);
 
     // A change made after creation but before the first step is where the tween starts from.
-    value_ = 0;
+    _value = 0;
     FloatTo(1, 1.0f).SetEase(Ease::Linear);
-    value_ = 0.5f;
+    _value = 0.5f;
     Play(0.5f);
-    EXPECT_FLOAT_EQ(value_, 0.75f);
+    EXPECT_FLOAT_EQ(_value, 0.75f);
 }
 
 TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadAfterIt) {
@@ -65,31 +65,31 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadAfterIt) {
     FloatTo(10, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnStart([&] { started = true; });
     Play(0.25f);
     EXPECT_FALSE(started);
-    value_ = 2;  // something else moves the value during the delay
+    _value = 2;  // something else moves the value during the delay
     Play(0.25f);
     EXPECT_TRUE(started);
-    EXPECT_FLOAT_EQ(value_, 2);
+    EXPECT_FLOAT_EQ(_value, 2);
     Play(0.5f);
-    EXPECT_FLOAT_EQ(value_, 6);  // halfway from 2 to 10
+    EXPECT_FLOAT_EQ(_value, 6);  // halfway from 2 to 10
 }
 
 TEST_F(TweenTest, ADelayedJumpAsLongAsATweenLandsAfterItInTheSameFrame) {
     // The screen animator's grow-then-vanish: scale to 2 over the hide time, then 0 at once at its end.
     // Both clocks add up the same frame steps, so the jump never lands a frame early.
     for (float hide : {0.09f, 0.14f, 0.1f, 1.0f / 3.0f}) {
-        value_ = 1;
+        _value = 1;
         FloatTo(2, hide);
         FloatTo(0, 0).SetDelay(hide);
         RunFor(hide + 0.1f);
-        EXPECT_FLOAT_EQ(value_, 0) << hide;
+        EXPECT_FLOAT_EQ(_value, 0) << hide;
     }
 }
 
 TEST_F(TweenTest, RelativeEndValueCountsFromTheStart) {
-    value_ = 3;
+    _value = 3;
     FloatTo(2, 0.5f).SetRelative();
     Play(1);
-    EXPECT_FLOAT_EQ(value_, 5);
+    EXPECT_FLOAT_EQ(_value, 5);
 }
 
 // ---- loops
@@ -116,7 +116,7 @@ TEST_P(TweenLoops, PlayAsTheirTypeSays) {
         .OnStepComplete([&] { ++steps; })
         .OnComplete([&] { completed = true; });
     Play(c.playSeconds);
-    EXPECT_NEAR(value_, c.expected, 1e-5f);
+    EXPECT_NEAR(_value, c.expected, 1e-5f);
     EXPECT_EQ(steps, c.stepCompletes);
     EXPECT_EQ(completed, c.completed);
 }
@@ -158,7 +158,7 @@ TEST_F(TweenTest, ScaledTweensFreezeAtTimeScaleZeroAndRealTimeOnesGoOn) {
     EXPECT_FLOAT_EQ(scaled, 0.25f);
     EXPECT_FLOAT_EQ(real, 0.75f);
     EXPECT_TRUE(jumped);
-    EXPECT_FLOAT_EQ(value_, 5);
+    EXPECT_FLOAT_EQ(_value, 5);
     engine::Time::SetTimeScale(1);
     Play(0.25f);
     EXPECT_FLOAT_EQ(scaled, 0.5f);
@@ -242,7 +242,7 @@ TEST_F(TweenTest, AnOldHandleNeverReachesTheTweenThatReusedItsObject) {
     never.Kill();
     EXPECT_FALSE(never.IsActive());
     // Handles outlive the engine that made them.
-    engine_.reset();
+    _engine.reset();
     EXPECT_FALSE(fresh.IsActive());
     fresh.Kill();
 }
@@ -255,9 +255,9 @@ TEST_F(TweenTest, CompletedTweenWithoutAutoKillWaitsToBeRestarted) {
     EXPECT_TRUE(t.IsComplete());
     EXPECT_FALSE(t.IsPlaying());
     t.Restart();
-    EXPECT_FLOAT_EQ(value_, 0);
+    EXPECT_FLOAT_EQ(_value, 0);
     Play(0.25f);
-    EXPECT_FLOAT_EQ(value_, 0.5f);
+    EXPECT_FLOAT_EQ(_value, 0.5f);
     Play(0.25f);
     EXPECT_EQ(completes, 2);
     t.Kill();
@@ -268,11 +268,11 @@ TEST_F(TweenTest, PauseHoldsAndPlayGoesOn) {
     Play(0.25f);
     t.Pause();
     Play(0.5f);
-    EXPECT_FLOAT_EQ(value_, 0.25f);
+    EXPECT_FLOAT_EQ(_value, 0.25f);
     EXPECT_FLOAT_EQ(t.Elapsed(), 0.25f);
     t.Play();
     Play(0.25f);
-    EXPECT_FLOAT_EQ(value_, 0.5f);
+    EXPECT_FLOAT_EQ(_value, 0.5f);
 }
 
 // ---- callbacks that change the tweens around them
@@ -281,7 +281,7 @@ TEST_F(TweenTest, ATweenCanKillItselfOrOthersAndMakeNewOnesFromItsCallbacks) {
     float chained = 0;
     Tween self;
     self = FloatTo(10, 1).SetEase(Ease::Linear).OnUpdate([&] {
-        if (value_ >= 2.5f) self.Kill();
+        if (_value >= 2.5f) self.Kill();
     });
     Tween victim = Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1);
     Tweens::To([] { return 0.0f; }, [](float) {}, 1, 0.25f).OnComplete([&] {
@@ -289,7 +289,7 @@ TEST_F(TweenTest, ATweenCanKillItselfOrOthersAndMakeNewOnesFromItsCallbacks) {
         Tweens::To([&] { return chained; }, [&](float v) { chained = v; }, 1, 0.25f).SetEase(Ease::Linear);
     });
     Play(1);
-    EXPECT_FLOAT_EQ(value_, 2.5f);
+    EXPECT_FLOAT_EQ(_value, 2.5f);
     EXPECT_FALSE(self.IsActive());
     EXPECT_FALSE(victim.IsActive());
     EXPECT_FLOAT_EQ(chained, 1);
@@ -314,7 +314,7 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweenGoesOn) {
                1, 1);
     Play(1);
     engine::Log::SetEchoToStderr(true);
-    EXPECT_FLOAT_EQ(value_, 1);
+    EXPECT_FLOAT_EQ(_value, 1);
     EXPECT_TRUE(threwFromSetter);
     EXPECT_EQ(engine::Log::ErrorCount(), 2);
     EXPECT_EQ(manager().activeCount(), 0u);
@@ -331,7 +331,7 @@ TEST_F(TweenTest, BadDurationsAndDelaysCountAsZero) {
     engine::Log::SetEchoToStderr(true);
     EXPECT_FLOAT_EQ(a, 3);
     EXPECT_FLOAT_EQ(b, 4);
-    EXPECT_FLOAT_EQ(value_, 5);
+    EXPECT_FLOAT_EQ(_value, 5);
     EXPECT_EQ(manager().activeCount(), 0u);
 }
 

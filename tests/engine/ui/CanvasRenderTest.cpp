@@ -404,7 +404,7 @@ TEST_F(CanvasRenderTest, ALabelRedrawnIntoItsTextureShowsItsNewPicture) {
         EXPECT_EQ(changed->renderCount(), 2);
         const Vector2 picture = changed->renderedSize();
         SceneObject::Destroy(changed->canvas()->sceneObject());
-        engine_->FlushDestroyed();
+        _engine->FlushDestroyed();
 
         def.text = c.finalText;
         def.color = c.finalColor;
@@ -415,7 +415,7 @@ TEST_F(CanvasRenderTest, ALabelRedrawnIntoItsTextureShowsItsNewPicture) {
         EXPECT_EQ(fresh->renderedSize(), picture);
         EXPECT_NEAR(inkWidth(after.s), picture.x, picture.x * 0.25f) << "the picture, not its texture's room";
         SceneObject::Destroy(fresh->canvas()->sceneObject());
-        engine_->FlushDestroyed();
+        _engine->FlushDestroyed();
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(LayoutDirtyTest, EveryChangeALayoutReadsIsLaidOutAtTheNextPass) {
         {"a row destroyed",
          [&] {
              SceneObject::Destroy(_b->sceneObject());
-             engine_->FlushDestroyed();
+             _engine->FlushDestroyed();
          }},
         {"a row moved to the top", [&] { _b->sceneObject()->SetAsFirstSibling(); }},
         {"a row moved in from elsewhere",

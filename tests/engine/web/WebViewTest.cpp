@@ -224,13 +224,13 @@ TEST_F(WebViewTest, PicturesComeOnlyFromSecureOrLocalAddresses) {
         view->LoadHTMLString(std::string("<img src=\"") + src + "\" width=10 height=10>", "");
         EXPECT_FALSE(view->imagesLoading()) << src;
     }
-    EXPECT_EQ(client_->activeCount(), 0u);
+    EXPECT_EQ(_client->activeCount(), 0u);
     // A secure address that never answers, so the picture is still on its way when checked.
     SilentPort silent;
     view->LoadHTMLString(
         "<img src=\"https://127.0.0.1:" + std::to_string(silent.port()) + "/a.png\" width=10 height=10>", "");
     EXPECT_TRUE(view->imagesLoading());
-    EXPECT_EQ(client_->activeCount(), 1u);
+    EXPECT_EQ(_client->activeCount(), 1u);
 }
 
 TEST(WebViewImagesTest, RefusesWhatIsNotASmallPicture) {

@@ -27,12 +27,12 @@ class ContentFolder {
         std::filesystem::create_directories(root() / "data");
         WriteFile(readme(), "old text\n");
     }
-    std::filesystem::path root() const { return dir_.path() / "snow-fight"; }
+    std::filesystem::path root() const { return _dir.path() / "snow-fight"; }
     std::filesystem::path readme() const { return root() / "README.md"; }
     std::string dataPath() const { return (root() / "data").string(); }
 
   private:
-    TempDir dir_;
+    TempDir _dir;
 };
 
 std::tm Date(int year, int month, int day) {
@@ -274,7 +274,7 @@ TEST_F(BitbucketAssetSceneTest, TheStorePagesComeFromTheGameControllerWhenThereI
         EXPECT_EQ(asset.AndroidURL, "https://play.invalid/snow");
         EXPECT_EQ(asset.IOSURL, appleId > 0 ? "https://ios.invalid/snow" : "N/A");
         engine::SceneObject::Destroy(game->sceneObject());
-        engine_->FlushDestroyed();
+        _engine->FlushDestroyed();
     }
 }
 

@@ -19,33 +19,33 @@ using test::WriteFile;
 class CreditsReadmeCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::create_directories(dir_.path() / "data");
-        std::filesystem::create_directories(dir_.path() / "snow-fight" / "data");
+        std::filesystem::create_directories(_dir.path() / "data");
+        std::filesystem::create_directories(_dir.path() / "snow-fight" / "data");
         WriteFile(readme(), "old\n");
-        WriteFile(dir_.path() / "data" / "bitbucket.json", R"({
+        WriteFile(_dir.path() / "data" / "bitbucket.json", R"({
             "settings": {"templateName": "T", "templateWikiVersionURL": "https://w.invalid/{version}"},
             "DeveloperFullName": "Ada",
             "FontAssetList": [{"Name": "Quicksand", "URL": "q", "License": "SIL_OpenFontLicense"}]
         })");
         WriteFile(
-            dir_.path() / "data" / "settings.json",
+            _dir.path() / "data" / "settings.json",
             R"({"androidStoreBaseURL": "https://play.invalid", "iosStoreBaseURL": "https://ios.invalid"})");
-        paths_ = {(dir_.path() / "data" / "bitbucket.json").string(),
-                  (dir_.path() / "data" / "settings.json").string(),
-                  (dir_.path() / "snow-fight" / "data").string()};
+        _paths = {(_dir.path() / "data" / "bitbucket.json").string(),
+                  (_dir.path() / "data" / "settings.json").string(),
+                  (_dir.path() / "snow-fight" / "data").string()};
     }
-    std::filesystem::path readme() const { return dir_.path() / "snow-fight" / "README.md"; }
-    int Run() { return CreditsReadmeCommand::Run(paths_, out_, err_); }
+    std::filesystem::path readme() const { return _dir.path() / "snow-fight" / "README.md"; }
+    int Run() { return CreditsReadmeCommand::Run(_paths, _out, _err); }
 
-    TempDir dir_;
-    CreditsReadmeCommand::Paths paths_;
-    std::ostringstream out_, err_;
+    TempDir _dir;
+    CreditsReadmeCommand::Paths _paths;
+    std::ostringstream _out, _err;
 };
 
 TEST_F(CreditsReadmeCommandTest, WritesTheContentReadmeWithTheStorePages) {
-    ASSERT_EQ(Run(), 0) << err_.str();
-    EXPECT_EQ(err_.str(), "");
-    EXPECT_NE(out_.str().find(readme().string()), std::string::npos) << out_.str();
+    ASSERT_EQ(Run(), 0) << _err.str();
+    EXPECT_EQ(_err.str(), "");
+    EXPECT_NE(_out.str().find(readme().string()), std::string::npos) << _out.str();
     const std::string text = ReadFile(readme());
     EXPECT_EQ(text.rfind("# T [v2.2.0](https://w.invalid/v2.2.0)\n\n# Snow Fight\nDeveloper: Ada\n\n"
                          "Android: https://play.invalid/store/apps/details?id=com.corvane.snowfight\n\n"
@@ -59,20 +59,20 @@ TEST_F(CreditsReadmeCommandTest, WritesTheContentReadmeWithTheStorePages) {
 TEST_F(CreditsReadmeCommandTest, FailsWithoutTouchingAnythingWhenTheReadmeOrAssetIsMissing) {
     std::filesystem::remove(readme());
     EXPECT_EQ(Run(), 1);
-    EXPECT_NE(err_.str().find("no README.md"), std::string::npos) << err_.str();
+    EXPECT_NE(_err.str().find("no README.md"), std::string::npos) << _err.str();
     EXPECT_FALSE(std::filesystem::exists(readme()));
 
     WriteFile(readme(), "old\n");
-    WriteFile(paths_.assetFile, "{ broken");
+    WriteFile(_paths.assetFile, "{ broken");
     EXPECT_EQ(Run(), 1);
-    EXPECT_NE(err_.str().find("bitbucket.json: not a JSON object"), std::string::npos) << err_.str();
+    EXPECT_NE(_err.str().find("bitbucket.json: not a JSON object"), std::string::npos) << _err.str();
     EXPECT_EQ(ReadFile(readme()), "old\n");
 }
 
 TEST_F(CreditsReadmeCommandTest, ABadSettingsFileIsAWarningAndTheBuiltInStoresServe) {
-    WriteFile(paths_.settingsFile, "[]");
+    WriteFile(_paths.settingsFile, "[]");
     ASSERT_EQ(Run(), 0);
-    EXPECT_NE(err_.str().find("warning"), std::string::npos) << err_.str();
+    EXPECT_NE(_err.str().find("warning"), std::string::npos) << _err.str();
     EXPECT_NE(ReadFile(readme()).find(
                   "Android: https://play.google.com/store/apps/details?id=com.corvane.snowfight"),
               std::string::npos);

@@ -72,7 +72,7 @@ class FeedServerTest : public EngineFixture {
         _client.reset();
         if (_server) _server->Stop();
         _server = std::make_unique<LoopbackServer>();
-        _client = std::make_unique<HttpClient>(engine_.get());
+        _client = std::make_unique<HttpClient>(_engine.get());
         _feed = std::make_unique<FeedServer>(std::move(settings));
         _feed->SetReportSink([this](const FeedRequestReport& r) {
             std::lock_guard lock(_mutex);
@@ -302,7 +302,7 @@ TEST_F(FeedServerProgramTest, ServesAPageFromAFile) {
     ASSERT_NE(colon, std::string::npos) << banner;
     int port = std::stoi(banner.substr(colon + 10));
 
-    HttpClient client(engine_.get());
+    HttpClient client(_engine.get());
     HttpRequest r = client.Request("http://127.0.0.1:" + std::to_string(port) +
                                    GameFeedPath("17|floefight|10.0.0.5|Model|" + std::string(64, 'f')));
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

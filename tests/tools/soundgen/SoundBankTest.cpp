@@ -57,7 +57,7 @@ class SoundBankTest : public ::testing::Test {
     void SetUp() override {
         std::ifstream in(fs::path(engine::build::kAssetsDir) / "data" / "audio.json");
         ASSERT_TRUE(in) << "assets/data/audio.json is not next to the build";
-        table_ = nlohmann::json::parse(in);
+        _table = nlohmann::json::parse(in);
     }
     // Checks one entry's fields and returns its decoded clip.
     Decoded CheckEntry(const nlohmann::json& entry) {
@@ -78,12 +78,12 @@ class SoundBankTest : public ::testing::Test {
         EXPECT_FALSE(engine::AudioClip::Load(clip.string())->empty()) << clip;
         return Decode(clip);
     }
-    nlohmann::json table_;
+    nlohmann::json _table;
 };
 
 TEST_F(SoundBankTest, EveryEffectIsThereShortLoudAndCleanAtItsEdges) {
-    ASSERT_TRUE(table_.contains("SoundEffects"));
-    const auto& effects = table_["SoundEffects"];
+    ASSERT_TRUE(_table.contains("SoundEffects"));
+    const auto& effects = _table["SoundEffects"];
     EXPECT_EQ(effects.size(), static_cast<size_t>(kSoundEffectCount));
     for (int i = 0; i < kSoundEffectCount; ++i) {
         const std::string name(ToString(static_cast<SoundEffectType>(i)));
@@ -105,8 +105,8 @@ TEST_F(SoundBankTest, EveryEffectIsThereShortLoudAndCleanAtItsEdges) {
 }
 
 TEST_F(SoundBankTest, BothMusicTracksAreMinuteLongQuieterLoops) {
-    ASSERT_TRUE(table_.contains("BackgroundMusic"));
-    const auto& music = table_["BackgroundMusic"];
+    ASSERT_TRUE(_table.contains("BackgroundMusic"));
+    const auto& music = _table["BackgroundMusic"];
     EXPECT_EQ(music.size(), 2u);
     std::vector<double> lengths;
     for (auto type : {BackgroundMusicType::BackgroundMusic1, BackgroundMusicType::BackgroundMusic2}) {

@@ -26,7 +26,7 @@ class AnimationFixture : public EngineFixture {
     }
     // Ticks `seconds` of real time in frames of kFrame.
     void Play(float seconds) { Tick(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
-    engine::TweenManager& tweens() { return engine_->Own<engine::TweenManager>(); }
+    engine::TweenManager& tweens() { return _engine->Own<engine::TweenManager>(); }
 
     // A UI element with a white image and a white label on it (every UI member finds its target).
     static engine::SceneObject* UiElement(const std::string& name = "Element",

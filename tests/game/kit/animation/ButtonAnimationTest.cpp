@@ -23,13 +23,13 @@ class RippleTest : public UiFixture {
         StartEvents();
         engine::Canvas* canvas = MakeCanvas("Canvas");
         Image* face = MakeImage("Play", canvas->sceneObject(), {0.5f, 0.5f}, {200, 100});
-        button_ = face->sceneObject()->AddComponent<engine::Button>();
+        _button = face->sceneObject()->AddComponent<engine::Button>();
         // The circle sits at the button's centre and lets the press through to the button.
-        circle_ = MakeImage("Ripple", face->sceneObject(), {0.5f, 0.5f}, {240, 240}, {0, 0}, false);
-        circle_->SetColor({0.3f, 0.3f, 0.3f, 0.2f});
+        _circle = MakeImage("Ripple", face->sceneObject(), {0.5f, 0.5f}, {240, 240}, {0, 0}, false);
+        _circle->SetColor({0.3f, 0.3f, 0.3f, 0.2f});
         UIButtonAndroidNativeAnimation::Def def;
         def.pressedColor = {1, 1, 1, 0.8f};
-        def.circleImage = circle_;
+        def.circleImage = _circle;
         face->sceneObject()->AddComponent<UIButtonAndroidNativeAnimation>(def);
         Tick(1, kFrame);
     }
@@ -46,16 +46,16 @@ class RippleTest : public UiFixture {
         MouseButton(false, x, y);
         Tick(1, kFrame);
     }
-    engine::RectTransform& circle() const { return *circle_->rectTransform(); }
+    engine::RectTransform& circle() const { return *_circle->rectTransform(); }
 
-    engine::Button* button_ = nullptr;
-    Image* circle_ = nullptr;
+    engine::Button* _button = nullptr;
+    Image* _circle = nullptr;
 };
 
 TEST_F(RippleTest, StartsHiddenAtTheCentreInThePressedColour) {
     EXPECT_EQ(circle().anchoredPosition(), (Vector2{0, 0}));
     EXPECT_EQ(circle().localScale().x, 0);
-    EXPECT_EQ(circle_->color(), (Color{1, 1, 1, 0.8f}));
+    EXPECT_EQ(_circle->color(), (Color{1, 1, 1, 0.8f}));
 }
 
 TEST_F(RippleTest, GrowsFromThePressAndFadesOutInHalfASecondWhilePaused) {
@@ -66,14 +66,14 @@ TEST_F(RippleTest, GrowsFromThePressAndFadesOutInHalfASecondWhilePaused) {
     const float early = circle().localScale().x;
     EXPECT_GT(early, 0);
     EXPECT_LT(early, 0.2f);
-    EXPECT_GT(circle_->color().a, 0.8f) << "the ripple starts opaque";
+    EXPECT_GT(_circle->color().a, 0.8f) << "the ripple starts opaque";
     Release(369, 480);
 
     Tick(31, kFrame);  // 0.5 s after the press
     EXPECT_FLOAT_EQ(circle().localScale().x, 1);
     EXPECT_FLOAT_EQ(circle().localScale().y, 1);
-    EXPECT_FLOAT_EQ(circle_->color().a, 0);
-    EXPECT_FLOAT_EQ(circle_->color().r, 1);
+    EXPECT_FLOAT_EQ(_circle->color().a, 0);
+    EXPECT_FLOAT_EQ(_circle->color().r, 1);
 }
 
 TEST_F(RippleTest, ANewPressStartsANewRippleWhereItLands) {
@@ -87,14 +87,14 @@ TEST_F(RippleTest, ANewPressStartsANewRippleWhereItLands) {
 }
 
 TEST_F(RippleTest, AButtonThePlayerCannotUseShowsNoRipple) {
-    button_->SetInteractable(false);
+    _button->SetInteractable(false);
     Tick(1, kFrame);
     Press(369, 480);
     Release(369, 480);
     Tick(40, kFrame);
     EXPECT_EQ(circle().anchoredPosition(), (Vector2{0, 0}));
     EXPECT_EQ(circle().localScale().x, 0);
-    EXPECT_EQ(circle_->color(), (Color{1, 1, 1, 0.8f}));
+    EXPECT_EQ(_circle->color(), (Color{1, 1, 1, 0.8f}));
 }
 
 // ---- the play button's breathing
@@ -102,17 +102,17 @@ TEST_F(RippleTest, AButtonThePlayerCannotUseShowsNoRipple) {
 class PlayButtonTest : public AnimationFixture {
   protected:
     UIButtonSpecialPlayGameAnimation* PlayButton(bool animateOnEnable) {
-        menu_ = SceneObject::CreateWithRect("Main menu");
-        button_ = UiElement("Play", menu_);
+        _menu = SceneObject::CreateWithRect("Main menu");
+        _button = UiElement("Play", _menu);
         UIButtonSpecialPlayGameAnimation::Def def;
         def.animateOnEnable = animateOnEnable;
         def.animateOnStart = !animateOnEnable;
         def.startDelay = 0.25f;
-        return button_->AddComponent<UIButtonSpecialPlayGameAnimation>(def);
+        return _button->AddComponent<UIButtonSpecialPlayGameAnimation>(def);
     }
-    float ScaleX() const { return button_->transform().localScale().x; }
-    SceneObject* menu_ = nullptr;
-    SceneObject* button_ = nullptr;
+    float ScaleX() const { return _button->transform().localScale().x; }
+    SceneObject* _menu = nullptr;
+    SceneObject* _button = nullptr;
 };
 
 TEST_F(PlayButtonTest, WithAnimateOnEnableShowingTheMenuAgainRestartsFromRestWithTheFullDelay) {
@@ -121,9 +121,9 @@ TEST_F(PlayButtonTest, WithAnimateOnEnableShowingTheMenuAgainRestartsFromRestWit
     Play(0.45f);
     ASSERT_GT(ScaleX(), 1.01f);
 
-    menu_->SetActive(false);
+    _menu->SetActive(false);
     Play(1);
-    menu_->SetActive(true);
+    _menu->SetActive(true);
     EXPECT_FLOAT_EQ(ScaleX(), 1.0f);
     Play(0.2f);
     EXPECT_FLOAT_EQ(ScaleX(), 1.0f) << "the start delay was skipped";
@@ -137,8 +137,8 @@ TEST_F(PlayButtonTest, WithoutItThePulseDoesNotResumeAfterTheMenuIsShownAgain) {
     Play(0.45f);
     ASSERT_GT(ScaleX(), 1.01f);
 
-    menu_->SetActive(false);
-    menu_->SetActive(true);
+    _menu->SetActive(false);
+    _menu->SetActive(true);
     const engine::Sequence last = pulse->AnimationSequence();
     Play(4);
     EXPECT_TRUE(pulse->Animating());

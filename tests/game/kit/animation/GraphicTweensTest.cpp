@@ -40,36 +40,36 @@ class GraphicTweensTest : public AnimationFixture, public ::testing::WithParamIn
   protected:
     void SetUp() override {
         AnimationFixture::SetUp();
-        object_ = SceneObject::CreateWithRect("Thing");
-        thing_ = GetParam().add(object_);
-        GetParam().doColor(thing_, Color::White(), 0);
+        _object = SceneObject::CreateWithRect("Thing");
+        _thing = GetParam().add(_object);
+        GetParam().doColor(_thing, Color::White(), 0);
         Tick(1, kFrame);
     }
-    Color ColorNow() const { return GetParam().color(thing_); }
-    SceneObject* object_ = nullptr;
-    engine::Component* thing_ = nullptr;
+    Color ColorNow() const { return GetParam().color(_thing); }
+    SceneObject* _object = nullptr;
+    engine::Component* _thing = nullptr;
 };
 
 TEST_P(GraphicTweensTest, ColourTweensAllFourChannelsAndDOKillStopsItWhereItStands) {
-    GetParam().doColor(thing_, {0, 0, 1, 0}, 0.5f).SetEase(engine::Ease::Linear);
+    GetParam().doColor(_thing, {0, 0, 1, 0}, 0.5f).SetEase(engine::Ease::Linear);
     Play(0.25f);
     ExpectNear(ColorNow(), {0.5f, 0.5f, 1, 0.5f});
-    EXPECT_EQ(GetParam().doKill(thing_), 1);
+    EXPECT_EQ(GetParam().doKill(_thing), 1);
     Play(0.5f);
     ExpectNear(ColorNow(), {0.5f, 0.5f, 1, 0.5f});
 }
 
 TEST_P(GraphicTweensTest, FadeMovesOnlyTheAlphaAndSharesTheColourWithAColourTween) {
-    GetParam().doColor(thing_, kBlue, 0.5f).SetEase(engine::Ease::Linear);
-    GetParam().doFade(thing_, 0, 0.5f).SetEase(engine::Ease::Linear);
+    GetParam().doColor(_thing, kBlue, 0.5f).SetEase(engine::Ease::Linear);
+    GetParam().doFade(_thing, 0, 0.5f).SetEase(engine::Ease::Linear);
     Play(0.5f);
     ExpectNear(ColorNow(), {0, 0, 1, 0});
 }
 
 TEST_P(GraphicTweensTest, DestroyingTheObjectEndsItsTweens) {
-    GetParam().doColor(thing_, kBlue, 1);
+    GetParam().doColor(_thing, kBlue, 1);
     Play(0.25f);
-    SceneObject::Destroy(object_);
+    SceneObject::Destroy(_object);
     Tick(1, kFrame);
     EXPECT_EQ(tweens().activeCount(), 0u);
     Play(1);

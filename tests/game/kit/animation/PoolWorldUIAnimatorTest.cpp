@@ -39,22 +39,22 @@ class PopupTest : public AnimationFixture {
   protected:
     void SetUp() override {
         AnimationFixture::SetUp();
-        engine::Application::SetPersistentDataPath(dir_.str());
+        engine::Application::SetPersistentDataPath(_dir.str());
         GameController::Def game;
         game.links = GameLinks(nullptr, nullptr);
-        game_ = SceneObject::Create("Game")->AddComponent<GameController>(std::move(game));
-        worldUI_ = SceneObject::CreateWithRect("Pool World UI Container");
-        target_ = SceneObject::Create("Penguin");
-        target_->transform().SetPosition({2, 2, 0});
+        _game = SceneObject::Create("Game")->AddComponent<GameController>(std::move(game));
+        _worldUI = SceneObject::CreateWithRect("Pool World UI Container");
+        _target = SceneObject::Create("Penguin");
+        _target->transform().SetPosition({2, 2, 0});
     }
 
     // Builds the pools with popups made from `def` (and the general popup's pool with the same tracks).
     PoolController* Pools(const PoolWorldUIAnimator::Def& def, bool withLabel = true) {
-        def_ = def;
-        withLabel_ = withLabel;
+        _def = def;
+        _withLabel = withLabel;
         PoolController::Def pools;
-        pools.pools.push_back({PoolType::WorldUIImageAndText, PoolData::Of(&imageAndText_, 1)});
-        pools.pools.push_back({PoolType::WorldUIGameObject, PoolData::Of(&gameObject_, 1)});
+        pools.pools.push_back({PoolType::WorldUIImageAndText, PoolData::Of(&_imageAndText, 1)});
+        pools.pools.push_back({PoolType::WorldUIGameObject, PoolData::Of(&_gameObject, 1)});
         return SceneObject::Create("Pools")->AddComponent<PoolController>(std::move(pools));
     }
     SceneObject* Container(PoolType type) const {
@@ -62,18 +62,18 @@ class PopupTest : public AnimationFixture {
     }
     // Shows an image-and-text popup one unit over the target, as the game does for a hit.
     PoolWorldUIImageAndTextAnimator* ShowOverTarget(const std::string& text = "+1") {
-        game_->DisplayWorldUIImageAndTextAndPool(target_, {0, 1, 0}, text);
-        SceneObject* shown = worldUI_->childCount() > 0 ? worldUI_->lastChild() : nullptr;
+        _game->DisplayWorldUIImageAndTextAndPool(_target, {0, 1, 0}, text);
+        SceneObject* shown = _worldUI->childCount() > 0 ? _worldUI->lastChild() : nullptr;
         return shown ? shown->GetComponent<PoolWorldUIImageAndTextAnimator>() : nullptr;
     }
     static Vector3 Position(const PoolWorldUIAnimator* p) { return p->transform().position(); }
 
-    TempDir dir_;
-    GameController* game_ = nullptr;
-    SceneObject* worldUI_ = nullptr;
-    SceneObject* target_ = nullptr;
-    PoolWorldUIAnimator::Def def_;
-    bool withLabel_ = true;
+    TempDir _dir;
+    GameController* _game = nullptr;
+    SceneObject* _worldUI = nullptr;
+    SceneObject* _target = nullptr;
+    PoolWorldUIAnimator::Def _def;
+    bool _withLabel = true;
 
   private:
     static SceneObject* PopupBody(SceneObject* parent, bool withLabel) {
@@ -88,15 +88,15 @@ class PopupTest : public AnimationFixture {
         }
         return o;
     }
-    engine::Prefab imageAndText_{"Image and text", [this](SceneObject* parent) {
-                                     SceneObject* o = PopupBody(parent, withLabel_);
-                                     o->AddComponent<PoolWorldUIImageAndTextAnimator>(def_);
+    engine::Prefab _imageAndText{"Image and text", [this](SceneObject* parent) {
+                                     SceneObject* o = PopupBody(parent, _withLabel);
+                                     o->AddComponent<PoolWorldUIImageAndTextAnimator>(_def);
                                      return o;
                                  }};
-    engine::Prefab gameObject_{"Game object", [this](SceneObject* parent) {
-                                   SceneObject* o = PopupBody(parent, withLabel_);
+    engine::Prefab _gameObject{"Game object", [this](SceneObject* parent) {
+                                   SceneObject* o = PopupBody(parent, _withLabel);
                                    PoolWorldUIGameObjectAnimator::Def def;
-                                   static_cast<PoolWorldUIAnimator::Def&>(def) = def_;
+                                   static_cast<PoolWorldUIAnimator::Def&>(def) = _def;
                                    o->AddComponent<PoolWorldUIGameObjectAnimator>(def);
                                    return o;
                                }};
@@ -304,10 +304,10 @@ TEST_F(PopupTest, HandingBackANeverStartedPopupLeavesItWhereItIs) {
     Pools(PoolWorldUIAnimator::Def{});
     SceneObject* o = PoolController::Instance()->GetPooledObject(PoolType::WorldUIImageAndText);
     o->SetActive(true);
-    o->SetParent(worldUI_, true);
+    o->SetParent(_worldUI, true);
     o->GetComponent<PoolWorldUIImageAndTextAnimator>()->StopAnimationAndPool();
     EXPECT_TRUE(o->activeSelf());
-    EXPECT_EQ(o->parent(), worldUI_);
+    EXPECT_EQ(o->parent(), _worldUI);
 }
 
 TEST_F(PopupTest, AllPooledObjectsReturnedMidDriftComeBackWithoutTheOldDrift) {
@@ -386,8 +386,8 @@ TEST_F(PopupTest, ImageAndTextPopupGoesUnderTheWorldUIContainerOverItsTarget) {
     EXPECT_TRUE(popup->Animating());
 
     SceneObject* elsewhere = SceneObject::CreateWithRect("World UI");
-    game_->SetPoolWorldUIContainer(elsewhere);
-    game_->DisplayWorldUIImageAndTextAndPool(target_, {0, 0, 0}, "+2");  // the pool grows by one
+    _game->SetPoolWorldUIContainer(elsewhere);
+    _game->DisplayWorldUIImageAndTextAndPool(_target, {0, 0, 0}, "+2");  // the pool grows by one
     EXPECT_EQ(elsewhere->childCount(), 1);
 
     Play(0.5f + kFrame);
@@ -408,10 +408,10 @@ TEST_P(GameObjectPopupTest, ShowsUnderTheGivenParentAndReturnsToThePoolItCameFro
     Pools(def, GetParam().withLabel);
     SceneObject* parent = SceneObject::CreateWithRect("HUD popups");
     if (GetParam().withText)
-        game_->DisplayWorldUIGameObjectAndPool(PoolType::WorldUIGameObject, parent, target_, {1, 0, 0},
+        _game->DisplayWorldUIGameObjectAndPool(PoolType::WorldUIGameObject, parent, _target, {1, 0, 0},
                                                "Fish!");
     else
-        game_->DisplayWorldUIGameObjectAndPool(PoolType::WorldUIGameObject, parent, target_, {1, 0, 0});
+        _game->DisplayWorldUIGameObjectAndPool(PoolType::WorldUIGameObject, parent, _target, {1, 0, 0});
     ASSERT_EQ(parent->childCount(), 1);
     auto* popup = parent->firstChild()->GetComponent<PoolWorldUIGameObjectAnimator>();
     ExpectNear(Position(popup), {3, 2, 0});
@@ -440,8 +440,8 @@ TEST_F(PopupTest, ReturningAllPooledObjectsStopsBothKindsOfPopupOnTheWay) {
     def.scaleDuration = {0, 1};
     Pools(def);
     PoolWorldUIImageAndTextAnimator* text = ShowOverTarget();
-    game_->DisplayWorldUIGameObjectAndPool(PoolType::WorldUIGameObject, worldUI_, target_, {0, 0, 0});
-    auto* object = worldUI_->lastChild()->GetComponent<PoolWorldUIGameObjectAnimator>();
+    _game->DisplayWorldUIGameObjectAndPool(PoolType::WorldUIGameObject, _worldUI, _target, {0, 0, 0});
+    auto* object = _worldUI->lastChild()->GetComponent<PoolWorldUIGameObjectAnimator>();
     Play(0.5f);
 
     PoolController::Instance()->ReturnAllPooledObjects();

@@ -21,30 +21,30 @@ constexpr Color kFull{0, 1, 0, 1};
 class ProgressBarViewTest : public AnimationFixture {
   protected:
     ProgressBarView* Bar(ProgressBarView::Def def = {}) {
-        root_ = SceneObject::CreateWithRect("Health bar");
+        _root = SceneObject::CreateWithRect("Health bar");
         Image::Def filled;
         filled.type = Image::Type::Filled;
-        bar_ = SceneObject::CreateWithRect("Bar", root_)->AddComponent<Image>(filled);
+        _bar = SceneObject::CreateWithRect("Bar", _root)->AddComponent<Image>(filled);
         Image::Def tint;
         tint.color = {0.2f, 0.4f, 0.6f, 1};
-        tint_ = SceneObject::CreateWithRect("Fill", root_)->AddComponent<Image>(tint);
+        _tint = SceneObject::CreateWithRect("Fill", _root)->AddComponent<Image>(tint);
         Image::Def flash;
         flash.color = {1, 1, 1, 0};
-        flash_ = SceneObject::CreateWithRect("Flash", root_)->AddComponent<Image>(flash);
-        label_ = SceneObject::CreateWithRect("Label", root_)->AddComponent<engine::Text>();
-        def.barImage = bar_;
-        def.barFillImage = tint_;
-        def.barFlashImage = flash_;
-        def.barText = label_;
+        _flash = SceneObject::CreateWithRect("Flash", _root)->AddComponent<Image>(flash);
+        _label = SceneObject::CreateWithRect("Label", _root)->AddComponent<engine::Text>();
+        def.barImage = _bar;
+        def.barFillImage = _tint;
+        def.barFlashImage = _flash;
+        def.barText = _label;
         def.barGradient = ColorGradient({{0, kEmpty}, {1, kFull}});
-        return root_->AddComponent<ProgressBarView>(def);
+        return _root->AddComponent<ProgressBarView>(def);
     }
 
-    SceneObject* root_ = nullptr;
-    Image* bar_ = nullptr;
-    Image* tint_ = nullptr;
-    Image* flash_ = nullptr;
-    engine::Text* label_ = nullptr;
+    SceneObject* _root = nullptr;
+    Image* _bar = nullptr;
+    Image* _tint = nullptr;
+    Image* _flash = nullptr;
+    engine::Text* _label = nullptr;
 };
 
 struct LabelCase {
@@ -61,7 +61,7 @@ TEST_P(ProgressBarLabelTest, WritesTheValueInItsFormat) {
     def.barTextType = GetParam().type;
     ProgressBarView* bar = Bar(def);
     bar->UpdateProgressBar(GetParam().current, GetParam().max);
-    EXPECT_EQ(label_->text(), GetParam().label);
+    EXPECT_EQ(_label->text(), GetParam().label);
     EXPECT_FLOAT_EQ(bar->BarPercentage(),
                     static_cast<float>(GetParam().current) / static_cast<float>(GetParam().max));
 }
@@ -81,44 +81,44 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgressBarViewTest, TakesItsTintsSourceColourAndStartsFull) {
     ProgressBarView* bar = Bar();
     ExpectNear(bar->BarSourceColor(), {0.2f, 0.4f, 0.6f, 1});
-    EXPECT_EQ(bar_->fillAmount(), 1);
+    EXPECT_EQ(_bar->fillAmount(), 1);
 }
 
 TEST_F(ProgressBarViewTest, UpdateAnimatesTheFillFlashesAndTintsByTheGradient) {
     ProgressBarView* bar = Bar();
     bar->UpdateProgressBar(25, 100);
-    EXPECT_EQ(label_->text(), "25%");
+    EXPECT_EQ(_label->text(), "25%");
     EXPECT_EQ(bar->CurrentBarAmount(), 25);
     EXPECT_EQ(bar->MaxBarAmount(), 100);
 
     Tick(1, kFrame);
-    EXPECT_NEAR(flash_->color().a, 1 - kFrame / 0.15f, 1e-4f);
-    ExpectNear(tint_->color(), {0.75f, 0.25f, 0, 1});
+    EXPECT_NEAR(_flash->color().a, 1 - kFrame / 0.15f, 1e-4f);
+    ExpectNear(_tint->color(), {0.75f, 0.25f, 0, 1});
     Tick(4, kFrame);  // 5 frames into the 0.15 s, linear
     const float done = 5 * kFrame / 0.15f;
-    EXPECT_NEAR(bar_->fillAmount(), 1 - 0.75f * done, 1e-4f);
-    EXPECT_NEAR(flash_->color().a, 1 - done, 1e-4f);
+    EXPECT_NEAR(_bar->fillAmount(), 1 - 0.75f * done, 1e-4f);
+    EXPECT_NEAR(_flash->color().a, 1 - done, 1e-4f);
     Play(0.1f);
-    EXPECT_FLOAT_EQ(bar_->fillAmount(), 0.25f);
-    EXPECT_FLOAT_EQ(flash_->color().a, 0);
+    EXPECT_FLOAT_EQ(_bar->fillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(_flash->color().a, 0);
 }
 
 TEST_F(ProgressBarViewTest, SetUpShowsTheValueAtOnceWithoutAFlashEvenWhilePaused) {
     ProgressBarView* bar = Bar();
     engine::Time::SetTimeScale(0);
     bar->SetupProgressBar(25, 100);
-    EXPECT_FLOAT_EQ(bar_->fillAmount(), 0.25f);
-    ExpectNear(tint_->color(), {0.75f, 0.25f, 0, 1});
-    EXPECT_EQ(label_->text(), "25%");
+    EXPECT_FLOAT_EQ(_bar->fillAmount(), 0.25f);
+    ExpectNear(_tint->color(), {0.75f, 0.25f, 0, 1});
+    EXPECT_EQ(_label->text(), "25%");
     EXPECT_TRUE(bar->BarFlashImageEnabled());
     EXPECT_FLOAT_EQ(bar->BarAnimationDuration(), 0.15f);
 
     engine::Time::SetTimeScale(1);
     for (int i = 0; i < 16; ++i) {
         Tick(1, kFrame);
-        EXPECT_EQ(flash_->color().a, 0) << "set-up flashed";
+        EXPECT_EQ(_flash->color().a, 0) << "set-up flashed";
     }
-    EXPECT_FLOAT_EQ(bar_->fillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(_bar->fillAmount(), 0.25f);
 }
 
 TEST_F(ProgressBarViewTest, UpdatesFreezeWhileTheGameIsPaused) {
@@ -126,9 +126,9 @@ TEST_F(ProgressBarViewTest, UpdatesFreezeWhileTheGameIsPaused) {
     bar->UpdateProgressBar(50, 100);
     Play(0.05f);
     engine::Time::SetTimeScale(0);
-    const float frozen = bar_->fillAmount();
+    const float frozen = _bar->fillAmount();
     Play(1);
-    EXPECT_EQ(bar_->fillAmount(), frozen);
+    EXPECT_EQ(_bar->fillAmount(), frozen);
     EXPECT_GT(frozen, 0.5f);
 }
 
@@ -137,12 +137,12 @@ TEST_F(ProgressBarViewTest, WithoutGradientOrLabelItTintsWithItsOwnColourAndEmpt
     def.barGradientEnabled = false;
     def.barTextEnabled = false;
     ProgressBarView* bar = Bar(def);
-    label_->SetText("old");
-    tint_->SetColor(kFull);
+    _label->SetText("old");
+    _tint->SetColor(kFull);
     bar->UpdateProgressBar(1, 4);
     Tick(1, kFrame);
-    EXPECT_EQ(label_->text(), "");
-    ExpectNear(tint_->color(), {0.2f, 0.4f, 0.6f, 1});
+    EXPECT_EQ(_label->text(), "");
+    ExpectNear(_tint->color(), {0.2f, 0.4f, 0.6f, 1});
 }
 
 TEST_F(ProgressBarViewTest, FollowsItsTargetAtAnOffsetUntilToldNotTo) {
@@ -152,21 +152,21 @@ TEST_F(ProgressBarViewTest, FollowsItsTargetAtAnOffsetUntilToldNotTo) {
     bar->SetFollowTargetTargetTransform(penguin);
     bar->SetFollowTargetTargetBufferPosition({0, 0.8f, 0});
     Tick(1, kFrame);
-    ExpectNear(root_->transform().position(), {1, 2.8f, 0});
+    ExpectNear(_root->transform().position(), {1, 2.8f, 0});
 
     penguin->transform().SetPosition({-3, 0, 0});
     Tick(1, kFrame);
-    ExpectNear(root_->transform().position(), {-3, 0.8f, 0});
+    ExpectNear(_root->transform().position(), {-3, 0.8f, 0});
 
     bar->SetFollowTargetEnabled(false);
     penguin->transform().SetPosition({5, 5, 0});
     Tick(1, kFrame);
-    ExpectNear(root_->transform().position(), {-3, 0.8f, 0});
+    ExpectNear(_root->transform().position(), {-3, 0.8f, 0});
 
     bar->SetFollowTargetEnabled(true);
     bar->SetFollowTargetTargetTransform(nullptr);
     Tick(1, kFrame);
-    ExpectNear(root_->transform().position(), {-3, 0.8f, 0});
+    ExpectNear(_root->transform().position(), {-3, 0.8f, 0});
 }
 
 // ---- the gradient behind the tint

@@ -223,14 +223,14 @@ INSTANTIATE_TEST_SUITE_P(
 class TweenAnimatorContractTest : public AnimationFixture {
   protected:
     UIRectTransformScaleAnimator* Pulse(bool animateOnPause = false, float startDelay = 0) {
-        element_ = UiElement();
+        _element = UiElement();
         UIRectTransformScaleAnimator::Def def;
         def.animateOnPause = animateOnPause;
         def.startDelay = startDelay;
-        return element_->AddComponent<UIRectTransformScaleAnimator>(def);
+        return _element->AddComponent<UIRectTransformScaleAnimator>(def);
     }
-    float ScaleX() const { return element_->transform().localScale().x; }
-    SceneObject* element_ = nullptr;
+    float ScaleX() const { return _element->transform().localScale().x; }
+    SceneObject* _element = nullptr;
 };
 
 TEST_F(TweenAnimatorContractTest, StartWhileRunningIsIgnored) {
@@ -247,7 +247,7 @@ TEST_F(TweenAnimatorContractTest, StartWhileRunningIsIgnored) {
 
 TEST_F(TweenAnimatorContractTest, StopOnANeverStartedAnimatorChangesNothing) {
     auto* pulse = Pulse();
-    element_->transform().SetLocalScale({3, 3, 3});
+    _element->transform().SetLocalScale({3, 3, 3});
     pulse->StopAnimation();
     Play(0.5f);
     EXPECT_EQ(tweens().activeCount(), 0u);
@@ -255,10 +255,10 @@ TEST_F(TweenAnimatorContractTest, StopOnANeverStartedAnimatorChangesNothing) {
 }
 
 TEST_F(TweenAnimatorContractTest, StartsOnItsFirstFrameWhenAnimateOnStart) {
-    element_ = UiElement();
+    _element = UiElement();
     UIRectTransformScaleAnimator::Def def;
     def.animateOnStart = true;
-    auto* pulse = element_->AddComponent<UIRectTransformScaleAnimator>(def);
+    auto* pulse = _element->AddComponent<UIRectTransformScaleAnimator>(def);
     EXPECT_FALSE(pulse->Animating());
     Tick(1, kFrame);
     EXPECT_TRUE(pulse->Animating());
@@ -379,10 +379,10 @@ TEST_F(TweenAnimatorContractTest, WithoutItsTargetItDoesNotStart) {
 
 TEST_F(TweenAnimatorContractTest, AnInactiveObjectDoesNotStartUntilItIsShown) {
     auto* pulse = Pulse();
-    element_->SetActive(false);
+    _element->SetActive(false);
     pulse->StartAnimation();
     EXPECT_FALSE(pulse->Animating());
-    element_->SetActive(true);
+    _element->SetActive(true);
     pulse->StartAnimation();
     Play(0.2f);
     EXPECT_GT(ScaleX(), 1.01f);
@@ -392,8 +392,8 @@ TEST_F(TweenAnimatorContractTest, DeactivatingEndsTheLoopButItStillCountsAsRunni
     auto* pulse = Pulse();
     pulse->StartAnimation();
     Play(0.2f);
-    element_->SetActive(false);
-    element_->SetActive(true);
+    _element->SetActive(false);
+    _element->SetActive(true);
     const engine::Sequence cycle = pulse->AnimationSequence();
     Play(3);
     EXPECT_TRUE(pulse->Animating());

@@ -137,9 +137,9 @@ TEST_F(DebugControllerTest, ASecondControllerDestroysItsOwnObject) {
     EXPECT_EQ(DebugController::Instance(), first.controller);
     EXPECT_EQ(engine::SceneObject::Find("Debug"), first.object);
     int debugObjects = 0;
-    for (engine::SceneObject* root : engine_->persistentScene()->rootObjects())
+    for (engine::SceneObject* root : _engine->persistentScene()->rootObjects())
         debugObjects += root->name() == "Debug";
-    for (engine::SceneObject* root : engine_->activeScene()->rootObjects())
+    for (engine::SceneObject* root : _engine->activeScene()->rootObjects())
         debugObjects += root->name() == "Debug";
     EXPECT_EQ(debugObjects, 1);
     EXPECT_EQ(engine::SceneObject::Find("Debug FPS")->parent()->parent()->parent()->parent(), first.object);

@@ -29,18 +29,18 @@ class DebugExceptionTest : public DiagnosticsFixture {
   protected:
     // The one debug scene object: file log first, then the optional screen, then the exception logger.
     DebugException* MakeLogger(bool withScreen = false, bool enabled = true) {
-        object_ = engine::SceneObject::Create("Debug");
-        file_ = object_->AddComponent<DebugFile>(DebugFile::Def{});
-        if (withScreen) screen_ = object_->AddComponent<RecordingScreen>();
+        _object = engine::SceneObject::Create("Debug");
+        _file = _object->AddComponent<DebugFile>(DebugFile::Def{});
+        if (withScreen) _screen = _object->AddComponent<RecordingScreen>();
         engine::Engine::ConstructionScope scope;  // lets the test disable it before it wakes
-        DebugException* logger = object_->AddComponent<DebugException>();
+        DebugException* logger = _object->AddComponent<DebugException>();
         logger->SetEnabled(enabled);
         return logger;
     }
 
-    engine::SceneObject* object_ = nullptr;
-    DebugFile* file_ = nullptr;
-    RecordingScreen* screen_ = nullptr;
+    engine::SceneObject* _object = nullptr;
+    DebugFile* _file = nullptr;
+    RecordingScreen* _screen = nullptr;
 };
 
 TEST_F(DebugExceptionTest, WritesTheMessageAndTheFirstFrameOfTheTrace) {
@@ -89,7 +89,7 @@ TEST_F(DebugExceptionTest, AnExceptionInAComponentHookIsLogged) {
 TEST_F(DebugExceptionTest, TheOnScreenLogGetsTheSameTwoLines) {
     MakeLogger(true);
     engine::Log::Exception("boom", "Game.Foo () (at Game:10)");
-    EXPECT_EQ(screen_->lines, (std::vector<std::string>{"boom", "Game.Foo ()"}));
+    EXPECT_EQ(_screen->lines, (std::vector<std::string>{"boom", "Game.Foo ()"}));
 }
 
 TEST_F(DebugExceptionTest, ALoggerDisabledAtCreationNeverListens) {
@@ -98,7 +98,7 @@ TEST_F(DebugExceptionTest, ALoggerDisabledAtCreationNeverListens) {
     logger->SetEnabled(true);
     engine::Log::Exception("boom", "Game.Foo ()");
     EXPECT_FALSE(fs::exists(LogPath()));
-    EXPECT_TRUE(screen_->lines.empty());
+    EXPECT_TRUE(_screen->lines.empty());
 }
 
 TEST_F(DebugExceptionTest, ADestroyedLoggerStopsListening) {
@@ -111,8 +111,8 @@ TEST_F(DebugExceptionTest, ADestroyedLoggerStopsListening) {
 
 TEST_F(DebugExceptionTest, ACompanionDestroyedOnItsOwnIsNoLongerUsed) {
     MakeLogger(true);
-    engine::Component::Destroy(file_);
-    engine::Component::Destroy(screen_);
+    engine::Component::Destroy(_file);
+    engine::Component::Destroy(_screen);
     Tick();
     EXPECT_NO_THROW(engine::Log::Exception("boom", "Game.Foo ()"));
     EXPECT_FALSE(fs::exists(LogPath()));

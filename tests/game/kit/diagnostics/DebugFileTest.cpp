@@ -97,7 +97,7 @@ TEST_F(DebugFileTest, KeepsTheLastMaxMessagesLinesOldestFirst) {
     for (const std::string& message : Numbered(1, 20))
         file->Log(message, DebugFile::LogType::Log);
     EXPECT_EQ(Messages(), Numbered(6, 20));
-    EXPECT_EQ(floe::test::TemporariesOf(dir_.path() / "Debug.dat"), std::vector<std::string>{});
+    EXPECT_EQ(floe::test::TemporariesOf(_dir.path() / "Debug.dat"), std::vector<std::string>{});
 }
 
 TEST_F(DebugFileTest, AMultiLineMessageCountsAsSeveralLinesWhenTheFileRolls) {
@@ -144,7 +144,7 @@ TEST_F(DebugFileTest, ADisabledComponentWritesNothing) {
 
 TEST_F(DebugFileTest, AFolderThatCannotHoldTheFileCostsOneStderrLineAndTheMessage) {
     // The data folder path names a file, so nothing can be created under it, whoever runs the test.
-    const fs::path notAFolder = dir_.path() / "plain-file";
+    const fs::path notAFolder = _dir.path() / "plain-file";
     test::WriteFile(notAFolder, "x");
     engine::Application::SetPersistentDataPath(notAFolder.string());
     DebugFile* file = AddDebugFile();
@@ -161,7 +161,7 @@ TEST_F(DebugFileTest, AFolderThatCannotHoldTheFileCostsOneStderrLineAndTheMessag
 }
 
 TEST_F(DebugFileTest, AReadOnlyFolderCostsOneStderrLineAndTheMessage) {
-    const fs::path folder = dir_.path() / "read-only";
+    const fs::path folder = _dir.path() / "read-only";
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "this user can write to read-only folders";
@@ -206,7 +206,7 @@ TEST_F(DebugFileTest, AFullDiskKeepsTheOldLinesAndDropsTheMessage) {
     EXPECT_NE(error.find(" - Log: rolls over\n"), std::string::npos)
         << "the message itself reaches the console";
     EXPECT_EQ(ReadFile(LogPath()), before);
-    EXPECT_EQ(floe::test::TemporariesOf(dir_.path() / "Debug.dat"), std::vector<std::string>{});
+    EXPECT_EQ(floe::test::TemporariesOf(_dir.path() / "Debug.dat"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -28,16 +28,16 @@ class DebugOverlayPictureTest : public test::OverlayFixture {
         def.width = 540;
         def.height = 960;
         std::string error;
-        window_ = engine::GameWindow::Create(def, &error);
-        ASSERT_TRUE(window_) << error;
-        renderer_ = std::make_unique<engine::Renderer>(*window_);
-        engine_->AddModule(renderer_.get());
+        _window = engine::GameWindow::Create(def, &error);
+        ASSERT_TRUE(_window) << error;
+        _renderer = std::make_unique<engine::Renderer>(*_window);
+        _engine->AddModule(_renderer.get());
     }
     void TearDown() override {
-        if (engine_ && renderer_) engine_->RemoveModule(renderer_.get());
+        if (_engine && _renderer) _engine->RemoveModule(_renderer.get());
         test::OverlayFixture::TearDown();
-        renderer_.reset();
-        window_.reset();
+        _renderer.reset();
+        _window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -50,8 +50,8 @@ class DebugOverlayPictureTest : public test::OverlayFixture {
         o->AddComponent<engine::SpriteRenderer>(def);
     }
 
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::Renderer> _renderer;
 };
 
 TEST_F(DebugOverlayPictureTest, TheOverlayOverASmallScene) {
@@ -69,7 +69,7 @@ TEST_F(DebugOverlayPictureTest, TheOverlayOverASmallScene) {
     engine::Log::Exception("NullReferenceException: no target", "PenguinController.Throw () (at Penguin:42)");
     o.screen->LogWarning("Feed request timed out");
 
-    SDL_Surface* picture = (renderer_->DrawFrame(false), window_->ReadPixels());
+    SDL_Surface* picture = (_renderer->DrawFrame(false), _window->ReadPixels());
     ASSERT_NE(picture, nullptr);
     const test::ImageCompareResult result = test::CompareToReference(picture, "debug_overlay", {12, 0.01});
     SDL_FreeSurface(picture);

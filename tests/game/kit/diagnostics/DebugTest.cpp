@@ -69,8 +69,8 @@ TEST_F(DebugTest, TheFacadeFindsTheNextDebugFileOnceTheBoundOneIsDestroyed) {
 TEST_F(DebugTest, AFreshEngineDoesNotInheritTheOldBinding) {
     AddDebugFile();
     Debug::Log("old engine");
-    engine_.reset();
-    engine_ = std::make_unique<engine::Engine>();
+    _engine.reset();
+    _engine = std::make_unique<engine::Engine>();
     Debug::Log("no file yet");
     AddDebugFile();
     Debug::Log("new engine");

@@ -21,18 +21,18 @@ class DiagnosticsFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        previousDataPath_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(dir_.str());
+        _previousDataPath = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(_dir.str());
         engine::Log::SetEchoToStderr(false);  // the exceptions these tests raise on purpose
         Debug::ResetErrorCount();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         engine::Log::SetEchoToStderr(true);
-        engine::Application::SetPersistentDataPath(previousDataPath_);
+        engine::Application::SetPersistentDataPath(_previousDataPath);
     }
 
-    std::filesystem::path LogPath() const { return dir_.path() / "Debug.dat"; }
+    std::filesystem::path LogPath() const { return _dir.path() / "Debug.dat"; }
 
     // The file's lines without their line breaks.
     std::vector<std::string> Lines() const {
@@ -59,10 +59,10 @@ class DiagnosticsFixture : public EngineFixture {
         return engine::SceneObject::Create(name)->AddComponent<DebugFile>(DebugFile::Def{maxMessages});
     }
 
-    TempDir dir_;
+    TempDir _dir;
 
   private:
-    std::string previousDataPath_;
+    std::string _previousDataPath;
 };
 
 }  // namespace floe::test

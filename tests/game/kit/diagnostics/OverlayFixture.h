@@ -50,8 +50,8 @@ class OverlayFixture : public DiagnosticsFixture {
   protected:
     void SetUp() override {
         DiagnosticsFixture::SetUp();
-        savedScreen_ = engine::Screen::state();
-        engine::ScreenState s = savedScreen_;
+        _savedScreen = engine::Screen::state();
+        engine::ScreenState s = _savedScreen;
         s.width = 540;
         s.height = 960;
         engine::Screen::Set(s);
@@ -59,11 +59,11 @@ class OverlayFixture : public DiagnosticsFixture {
         engine::Input::SetLetterbox(engine::Letterbox::Fit(540, 960, 540, 960));
     }
     void TearDown() override {
-        if (engine_ && pumping_) engine_->RemoveModule(&pump_);
+        if (_engine && _pumping) _engine->RemoveModule(&_pump);
         DiagnosticsFixture::TearDown();
-        engine::Screen::Set(savedScreen_);
+        engine::Screen::Set(_savedScreen);
         engine::Input::Reset();
-        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     // The game's debug-build values, with fixed readings.
@@ -76,8 +76,8 @@ class OverlayFixture : public DiagnosticsFixture {
     }
 
     DebugOverlay Build(const DebugOverlayDef& def = GameDef()) {
-        overlay_ = BuildDebugOverlay(nullptr, def);
-        return overlay_;
+        _overlay = BuildDebugOverlay(nullptr, def);
+        return _overlay;
     }
 
     // `frames` frames that end `seconds` after the last refresh: all but the last within the first 0.95 s,
@@ -91,13 +91,13 @@ class OverlayFixture : public DiagnosticsFixture {
 
     // ---- real SDL input -------------------------------------------------------------------------------
     void StartEvents() {
-        if (!sdlStarted_) {
+        if (!_sdlStarted) {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-            sdlStarted_ = true;
+            _sdlStarted = true;
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         }
-        if (!pumping_) engine_->AddModule(&pump_);
-        pumping_ = true;
+        if (!_pumping) _engine->AddModule(&_pump);
+        _pumping = true;
         if (!engine::EventSystem::current())
             engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     }
@@ -123,13 +123,13 @@ class OverlayFixture : public DiagnosticsFixture {
         return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     }
 
-    DebugOverlay overlay_;
+    DebugOverlay _overlay;
 
   private:
-    engine::EventPump pump_;
-    engine::ScreenState savedScreen_;
-    bool sdlStarted_ = false;
-    bool pumping_ = false;
+    engine::EventPump _pump;
+    engine::ScreenState _savedScreen;
+    bool _sdlStarted = false;
+    bool _pumping = false;
 };
 
 }  // namespace floe::test

@@ -33,35 +33,35 @@ class AudioControllerTest : public floe::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Application::SetPersistentDataPath(dir_.str());
-        device_ = std::make_unique<engine::AudioDevice>();
-        engine_->AddModule(device_.get());
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _device = std::make_unique<engine::AudioDevice>();
+        _engine->AddModule(_device.get());
         engine::AudioMixer::Def mixer;
         mixer.groups = {{"Music", "Master", 0}, {"Effects", "Master", 0}};
         mixer.exposedParameters = {{"BGMControllerVolume", "Music"}, {"SFXControllerVolume", "Effects"}};
-        mixer_ = std::make_unique<engine::AudioMixer>(mixer);
-        asset_.BackgroundMusicDictionary[BackgroundMusicType::BackgroundMusic1] = {
+        _mixer = std::make_unique<engine::AudioMixer>(mixer);
+        _asset.BackgroundMusicDictionary[BackgroundMusicType::BackgroundMusic1] = {
             Tone("one", 0.15f), 1, {1, 1}, nullptr};
-        asset_.BackgroundMusicDictionary[BackgroundMusicType::BackgroundMusic2] = {
+        _asset.BackgroundMusicDictionary[BackgroundMusicType::BackgroundMusic2] = {
             Tone("two", 0.15f), 1, {1, 1}, nullptr};
         for (int i = 0; i < floe::kSoundEffectCount; ++i)
-            asset_.SoundEffectDictionary[static_cast<SoundEffectType>(i)] = {
+            _asset.SoundEffectDictionary[static_cast<SoundEffectType>(i)] = {
                 Tone("fx", 0.4f), 1, {0.9f, 1.1f}, nullptr};
         engine::SceneObject::Create("Save")->AddComponent<floe::SaveGameController>();
-        ui_ = engine::SceneObject::CreateWithRect("UI")->AddComponent<floe::UIController>();
+        _ui = engine::SceneObject::CreateWithRect("UI")->AddComponent<floe::UIController>();
         AudioController::Def def;
-        def.audioMixer = mixer_.get();
-        def.backgroundMusicAudioMixerGroup = mixer_->FindGroup("Music");
-        def.soundEffectsAudioMixerGroup = mixer_->FindGroup("Effects");
-        def.audioAsset = &asset_;
+        def.audioMixer = _mixer.get();
+        def.backgroundMusicAudioMixerGroup = _mixer->FindGroup("Music");
+        def.soundEffectsAudioMixerGroup = _mixer->FindGroup("Effects");
+        def.audioAsset = &_asset;
         def.links = floe::AudioLinksToScreens();
-        audio_ = engine::SceneObject::Create("Audio")->AddComponent<AudioController>(def);
+        _audio = engine::SceneObject::Create("Audio")->AddComponent<AudioController>(def);
         Tick(2);  // past the first hundredth of a second after the scene began
     }
     void TearDown() override {
-        engine_->UnloadAllScenes();
-        engine_->RemoveModule(device_.get());
-        device_.reset();
+        _engine->UnloadAllScenes();
+        _engine->RemoveModule(_device.get());
+        _device.reset();
         EngineFixture::TearDown();
     }
     // Ticks until `done` holds (real time passes for the null output), at most `seconds`.
@@ -75,90 +75,90 @@ class AudioControllerTest : public floe::test::EngineFixture {
         }
         return true;
     }
-    engine::AudioSource* Music(int i) { return audio_->BackgroundMusicSources()[static_cast<size_t>(i)]; }
+    engine::AudioSource* Music(int i) { return _audio->BackgroundMusicSources()[static_cast<size_t>(i)]; }
     float Parameter(const char* name) {
         float db = 1;
-        mixer_->GetFloat(name, db);
+        _mixer->GetFloat(name, db);
         return db;
     }
 
-    floe::test::TempDir dir_;
-    std::unique_ptr<engine::AudioDevice> device_;
-    std::unique_ptr<engine::AudioMixer> mixer_;
-    floe::AudioAsset asset_;
-    floe::UIController* ui_ = nullptr;
-    AudioController* audio_ = nullptr;
+    floe::test::TempDir _dir;
+    std::unique_ptr<engine::AudioDevice> _device;
+    std::unique_ptr<engine::AudioMixer> _mixer;
+    floe::AudioAsset _asset;
+    floe::UIController* _ui = nullptr;
+    AudioController* _audio = nullptr;
 };
 
 TEST_F(AudioControllerTest, VolumesBecomeDecibelsOfTheMixer) {
     const std::pair<float, float> table[] = {{1, 0},           {0.75f, -6.79f}, {0.5f, -16.37f},
                                              {0.25f, -32.73f}, {0.1f, -54.37f}, {0, -80}};
     for (auto [volume, db] : table) {
-        audio_->SetSoundEffectsVolume(volume);
-        audio_->SetBackgroundMusicVolume(volume);
+        _audio->SetSoundEffectsVolume(volume);
+        _audio->SetBackgroundMusicVolume(volume);
         EXPECT_NEAR(Parameter("SFXControllerVolume"), db, 0.01f) << volume;
         EXPECT_NEAR(Parameter("BGMControllerVolume"), db, 0.01f) << volume;
     }
-    audio_->SetBackgroundMusicVolume(0.5f);
-    audio_->StopAudio();
+    _audio->SetBackgroundMusicVolume(0.5f);
+    _audio->StopAudio();
     EXPECT_FLOAT_EQ(Parameter("BGMControllerVolume"), -80);
-    audio_->SetAudioToNormalValue();  // the saved volumes of a new player: full
+    _audio->SetAudioToNormalValue();  // the saved volumes of a new player: full
     EXPECT_FLOAT_EQ(Parameter("BGMControllerVolume"), 0);
     EXPECT_FLOAT_EQ(Parameter("SFXControllerVolume"), 0);
 }
 
 TEST_F(AudioControllerTest, TracksPlayInTurnAndAStopMovesOnToTheNext) {
-    ASSERT_EQ(audio_->BackgroundMusicSources().size(), 2u);
+    ASSERT_EQ(_audio->BackgroundMusicSources().size(), 2u);
     // Nothing plays yet: the rotation starts track 2 (index 0 "ended"), then track 1 after it.
     ASSERT_TRUE(TickUntil([&] { return Music(1)->isPlaying(); }));
     ASSERT_TRUE(TickUntil([&] { return Music(0)->isPlaying(); }));
     EXPECT_FALSE(Music(1)->isPlaying());
-    EXPECT_EQ(audio_->CurrentBackgroundMusicType(), BackgroundMusicType::BackgroundMusic1);
+    EXPECT_EQ(_audio->CurrentBackgroundMusicType(), BackgroundMusicType::BackgroundMusic1);
 
-    audio_->StopAllBackgroundMusic();
-    EXPECT_EQ(audio_->PlayingBackgroundMusicIndex(), 0);
+    _audio->StopAllBackgroundMusic();
+    EXPECT_EQ(_audio->PlayingBackgroundMusicIndex(), 0);
     Tick();
     EXPECT_TRUE(Music(1)->isPlaying());  // source 0 is not playing, so the next track starts
 }
 
 TEST_F(AudioControllerTest, NothingIsHeardBehindTheAgeGate) {
-    audio_->StopAllBackgroundMusic();
-    ui_->PushUI(floe::UIType::Privacy);
+    _audio->StopAllBackgroundMusic();
+    _ui->PushUI(floe::UIType::Privacy);
     Tick(5);
     EXPECT_FALSE(Music(0)->isPlaying());
     EXPECT_FALSE(Music(1)->isPlaying());
-    audio_->PlaySoundEffect(SoundEffectType::Coin);
-    EXPECT_TRUE(audio_->SoundEffectSources().empty());
-    audio_->PlayBackgroundMusic(BackgroundMusicType::BackgroundMusic2);  // asked for directly, it plays
+    _audio->PlaySoundEffect(SoundEffectType::Coin);
+    EXPECT_TRUE(_audio->SoundEffectSources().empty());
+    _audio->PlayBackgroundMusic(BackgroundMusicType::BackgroundMusic2);  // asked for directly, it plays
     EXPECT_TRUE(Music(1)->isPlaying());
 }
 
 TEST_F(AudioControllerTest, EffectsJustAfterASceneLoadAreDropped) {
-    engine_->sceneManager().Register({"Next", [](engine::Scene&) {}, {}});
-    engine_->sceneManager().LoadScene("Next");  // the controller survives the load
-    audio_->PlaySoundEffect(SoundEffectType::Coin);
-    EXPECT_TRUE(audio_->SoundEffectSources().empty());
+    _engine->sceneManager().Register({"Next", [](engine::Scene&) {}, {}});
+    _engine->sceneManager().LoadScene("Next");  // the controller survives the load
+    _audio->PlaySoundEffect(SoundEffectType::Coin);
+    EXPECT_TRUE(_audio->SoundEffectSources().empty());
     Tick();
-    audio_->PlaySoundEffect(SoundEffectType::Coin);
-    EXPECT_EQ(audio_->SoundEffectSources().size(), 1u);
+    _audio->PlaySoundEffect(SoundEffectType::Coin);
+    EXPECT_EQ(_audio->SoundEffectSources().size(), 1u);
 }
 
 TEST_F(AudioControllerTest, FifteenSourcesAtMostAndTheLowestIdleOneIsReused) {
     for (int i = 0; i < 16; ++i)
-        audio_->PlaySoundEffect(SoundEffectType::SnowballThrow);
-    ASSERT_EQ(audio_->SoundEffectSources().size(), 15u);
-    for (auto* s : audio_->SoundEffectSources())
+        _audio->PlaySoundEffect(SoundEffectType::SnowballThrow);
+    ASSERT_EQ(_audio->SoundEffectSources().size(), 15u);
+    for (auto* s : _audio->SoundEffectSources())
         EXPECT_TRUE(s->isPlaying());
-    ASSERT_TRUE(TickUntil([&] { return !audio_->SoundEffectSources()[0]->isPlaying(); }));
+    ASSERT_TRUE(TickUntil([&] { return !_audio->SoundEffectSources()[0]->isPlaying(); }));
     // All fifteen began together and end together; the next effect goes to the first of them.
-    for (auto* s : audio_->SoundEffectSources())
+    for (auto* s : _audio->SoundEffectSources())
         s->Stop();
-    audio_->SoundEffectSources()[3]->PlayOneShot(
-        asset_.SoundEffectDictionary[SoundEffectType::Coin].AudioClip);
-    audio_->PlaySoundEffect(SoundEffectType::Heart);
-    EXPECT_TRUE(audio_->SoundEffectSources()[0]->isPlaying());
-    EXPECT_FALSE(audio_->SoundEffectSources()[1]->isPlaying());
-    EXPECT_EQ(audio_->SoundEffectSources().size(), 15u);
+    _audio->SoundEffectSources()[3]->PlayOneShot(
+        _asset.SoundEffectDictionary[SoundEffectType::Coin].AudioClip);
+    _audio->PlaySoundEffect(SoundEffectType::Heart);
+    EXPECT_TRUE(_audio->SoundEffectSources()[0]->isPlaying());
+    EXPECT_FALSE(_audio->SoundEffectSources()[1]->isPlaying());
+    EXPECT_EQ(_audio->SoundEffectSources().size(), 15u);
 }
 
 }  // namespace

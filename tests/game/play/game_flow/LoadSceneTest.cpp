@@ -20,9 +20,9 @@ class LoadSceneTest : public floe::test::EngineFixture {
         game.name = floe::kGameSceneName;
         game.build = [](engine::Scene&) { SceneObject::Create("Arena"); };
         game.preload = {[seconds] { return engine::Time::unscaledTime() >= seconds; }};
-        engine_->sceneManager().Register(std::move(game));
-        engine_->sceneManager().Register(floe::LoaderSceneDefinition());
-        engine_->sceneManager().LoadScene(floe::kLoaderSceneName);
+        _engine->sceneManager().Register(std::move(game));
+        _engine->sceneManager().Register(floe::LoaderSceneDefinition());
+        _engine->sceneManager().LoadScene(floe::kLoaderSceneName);
     }
     // Seconds of frames until the arena appears.
     float SecondsUntilSwitch() {

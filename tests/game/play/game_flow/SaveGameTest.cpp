@@ -28,36 +28,36 @@ class SaveGameTest : public floe::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Application::SetPersistentDataPath(dir_.str());
-        path_ = dir_.path() / "GameData.dat";
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _path = _dir.path() / "GameData.dat";
     }
     // A new controller, as at launch.
     SaveGameController* Launch() {
-        if (controller_) {
-            engine::SceneObject::Destroy(controller_->sceneObject());
-            engine_->FlushDestroyed();
+        if (_controller) {
+            engine::SceneObject::Destroy(_controller->sceneObject());
+            _engine->FlushDestroyed();
         }
-        controller_ = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
-        return controller_;
+        _controller = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
+        return _controller;
     }
-    std::string Text() const { return ReadFile(path_); }
+    std::string Text() const { return ReadFile(_path); }
     // Replaces `from` with `to` in the file, leaving the digest as it was.
     void Edit(const std::string& from, const std::string& to) {
         std::string t = Text();
         size_t at = t.find(from);
         ASSERT_NE(at, std::string::npos) << from;
         t.replace(at, from.size(), to);
-        WriteFile(path_, t);
+        WriteFile(_path, t);
     }
 
-    floe::test::TempDir dir_;
-    std::filesystem::path path_;
-    SaveGameController* controller_ = nullptr;
+    floe::test::TempDir _dir;
+    std::filesystem::path _path;
+    SaveGameController* _controller = nullptr;
 };
 
 TEST_F(SaveGameTest, FirstLaunchWritesDefaultsThatPassTheirOwnCheck) {
     Launch();
-    ASSERT_TRUE(std::filesystem::exists(path_));
+    ASSERT_TRUE(std::filesystem::exists(_path));
     const std::string text = Text();
     auto data = floe::SaveGameData::FromJson(text, nullptr);
     ASSERT_TRUE(data);
@@ -74,16 +74,16 @@ TEST_F(SaveGameTest, FirstLaunchWritesDefaultsThatPassTheirOwnCheck) {
     EXPECT_GT(text.find("\"HashOfContents\""), text.find("\"AdAction\""));
 
     Launch();
-    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_FALSE(_controller->Hacked());
 }
 
 TEST_F(SaveGameTest, ValuesSurviveARelaunch) {
     Launch()->SaveGameData().Coin = 42;
-    controller_->SaveGameData().GameOverScoreList = {5, 3};
-    controller_->SaveGameData().OwnShopItemArray[7] = true;
-    ASSERT_TRUE(controller_->SaveGame());
+    _controller->SaveGameData().GameOverScoreList = {5, 3};
+    _controller->SaveGameData().OwnShopItemArray[7] = true;
+    ASSERT_TRUE(_controller->SaveGame());
     auto& d = Launch()->SaveGameData();
-    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_FALSE(_controller->Hacked());
     EXPECT_EQ(d.Coin, 42);
     EXPECT_EQ(d.GameOverScoreList, (std::vector<int32_t>{5, 3}));
     EXPECT_TRUE(d.OwnShopItemArray[7]);
@@ -92,13 +92,13 @@ TEST_F(SaveGameTest, ValuesSurviveARelaunch) {
 TEST_F(SaveGameTest, DigestCoversTextUpToTheLastKey) {
     // An ad action that itself says HashOfContents does not move the cut.
     Launch()->SaveGameData().AdAction = "HashOfContents";
-    controller_->SaveGame();
+    _controller->SaveGame();
     std::string text = Text();
     size_t cut = text.rfind("HashOfContents") + 14;
     EXPECT_EQ(SaveGameController::ContentDigest(text),
               engine::Sha256::HexDigest(std::string_view(text).substr(0, cut)));
     Launch();
-    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_FALSE(_controller->Hacked());
     EXPECT_EQ(SaveGameController::ContentDigest("no key here"), engine::Sha256::HexDigest("no key here"));
 }
 
@@ -110,29 +110,29 @@ TEST_F(SaveGameTest, TamperedFilesAreUsedButNeverWrittenAgain) {
              std::string t = Text();
              size_t at = t.rfind("\"HashOfContents\": \"") + 19;
              t[at] = t[at] == 'a' ? 'b' : 'a';
-             WriteFile(path_, t);
+             WriteFile(_path, t);
          }},
         {"digest removed",
          [this] {
              std::string t = Text();
              size_t comma = t.rfind(',');
-             WriteFile(path_, t.substr(0, comma) + "\n}\n");
+             WriteFile(_path, t.substr(0, comma) + "\n}\n");
          }},
     };
     for (const auto& [name, edit] : cases) {
         SCOPED_TRACE(name);
-        std::filesystem::remove(path_);
+        std::filesystem::remove(_path);
         Launch()->SaveGameData().Coin = 10;
-        controller_->SaveGame();
+        _controller->SaveGame();
         edit();
         const std::string tampered = Text();
         Launch();
-        EXPECT_TRUE(controller_->Hacked());
+        EXPECT_TRUE(_controller->Hacked());
         if (name == "coin edited") {
-            EXPECT_EQ(controller_->SaveGameData().Coin, 99999);
+            EXPECT_EQ(_controller->SaveGameData().Coin, 99999);
         }
-        controller_->SaveGameData().Coin = 1;
-        EXPECT_FALSE(controller_->SaveGame());
+        _controller->SaveGameData().Coin = 1;
+        EXPECT_FALSE(_controller->SaveGame());
         EXPECT_EQ(Text(), tampered);
     }
 }
@@ -152,9 +152,9 @@ TEST_F(SaveGameTest, HandWrittenFileWithCorrectDigestLoadsUnmodified) {
         text += ", false";
     text += "],\n  \"AdAction\": \"\",\n  \"HashOfContents";
     std::string digest = engine::Sha256::HexDigest(text);
-    WriteFile(path_, text + "\": \"" + digest + "\"\n}\n");
+    WriteFile(_path, text + "\": \"" + digest + "\"\n}\n");
     auto& d = Launch()->SaveGameData();
-    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_FALSE(_controller->Hacked());
     EXPECT_EQ(d.Coin, 77);
     EXPECT_EQ(d.HighScore, 12);
     EXPECT_FALSE(d.SoundEffectsEnabled);
@@ -171,15 +171,15 @@ TEST_F(SaveGameTest, OlderVersionKeepsProgressAndAsksThePrivacyQuestionsAgain) {
     first.AgeRangeType = floe::AgeRangeType::EighteenAndOlder;
     first.CCPAComplianceEnabled = true;
     first.UIRateGameEnabled = false;
-    controller_->SaveGame();
+    _controller->SaveGame();
     // Rewrite as an older version with a correct digest.
     auto old = floe::SaveGameData::FromJson(Text(), nullptr);
     old->Version = "0.9.0";
     old->HashOfContents = SaveGameController::ContentDigest(old->ToJson());
-    WriteFile(path_, old->ToJson());
+    WriteFile(_path, old->ToJson());
 
     auto& d = Launch()->SaveGameData();
-    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_FALSE(_controller->Hacked());
     EXPECT_EQ(d.Coin, 30);
     EXPECT_EQ(d.HighScore, 8);
     EXPECT_TRUE(d.OwnShopItemArray[4]);
@@ -191,14 +191,14 @@ TEST_F(SaveGameTest, OlderVersionKeepsProgressAndAsksThePrivacyQuestionsAgain) {
 TEST_F(SaveGameTest, DamagedFileIsSetAsideAndReplacedByAFreshSave) {
     for (const std::string damaged : {"not json at all", "[1, 2, 3]", "", "{\"Coin\": "}) {
         SCOPED_TRACE(damaged);
-        WriteFile(path_, damaged);
-        std::filesystem::remove(dir_.path() / "GameData.dat.damaged");
+        WriteFile(_path, damaged);
+        std::filesystem::remove(_dir.path() / "GameData.dat.damaged");
         engine::Log::SetEchoToStderr(false);
         auto& d = Launch()->SaveGameData();
         engine::Log::SetEchoToStderr(true);
-        EXPECT_FALSE(controller_->Hacked());
+        EXPECT_FALSE(_controller->Hacked());
         EXPECT_EQ(d.Coin, 0);
-        EXPECT_EQ(ReadFile(dir_.path() / "GameData.dat.damaged"), damaged);
+        EXPECT_EQ(ReadFile(_dir.path() / "GameData.dat.damaged"), damaged);
         EXPECT_TRUE(floe::SaveGameData::FromJson(Text(), nullptr));
     }
 }
@@ -212,27 +212,27 @@ TEST_F(SaveGameTest, DamagedSavesInARowAreEachKept) {
     engine::Log::SetEchoToStderr(false);
     for (int i = 0; i <= kept; ++i) {
         SCOPED_TRACE(i);
-        WriteFile(path_, damagedText(i));
-        const size_t logged = ReadFile(dir_.path() / "Debug.dat").size();
+        WriteFile(_path, damagedText(i));
+        const size_t logged = ReadFile(_dir.path() / "Debug.dat").size();
         Launch();
-        const std::string said = ReadFile(dir_.path() / "Debug.dat").substr(logged);
+        const std::string said = ReadFile(_dir.path() / "Debug.dat").substr(logged);
         for (int j = 0; j <= std::min(i, kept - 1); ++j) {
-            EXPECT_EQ(ReadFile(SaveGameController::DamagedPath(path_.string(), j)), damagedText(j))
+            EXPECT_EQ(ReadFile(SaveGameController::DamagedPath(_path.string(), j)), damagedText(j))
                 << "damaged save " << j;
         }
         if (i < kept) {
-            const std::string aside = SaveGameController::DamagedPath(path_.string(), i);
+            const std::string aside = SaveGameController::DamagedPath(_path.string(), i);
             EXPECT_NE(said.find("kept as " + aside), std::string::npos) << said;
-            EXPECT_FALSE(controller_->FileKept());
+            EXPECT_FALSE(_controller->FileKept());
             EXPECT_TRUE(floe::SaveGameData::FromJson(Text(), nullptr)) << "a fresh save in its place";
         } else {
-            EXPECT_TRUE(controller_->FileKept());
+            EXPECT_TRUE(_controller->FileKept());
             EXPECT_NE(said.find("already " + std::to_string(kept) + " damaged saves"), std::string::npos)
                 << said;
-            controller_->SaveGameData().Coin = 3;
-            EXPECT_FALSE(controller_->SaveGame());
+            _controller->SaveGameData().Coin = 3;
+            EXPECT_FALSE(_controller->SaveGame());
             EXPECT_EQ(Text(), damagedText(i)) << "the newest damaged save was written over";
-            EXPECT_FALSE(std::filesystem::exists(SaveGameController::DamagedPath(path_.string(), kept)));
+            EXPECT_FALSE(std::filesystem::exists(SaveGameController::DamagedPath(_path.string(), kept)));
         }
     }
     engine::Log::SetEchoToStderr(true);
@@ -242,13 +242,13 @@ TEST_F(SaveGameTest, DamagedSavesInARowAreEachKept) {
 TEST_F(SaveGameTest, TheTemporaryFileOfACrashedSaveIsClearedAtLaunch) {
     Launch()->SaveGame();
     const std::string before = Text();
-    WriteFile(dir_.path() / "GameData.dat.tmp.Q7xk2a", "half a save");
-    WriteFile(dir_.path() / "elsewhere.txt", "keep");
-    std::filesystem::create_symlink(dir_.path() / "elsewhere.txt", dir_.path() / "GameData.dat.tmp.L1nk00");
+    WriteFile(_dir.path() / "GameData.dat.tmp.Q7xk2a", "half a save");
+    WriteFile(_dir.path() / "elsewhere.txt", "keep");
+    std::filesystem::create_symlink(_dir.path() / "elsewhere.txt", _dir.path() / "GameData.dat.tmp.L1nk00");
     Launch();
-    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GameData.dat.tmp.Q7xk2a"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "GameData.dat.tmp.L1nk00"));
-    EXPECT_EQ(ReadFile(dir_.path() / "elsewhere.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(_dir.path() / "GameData.dat.tmp.Q7xk2a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(_dir.path() / "GameData.dat.tmp.L1nk00"));
+    EXPECT_EQ(ReadFile(_dir.path() / "elsewhere.txt"), "keep");
     EXPECT_EQ(Text(), before);
 }
 
@@ -261,11 +261,11 @@ TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
     swap("\"CurrentEquippedShopItem\": 0", "\"CurrentEquippedShopItem\": 73");
     swap("\"Coin\": 0", "\"Coin\": \"lots\"");
     swap("\"AgeRangeType\": 0", "\"AgeRangeType\": 9");
-    WriteFile(path_, t);
+    WriteFile(_path, t);
     engine::Log::SetEchoToStderr(false);
     auto& d = Launch()->SaveGameData();
     engine::Log::SetEchoToStderr(true);
-    EXPECT_TRUE(controller_->Hacked());  // an edited file is still an edited file
+    EXPECT_TRUE(_controller->Hacked());  // an edited file is still an edited file
     EXPECT_EQ(d.CurrentEquippedShopItem, 0);
     EXPECT_EQ(d.Coin, 0);
     EXPECT_EQ(d.AgeRangeType, floe::AgeRangeType::None);
@@ -280,37 +280,37 @@ TEST_F(SaveGameTest, ValuesThatWouldBreakTheGameAreMendedInMemory) {
 
 TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndTheGameGoesOn) {
     Launch()->SaveGameData().Coin = 5;
-    controller_->SaveGame();
+    _controller->SaveGame();
     const std::string before = Text();
     // The data folder moved away and a regular file put in its place: the write fails even for root,
     // like a read-only or full disk does, and the game must not take the file for a folder to remake.
-    const std::filesystem::path away = dir_.path().string() + ".away";
-    std::filesystem::rename(dir_.path(), away);
-    WriteFile(dir_.path(), "not a folder");
-    controller_->SaveGameData().Coin = 6;
-    EXPECT_FALSE(controller_->SaveGame());
-    EXPECT_EQ(ReadFile(dir_.path()), "not a folder");
-    std::filesystem::remove(dir_.path());
-    std::filesystem::rename(away, dir_.path());
+    const std::filesystem::path away = _dir.path().string() + ".away";
+    std::filesystem::rename(_dir.path(), away);
+    WriteFile(_dir.path(), "not a folder");
+    _controller->SaveGameData().Coin = 6;
+    EXPECT_FALSE(_controller->SaveGame());
+    EXPECT_EQ(ReadFile(_dir.path()), "not a folder");
+    std::filesystem::remove(_dir.path());
+    std::filesystem::rename(away, _dir.path());
     EXPECT_EQ(Text(), before);
-    EXPECT_TRUE(controller_->SaveGame());
+    EXPECT_TRUE(_controller->SaveGame());
     EXPECT_EQ(floe::SaveGameData::FromJson(Text(), nullptr)->Coin, 6);
 }
 
 TEST_F(SaveGameTest, MissingFileInUnwritableFolderStaysInMemoryWithoutLooping) {
     // A folder under a regular file can never be made, not even by root (the tests run as root, which
     // a read-only mode bit would not stop).
-    WriteFile(dir_.path() / "not-a-folder", "x");
-    const std::filesystem::path folder = dir_.path() / "not-a-folder" / "data";
+    WriteFile(_dir.path() / "not-a-folder", "x");
+    const std::filesystem::path folder = _dir.path() / "not-a-folder" / "data";
     engine::Application::SetPersistentDataPath(folder.string());
     engine::Log::SetEchoToStderr(false);
     auto& d = Launch()->SaveGameData();
     EXPECT_EQ(d.Coin, 0);
-    EXPECT_FALSE(controller_->Hacked());
+    EXPECT_FALSE(_controller->Hacked());
     d.Coin = 12;
-    EXPECT_FALSE(controller_->SaveGame()) << "a save that reached no disk is not reported as done";
+    EXPECT_FALSE(_controller->SaveGame()) << "a save that reached no disk is not reported as done";
     engine::Log::SetEchoToStderr(true);
-    EXPECT_EQ(controller_->SaveGameData().Coin, 12) << "the progress stays in memory";
+    EXPECT_EQ(_controller->SaveGameData().Coin, 12) << "the progress stays in memory";
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
@@ -324,8 +324,8 @@ TEST_F(SaveGameTest, KilledDuringSavesTheFileIsAlwaysWhole) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int32_t i = 1;; ++i) {
-                controller_->SaveGameData().Coin = i;
-                controller_->SaveGame();
+                _controller->SaveGameData().Coin = i;
+                _controller->SaveGame();
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 20000));

@@ -27,11 +27,11 @@ class GameplayFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Application::SetPersistentDataPath(dir_.str());
-        physics_ = std::make_unique<engine::PhysicsWorld2D>();
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _physics = std::make_unique<engine::PhysicsWorld2D>();
         {
             engine::Engine::ConstructionScope scope;
-            arena_ = BuildArena();
+            _arena = BuildArena();
             engine::SceneObject::Create("Assets")->AddComponent<AssetController>();
             engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
             const GameplayPrefabs& p = Prefabs();
@@ -50,39 +50,39 @@ class GameplayFixture : public EngineFixture {
             GameController::Def game;
             game.links = GameLinks(nullptr, nullptr);
             engine::SceneObject::Create("Game")->AddComponent<GameController>(std::move(game));
-            ui_ = engine::SceneObject::CreateWithRect("UI")->AddComponent<UIController>();
+            _ui = engine::SceneObject::CreateWithRect("UI")->AddComponent<UIController>();
             WorldController::Def world;
-            world.enemyContainer = arena_.enemyContainer;
-            world.spawnpoints = arena_.spawnpoints;
-            world.ammoContainer = arena_.ammoContainer;
-            world.dropsContainer = arena_.dropsContainer;
-            world.worldTransform = arena_.world;
-            world.worldCanvasRectTransform = arena_.worldCanvas;
+            world.enemyContainer = _arena.enemyContainer;
+            world.spawnpoints = _arena.spawnpoints;
+            world.ammoContainer = _arena.ammoContainer;
+            world.dropsContainer = _arena.dropsContainer;
+            world.worldTransform = _arena.world;
+            world.worldCanvasRectTransform = _arena.worldCanvas;
             world.gameStartAnimationTime = 0.9f;
-            deathText_ = engine::SceneObject::CreateWithRect("Death Text")->AddComponent<engine::Text>();
-            world.deathText = deathText_;
+            _deathText = engine::SceneObject::CreateWithRect("Death Text")->AddComponent<engine::Text>();
+            world.deathText = _deathText;
             world.links = WorldLinks();
-            world_ = engine::SceneObject::Create("World")->AddComponent<WorldController>(std::move(world));
+            _world = engine::SceneObject::Create("World")->AddComponent<WorldController>(std::move(world));
             PlayerController::Def pd;
             pd.moveSpeed = 3;
             pd.invincibiltyTimeMax = 1;
-            pd.launchPoint = arena_.player.launchPoint;
-            pd.rigidbody = arena_.player.rigidbody;
-            pd.footAnimator = arena_.player.footAnimator;
-            pd.bodyAnimator = arena_.player.bodyAnimator;
-            pd.armAnimator = arena_.player.armAnimator;
-            pd.head = arena_.player.head;
-            pd.body = arena_.player.body;
-            pd.arm = arena_.player.arm;
-            pd.feet = arena_.player.feet;
-            pd.scarfSprite = arena_.player.scarf;
+            pd.launchPoint = _arena.player.launchPoint;
+            pd.rigidbody = _arena.player.rigidbody;
+            pd.footAnimator = _arena.player.footAnimator;
+            pd.bodyAnimator = _arena.player.bodyAnimator;
+            pd.armAnimator = _arena.player.armAnimator;
+            pd.head = _arena.player.head;
+            pd.body = _arena.player.body;
+            pd.arm = _arena.player.arm;
+            pd.feet = _arena.player.feet;
+            pd.scarfSprite = _arena.player.scarf;
             pd.links.activeUI = ActiveScreen;
             TunePlayer(pd);
-            player_ = arena_.player.object->AddComponent<PlayerController>(std::move(pd));
+            _player = _arena.player.object->AddComponent<PlayerController>(std::move(pd));
         }
         Tick();
-        ui_->PushUI(UIType::Game);
-        world_->StartGame();
+        _ui->PushUI(UIType::Game);
+        _world->StartGame();
         RunFor(1.0f);
         // Clear the four penguins of the start: each test places its own.
         PoolController::Instance()->ReturnAllPooledObjects(PoolType::Penguin);
@@ -91,21 +91,21 @@ class GameplayFixture : public EngineFixture {
     // A test may change the player's designer values before the player is made.
     virtual void TunePlayer(PlayerController::Def&) {}
     void TearDown() override {
-        engine_->UnloadAllScenes();
-        physics_.reset();
+        _engine->UnloadAllScenes();
+        _physics.reset();
         EngineFixture::TearDown();
     }
 
     EnemyView* PlacePenguin(EnemyType kind, engine::Vector2 at) {
         engine::SceneObject* o = PoolController::Instance()->GetPooledObject(PoolType::Penguin);
         o->SetActive(true);
-        o->SetParent(arena_.enemyContainer, true);
+        o->SetParent(_arena.enemyContainer, true);
         o->transform().SetPosition({at.x, at.y, 0});
         auto* view = o->GetComponent<EnemyView>();
         view->Setup(kind);
         return view;
     }
-    void PlacePlayer(engine::Vector2 at) { player_->transform().SetPosition({at.x, at.y, 0}); }
+    void PlacePlayer(engine::Vector2 at) { _player->transform().SetPosition({at.x, at.y, 0}); }
     int ActiveChildren(engine::SceneObject* container) const {
         int n = 0;
         for (auto* c : container->children())
@@ -113,13 +113,13 @@ class GameplayFixture : public EngineFixture {
         return n;
     }
 
-    TempDir dir_;
-    std::unique_ptr<engine::PhysicsWorld2D> physics_;
-    Arena arena_;
-    UIController* ui_ = nullptr;
-    WorldController* world_ = nullptr;
-    PlayerController* player_ = nullptr;
-    engine::Text* deathText_ = nullptr;
+    TempDir _dir;
+    std::unique_ptr<engine::PhysicsWorld2D> _physics;
+    Arena _arena;
+    UIController* _ui = nullptr;
+    WorldController* _world = nullptr;
+    PlayerController* _player = nullptr;
+    engine::Text* _deathText = nullptr;
 };
 
 }  // namespace floe::test

@@ -21,16 +21,16 @@ class GameplayRulesTest : public floe::test::GameplayFixture {
     SceneObject* Snowball(Vector2 at, Vector2 dir, int layer) {
         SceneObject* o = floe::PoolController::Instance()->GetPooledObject(floe::PoolType::Snowball);
         o->SetActive(true);
-        o->SetParent(arena_.ammoContainer, true);
+        o->SetParent(_arena.ammoContainer, true);
         o->transform().SetPosition({at.x, at.y, 0});
         o->GetComponent<floe::SnowballView>()->Setup({dir.x, dir.y, 0}, layer == 7);
         o->SetLayer(layer);
         return o;
     }
-    floe::Snowpile* PileAt(size_t i) { return arena_.snowpiles[i]; }
+    floe::Snowpile* PileAt(size_t i) { return _arena.snowpiles[i]; }
     int PenguinSnowballsInFlight() {
         int n = 0;
-        for (auto* c : arena_.ammoContainer->children())
+        for (auto* c : _arena.ammoContainer->children())
             n += c->activeInHierarchy() && c->layer() == 7 ? 1 : 0;
         return n;
     }
@@ -46,16 +46,16 @@ TEST_F(GameplayRulesTest, PickingUpSnowballsTakesWhatFitsAndLeavesTheRest) {
     const Case cases[] = {{2, 4, 5, 2}, {5, 5, 5, 0}, {5, 3, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "thrown " << c.thrown << ", pile " << c.pile);
-        player_->PlayerSetup();
+        _player->PlayerSetup();
         PlacePlayer({0, 0});
         Tick(2);
         for (int i = 0; i < c.thrown; ++i)
-            player_->ThrowSnowball();
+            _player->ThrowSnowball();
         floe::Snowpile* pile = PileAt(0);
         pile->_snowballCount = c.pile;
         PlacePlayer(Where(pile->sceneObject()));
         Tick(3);
-        EXPECT_EQ(player_->CurrentAmmo(), c.handAfter);
+        EXPECT_EQ(_player->CurrentAmmo(), c.handAfter);
         EXPECT_EQ(pile->_snowballCount, c.pileAfter);
         PlacePlayer({0, 0});
         Tick(3);
@@ -64,11 +64,11 @@ TEST_F(GameplayRulesTest, PickingUpSnowballsTakesWhatFitsAndLeavesTheRest) {
 
 TEST_F(GameplayRulesTest, ThrowingWithoutSnowballsThrowsNothing) {
     for (int i = 0; i < 5; ++i)
-        player_->ThrowSnowball();
-    const int flying = ActiveChildren(arena_.ammoContainer);
-    player_->ThrowSnowball();
-    EXPECT_EQ(ActiveChildren(arena_.ammoContainer), flying);
-    EXPECT_EQ(player_->CurrentAmmo(), 0);
+        _player->ThrowSnowball();
+    const int flying = ActiveChildren(_arena.ammoContainer);
+    _player->ThrowSnowball();
+    EXPECT_EQ(ActiveChildren(_arena.ammoContainer), flying);
+    EXPECT_EQ(_player->CurrentAmmo(), 0);
 }
 
 TEST_F(GameplayRulesTest, HitsCostHeartsOutsideInvulnerabilityAndTheThirdEndsTheRun) {
@@ -79,17 +79,17 @@ TEST_F(GameplayRulesTest, HitsCostHeartsOutsideInvulnerabilityAndTheThirdEndsThe
         RunFor(0.3f);
     };
     hitNow();
-    EXPECT_EQ(player_->CurrentHealth(), 2);
+    EXPECT_EQ(_player->CurrentHealth(), 2);
     hitNow();  // still invulnerable from the first
-    EXPECT_EQ(player_->CurrentHealth(), 2);
+    EXPECT_EQ(_player->CurrentHealth(), 2);
     RunFor(1.0f);
     hitNow();
-    EXPECT_EQ(player_->CurrentHealth(), 1);
+    EXPECT_EQ(_player->CurrentHealth(), 1);
     RunFor(1.0f);
     hitNow();
-    EXPECT_EQ(player_->CurrentHealth(), 0);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOverAnimation);
-    EXPECT_TRUE(player_->_diedToSnowball);
+    EXPECT_EQ(_player->CurrentHealth(), 0);
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameOverAnimation);
+    EXPECT_TRUE(_player->_diedToSnowball);
 }
 
 TEST_F(GameplayRulesTest, TheThrowersOwnSnowballsPassThrough) {
@@ -99,7 +99,7 @@ TEST_F(GameplayRulesTest, TheThrowersOwnSnowballsPassThrough) {
     Snowball({-1, 0}, {1, 0}, 6);  // the player's own, through the player
     Snowball({-1, 5}, {1, 0}, 7);  // a penguin's, through a penguin
     RunFor(0.5f);
-    EXPECT_EQ(player_->CurrentHealth(), 3);
+    EXPECT_EQ(_player->CurrentHealth(), 3);
     EXPECT_FALSE(penguin->IsDead());
     Snowball({-1, 5}, {1, 0}, 6);  // the player's, at the penguin
     RunFor(0.5f);
@@ -172,7 +172,7 @@ TEST_F(GameplayRulesTest, KamikazeBigSnowballHurtsThePlayerAndKnocksOutItsCarrie
     EnemyView* kamikaze = PlacePenguin(EnemyType::Kamikaze, {0, 2.5f});
     RunFor(2.0f);
     EXPECT_TRUE(kamikaze->IsDead());
-    EXPECT_EQ(player_->CurrentHealth(), 2);
+    EXPECT_EQ(_player->CurrentHealth(), 2);
 }
 
 TEST_F(GameplayRulesTest, KamikazeKnockedOutByASnowballIsHarmlessAndItsBallBursts) {
@@ -183,11 +183,11 @@ TEST_F(GameplayRulesTest, KamikazeKnockedOutByASnowballIsHarmlessAndItsBallBurst
     SceneObject* ball = kamikaze->sceneObject()->FindChild("Big Snowball");
     ASSERT_NE(ball, nullptr);
     ASSERT_TRUE(ball->activeSelf());
-    player_->ThrowSnowball();
+    _player->ThrowSnowball();
     for (int i = 0; i < 120 && !kamikaze->IsDead(); ++i)
         Tick();
     ASSERT_TRUE(kamikaze->IsDead());
-    const int health = player_->CurrentHealth();
+    const int health = _player->CurrentHealth();
     // Walk through the fallen carrier's ball again and again while it lies there, on the far side from
     // the carrier so that nothing it drops is picked up.
     const Vector2 ahead = (Where(ball) - Where(kamikaze->sceneObject())).Normalized();
@@ -198,28 +198,28 @@ TEST_F(GameplayRulesTest, KamikazeKnockedOutByASnowballIsHarmlessAndItsBallBurst
         PlacePlayer({at.x + 2, at.y - 2});
         Tick(2);
     }
-    EXPECT_EQ(player_->CurrentHealth(), health);
+    EXPECT_EQ(_player->CurrentHealth(), health);
     RunFor(0.3f);
     ASSERT_TRUE(kamikaze->sceneObject()->activeSelf()) << "the carrier still lies there";
     EXPECT_FALSE(ball->activeSelf()) << "the ball's burst ends it";
-    EXPECT_EQ(ActiveChildren(arena_.dropsContainer), 0) << "no drop rolled by the faded ball";
+    EXPECT_EQ(ActiveChildren(_arena.dropsContainer), 0) << "no drop rolled by the faded ball";
 }
 
 TEST_F(GameplayRulesTest, SlideLastsItsTimeAndIsRefusedOutsidePlay) {
     PlacePlayer({0, 0});
     Tick();
-    player_->EnterSlide();
-    EXPECT_TRUE(player_->IsSliding());
+    _player->EnterSlide();
+    EXPECT_TRUE(_player->IsSliding());
     RunFor(2.1f);  // the slide is over; its cool-down (1.5 s) ended too
-    EXPECT_FALSE(player_->IsSliding());
-    player_->EnterSlide();
-    EXPECT_TRUE(player_->IsSliding());
+    EXPECT_FALSE(_player->IsSliding());
+    _player->EnterSlide();
+    EXPECT_TRUE(_player->IsSliding());
     RunFor(2.1f);
-    world_->GameOver();
+    _world->GameOver();
     RunFor(0.5f);
-    player_->EnterSlide();
-    EXPECT_FALSE(player_->IsSliding());
-    EXPECT_EQ(player_->SlideTimerCooldown(), 0) << "a refused slide starts no cool-down";
+    _player->EnterSlide();
+    EXPECT_FALSE(_player->IsSliding());
+    EXPECT_EQ(_player->SlideTimerCooldown(), 0) << "a refused slide starts no cool-down";
 }
 
 // The shipped slide outlasts its cool-down, which hides the cool-down; a short slide shows it.
@@ -234,22 +234,22 @@ class ShortSlideTest : public GameplayRulesTest {
 TEST_F(ShortSlideTest, SlideIsRefusedUntilItsCoolDownRunsOut) {
     PlacePlayer({0, 0});
     Tick();
-    player_->EnterSlide();
-    ASSERT_TRUE(player_->IsSliding());
+    _player->EnterSlide();
+    ASSERT_TRUE(_player->IsSliding());
     RunFor(0.6f);
-    ASSERT_FALSE(player_->IsSliding()) << "the slide is over";
-    const float left = player_->SlideTimerCooldown();
+    ASSERT_FALSE(_player->IsSliding()) << "the slide is over";
+    const float left = _player->SlideTimerCooldown();
     ASSERT_GT(left, 0.5f);
-    player_->EnterSlide();
-    EXPECT_FALSE(player_->IsSliding()) << "the cool-down is still running";
-    EXPECT_FLOAT_EQ(player_->SlideTimerCooldown(), left) << "a refused slide does not restart it";
+    _player->EnterSlide();
+    EXPECT_FALSE(_player->IsSliding()) << "the cool-down is still running";
+    EXPECT_FLOAT_EQ(_player->SlideTimerCooldown(), left) << "a refused slide does not restart it";
     RunFor(left + 0.05f);
-    player_->EnterSlide();
-    EXPECT_TRUE(player_->IsSliding());
+    _player->EnterSlide();
+    EXPECT_TRUE(_player->IsSliding());
 }
 
 TEST_F(GameplayRulesTest, WalkingOffWeakIceCracksItAndDropsCannotRestOnIt) {
-    floe::IceCrack* crack = arena_.cracks[0];
+    floe::IceCrack* crack = _arena.cracks[0];
     Vector2 at = Where(crack->sceneObject());
     PlacePlayer(at);
     Tick(3);
@@ -260,7 +260,7 @@ TEST_F(GameplayRulesTest, WalkingOffWeakIceCracksItAndDropsCannotRestOnIt) {
 
     SceneObject* fish = floe::PoolController::Instance()->GetPooledObject(floe::PoolType::FishDrop);
     fish->SetActive(true);
-    fish->SetParent(arena_.dropsContainer, true);
+    fish->SetParent(_arena.dropsContainer, true);
     fish->transform().SetPosition({at.x, at.y, 0});
     Tick(4);
     EXPECT_FALSE(fish->activeSelf());
@@ -286,18 +286,18 @@ TEST_F(GameplayRulesTest, WalkingIntoTheWaterEndsTheRunWithASplash) {
     PlacePlayer({0, 0});
     Tick(2);
     PlacePlayer({20, 0});
-    PlacePlayer({arena_.floeHalfWidth + 0.3f, 0});
+    PlacePlayer({_arena.floeHalfWidth + 0.3f, 0});
     Tick(3);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOverAnimation);
-    EXPECT_FALSE(player_->_diedToSnowball);
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameOverAnimation);
+    EXPECT_FALSE(_player->_diedToSnowball);
 }
 
 TEST_F(GameplayRulesTest, CameraFollowsWithinItsBoundsAndParksOutsidePlay) {
-    engine::Transform& cam = arena_.camera->transform();
+    engine::Transform& cam = _arena.camera->transform();
     const engine::Vector3 upperLeft =
-        arena_.world->FindChild("Camera Bound Upper Left")->transform().position();
+        _arena.world->FindChild("Camera Bound Upper Left")->transform().position();
     const engine::Vector3 lowerRight =
-        arena_.world->FindChild("Camera Bound Lower Right")->transform().position();
+        _arena.world->FindChild("Camera Bound Lower Right")->transform().position();
     struct Case {
         const char* where;
         Vector2 player;
@@ -318,18 +318,18 @@ TEST_F(GameplayRulesTest, CameraFollowsWithinItsBoundsAndParksOutsidePlay) {
         EXPECT_FLOAT_EQ(cam.position().z, -10) << c.where;
     }
     const float x = cam.position().x;
-    world_->GameOver();
+    _world->GameOver();
     Tick();
     EXPECT_FLOAT_EQ(cam.position().x, x);  // the end keeps the last live view
-    ui_->PopUI();
-    ui_->PushUI(floe::UIType::MainMenu);
+    _ui->PopUI();
+    _ui->PushUI(floe::UIType::MainMenu);
     Tick();
     EXPECT_FLOAT_EQ(cam.position().x, 0);
     EXPECT_FLOAT_EQ(cam.position().y, 0);
 }
 
 TEST_F(GameplayRulesTest, EachLeavingCracksAStageOpeningItsOwnHoleAndStillIceHeals) {
-    floe::IceCrack* crack = arena_.cracks[0];
+    floe::IceCrack* crack = _arena.cracks[0];
     SceneObject* zone1 = crack->sceneObject()->FindChild("Danger Zone 1");
     SceneObject* zone2 = crack->sceneObject()->FindChild("Danger Zone 2");
     ASSERT_TRUE(zone1 && zone2);
@@ -349,7 +349,7 @@ TEST_F(GameplayRulesTest, EachLeavingCracksAStageOpeningItsOwnHoleAndStillIceHea
         EXPECT_EQ(zone1->activeSelf(), s.zone1) << "stage " << s.stage;
         EXPECT_EQ(zone2->activeSelf(), s.zone2) << "stage " << s.stage;
     }
-    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GamePlaying);
+    ASSERT_EQ(_world->CurrentGameState(), GameStateType::GamePlaying);
     // Left alone, it heals a stage each healing time.
     const float heal = crack->ReformationTimer();
     RunFor(heal - 0.1f);
@@ -368,19 +368,19 @@ TEST_F(GameplayRulesTest, AHeartHealsOnlyBelowFullHealth) {
     auto heartOnPlayer = [&] {
         SceneObject* heart = floe::PoolController::Instance()->GetPooledObject(floe::PoolType::HeartDrop);
         heart->SetActive(true);
-        heart->SetParent(arena_.dropsContainer, true);
+        heart->SetParent(_arena.dropsContainer, true);
         heart->transform().SetPosition({0, 0, 0});
         Tick(3);
         EXPECT_FALSE(heart->activeSelf()) << "picked up";
     };
-    const int full = player_->CurrentHealth();
+    const int full = _player->CurrentHealth();
     heartOnPlayer();
-    EXPECT_EQ(player_->CurrentHealth(), full);
+    EXPECT_EQ(_player->CurrentHealth(), full);
     Snowball({-1.0f, 0}, {1, 0}, 7);
     RunFor(0.3f);
-    ASSERT_EQ(player_->CurrentHealth(), full - 1);
+    ASSERT_EQ(_player->CurrentHealth(), full - 1);
     heartOnPlayer();
-    EXPECT_EQ(player_->CurrentHealth(), full);
+    EXPECT_EQ(_player->CurrentHealth(), full);
 }
 
 TEST_F(GameplayRulesTest, TheGameOverTextTellsHowTheRunEnded) {
@@ -390,17 +390,17 @@ TEST_F(GameplayRulesTest, TheGameOverTextTellsHowTheRunEnded) {
         Snowball({-1.0f, 0}, {1, 0}, 7);
         RunFor(1.5f);
     }
-    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GameOver);
-    EXPECT_EQ(deathText_->text(), "Ouch, you got hit by too many snowballs!");
+    ASSERT_EQ(_world->CurrentGameState(), GameStateType::GameOver);
+    EXPECT_EQ(_deathText->text(), "Ouch, you got hit by too many snowballs!");
 
-    ui_->PushUI(floe::UIType::Game);
-    world_->StartGame();
+    _ui->PushUI(floe::UIType::Game);
+    _world->StartGame();
     RunFor(1.0f);
-    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GamePlaying);
-    PlacePlayer({arena_.floeHalfWidth + 0.3f, 0});
+    ASSERT_EQ(_world->CurrentGameState(), GameStateType::GamePlaying);
+    PlacePlayer({_arena.floeHalfWidth + 0.3f, 0});
     RunFor(1.6f);
-    ASSERT_EQ(world_->CurrentGameState(), GameStateType::GameOver);
-    EXPECT_EQ(deathText_->text(), "Splash! You fell off the ice!");
+    ASSERT_EQ(_world->CurrentGameState(), GameStateType::GameOver);
+    EXPECT_EQ(_deathText->text(), "Splash! You fell off the ice!");
 }
 
 }  // namespace

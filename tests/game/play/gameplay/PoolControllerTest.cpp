@@ -19,14 +19,14 @@ class PoolControllerTest : public floe::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        inPlay_ = SceneObject::Create("In play");
+        _inPlay = SceneObject::Create("In play");
     }
     PoolController* Make(int amount, bool canGrow, int particleAmount = 1, bool excludeSnowballs = false) {
         PoolController::Def def;
-        def.pools.push_back({PoolType::Penguin, floe::PoolData::Of(&penguin_, amount, canGrow)});
-        def.pools.push_back({PoolType::Snowball, floe::PoolData::Of(&snowball_, amount, canGrow)});
+        def.pools.push_back({PoolType::Penguin, floe::PoolData::Of(&_penguin, amount, canGrow)});
+        def.pools.push_back({PoolType::Snowball, floe::PoolData::Of(&_snowball, amount, canGrow)});
         def.particlePools.push_back(
-            {PoolParticleType::Spawn, floe::PoolParticleData::Of(&puff_, particleAmount)});
+            {PoolParticleType::Spawn, floe::PoolParticleData::Of(&_puff, particleAmount)});
         if (excludeSnowballs) {
             def.excludeObjectsFromReturnAllPoolMethod = true;
             def.excludedObjectsFromPoolList = {PoolType::Snowball};
@@ -38,14 +38,14 @@ class PoolControllerTest : public floe::test::EngineFixture {
         SceneObject* o = pools->GetPooledObject(type);
         if (o) {
             o->SetActive(true);
-            o->SetParent(inPlay_, true);
+            o->SetParent(_inPlay, true);
         }
         return o;
     }
 
-    engine::Prefab penguin_{"Penguin", [](SceneObject* p) { return SceneObject::Create("Penguin", p); }};
-    engine::Prefab snowball_{"Snowball", [](SceneObject* p) { return SceneObject::Create("Snowball", p); }};
-    engine::Prefab puff_{"Puff", [](SceneObject* p) {
+    engine::Prefab _penguin{"Penguin", [](SceneObject* p) { return SceneObject::Create("Penguin", p); }};
+    engine::Prefab _snowball{"Snowball", [](SceneObject* p) { return SceneObject::Create("Snowball", p); }};
+    engine::Prefab _puff{"Puff", [](SceneObject* p) {
                              SceneObject* o = SceneObject::Create("Puff", p);
                              engine::ParticleSystem::Def d;
                              d.bursts = {{0, 5, 5}};
@@ -53,7 +53,7 @@ class PoolControllerTest : public floe::test::EngineFixture {
                              o->AddComponent<engine::ParticleSystem>(d);
                              return o;
                          }};
-    SceneObject* inPlay_ = nullptr;
+    SceneObject* _inPlay = nullptr;
 };
 
 TEST_F(PoolControllerTest, ContainersAndCopiesAreNamedAndIdle) {
@@ -90,7 +90,7 @@ TEST_F(PoolControllerTest, FixedPoolRunsDryAndUnmovedObjectsComeBackAgain) {
     SceneObject* first = pools->GetPooledObject(PoolType::Penguin);
     // Not re-parented: still free, so the next request yields it again.
     EXPECT_EQ(pools->GetPooledObject(PoolType::Penguin), first);
-    first->SetParent(inPlay_);
+    first->SetParent(_inPlay);
     EXPECT_EQ(pools->GetPooledObject(PoolType::Penguin), nullptr);
 }
 
@@ -101,7 +101,7 @@ TEST_F(PoolControllerTest, ReturnAllHonoursTheExclusionListAndLeavesFreeObjectsA
     pools->ReturnAllPooledObjects();
     EXPECT_EQ(penguin->parent(), pools->Pool(PoolType::Penguin)->ContainerTransform);
     EXPECT_FALSE(penguin->activeSelf());
-    EXPECT_EQ(snowball->parent(), inPlay_);  // excluded: keeps flying
+    EXPECT_EQ(snowball->parent(), _inPlay);  // excluded: keeps flying
     pools->ReturnAllPooledObjects(PoolType::Snowball);
     EXPECT_FALSE(snowball->activeSelf());
     // Returning an already free object keeps it free and inactive.
@@ -138,13 +138,13 @@ TEST_F(PoolControllerTest, WarmPoolsAllocateNothingWhileCyclingObjects) {
     for (int i = 0; i < 3; ++i)
         pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
     const auto warm = pools->Pool(PoolType::Snowball)->PooledGameObjectList;
-    const size_t objects = engine_->objectCount();
+    const size_t objects = _engine->objectCount();
     const size_t allocationsBefore = floe::bench::AllocationCount();
     for (int i = 0; i < 1000; ++i)
         pools->ReturnPooledObject(PoolType::Snowball, Take(pools, PoolType::Snowball));
     EXPECT_EQ(floe::bench::AllocationCount() - allocationsBefore, 0u) << "heap allocations while cycling";
     EXPECT_EQ(pools->Pool(PoolType::Snowball)->PooledGameObjectList, warm) << "the same objects go round";
-    EXPECT_EQ(engine_->objectCount(), objects);
+    EXPECT_EQ(_engine->objectCount(), objects);
 }
 
 }  // namespace

@@ -13,95 +13,95 @@ using floe::UIType;
 
 class WorldControllerTest : public floe::test::GameplayFixture {
   protected:
-    int Penguins() const { return ActiveChildren(arena_.enemyContainer); }
+    int Penguins() const { return ActiveChildren(_arena.enemyContainer); }
 };
 
 TEST_F(WorldControllerTest, AFullRunWalksTheStatesAndPassesThroughTheTransientOnes) {
     // The fixture started a run: the start animation ran out and GameStart passed on at once.
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GamePlaying);
-    EXPECT_EQ(world_->PreviousGameState(), GameStateType::GameStart);
-    EXPECT_TRUE(world_->GamePlaying());
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GamePlaying);
+    EXPECT_EQ(_world->PreviousGameState(), GameStateType::GameStart);
+    EXPECT_TRUE(_world->GamePlaying());
 
-    world_->GameOver();
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOverAnimation);
-    world_->GameOver();  // already ending: nothing changes
-    EXPECT_EQ(world_->PreviousGameState(), GameStateType::GamePlaying);
+    _world->GameOver();
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameOverAnimation);
+    _world->GameOver();  // already ending: nothing changes
+    EXPECT_EQ(_world->PreviousGameState(), GameStateType::GamePlaying);
     RunFor(1.3f);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOver);
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameOver);
 
-    world_->UIGameContinuePassed();
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameContinueAnimation);
+    _world->UIGameContinuePassed();
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameContinueAnimation);
     EXPECT_EQ(Penguins(), 0);  // a continue returns every pooled object
     RunFor(1.1f);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameContinuePlaying);
-    EXPECT_EQ(world_->PreviousGameState(), GameStateType::GameContinue);
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameContinuePlaying);
+    EXPECT_EQ(_world->PreviousGameState(), GameStateType::GameContinue);
 
-    world_->UIGameContinueFailed();
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameOver);
+    _world->UIGameContinueFailed();
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameOver);
 
-    world_->ClearGame();
-    world_->ClearGame();  // clearing again runs the entry actions again
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameNotPlaying);
-    EXPECT_EQ(world_->PreviousGameState(), GameStateType::GameNotPlaying);
+    _world->ClearGame();
+    _world->ClearGame();  // clearing again runs the entry actions again
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameNotPlaying);
+    EXPECT_EQ(_world->PreviousGameState(), GameStateType::GameNotPlaying);
 }
 
 TEST_F(WorldControllerTest, ThePauseScreenIsRefusedDuringTheAnimations) {
     auto* pause = engine::SceneObject::CreateWithRect("Pause")->AddComponent<floe::UIPause>();
     floe::UIController::Screens screens;
     screens.uiPause = pause;
-    ui_->SetScreens(screens);
+    _ui->SetScreens(screens);
     const std::pair<std::function<void()>, bool> steps[] = {
-        {[&] { world_->GameOver(); }, false},              // GameOverAnimation
+        {[&] { _world->GameOver(); }, false},              // GameOverAnimation
         {[&] { RunFor(1.3f); }, true},                     // GameOver
-        {[&] { world_->ClearGame(); }, true},              // GameNotPlaying
-        {[&] { world_->StartGame(); }, false},             // GameStartAnimation
+        {[&] { _world->ClearGame(); }, true},              // GameNotPlaying
+        {[&] { _world->StartGame(); }, false},             // GameStartAnimation
         {[&] { RunFor(1.0f); }, true},                     // GamePlaying
-        {[&] { world_->UIGameContinuePassed(); }, false},  // GameContinueAnimation
+        {[&] { _world->UIGameContinuePassed(); }, false},  // GameContinueAnimation
         {[&] { RunFor(1.1f); }, true},                     // GameContinuePlaying
     };
     for (const auto& [step, enabled] : steps) {
         step();
-        SCOPED_TRACE(floe::ToString(world_->CurrentGameState()));
+        SCOPED_TRACE(floe::ToString(_world->CurrentGameState()));
         EXPECT_EQ(pause->PauseEnabled(), enabled);
     }
 }
 
 TEST_F(WorldControllerTest, StartingAgainDuringTheStartAnimationChangesNothing) {
-    world_->ClearGame();
-    world_->StartGame();
+    _world->ClearGame();
+    _world->StartGame();
     RunFor(0.5f);
-    const float left = world_->CurrentGameStartAnimationTime();
-    world_->StartGame();
-    EXPECT_FLOAT_EQ(world_->CurrentGameStartAnimationTime(), left);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameStartAnimation);
+    const float left = _world->CurrentGameStartAnimationTime();
+    _world->StartGame();
+    EXPECT_FLOAT_EQ(_world->CurrentGameStartAnimationTime(), left);
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameStartAnimation);
 }
 
 TEST_F(WorldControllerTest, TimersHoldWhileAnotherScreenIsOnTopAndClampAtZero) {
-    world_->ClearGame();
-    world_->StartGame();
-    ui_->PushUI(UIType::Pause);  // even with time running, the start waits for the HUD
+    _world->ClearGame();
+    _world->StartGame();
+    _ui->PushUI(UIType::Pause);  // even with time running, the start waits for the HUD
     RunFor(2.0f);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GameStartAnimation);
-    EXPECT_FLOAT_EQ(world_->CurrentGameStartAnimationTime(), 0.9f);
-    ui_->PopUI();
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GameStartAnimation);
+    EXPECT_FLOAT_EQ(_world->CurrentGameStartAnimationTime(), 0.9f);
+    _ui->PopUI();
     // One big step overshoots the timer: it stops at 0 and the next state comes in the same tick.
-    engine_->Tick(0.3f);
-    engine_->Tick(0.3f);
-    engine_->Tick(0.3f);
-    EXPECT_EQ(world_->CurrentGameState(), GameStateType::GamePlaying);
-    EXPECT_FLOAT_EQ(world_->CurrentGameStartAnimationTime(), 0);
+    _engine->Tick(0.3f);
+    _engine->Tick(0.3f);
+    _engine->Tick(0.3f);
+    EXPECT_EQ(_world->CurrentGameState(), GameStateType::GamePlaying);
+    EXPECT_FLOAT_EQ(_world->CurrentGameStartAnimationTime(), 0);
 }
 
 TEST_F(WorldControllerTest, ARunStartsWithFourPenguinsAndAReset) {
-    world_->ClearGame();
+    _world->ClearGame();
     EXPECT_EQ(Penguins(), 0);
     floe::GameController::Instance()->SetScore(12, 0);
-    world_->StartGame();
+    _world->StartGame();
     EXPECT_EQ(floe::SaveGameController::Instance()->SaveGameData().Score, 0);
     RunFor(1.0f);
     EXPECT_EQ(Penguins(), 4);
-    EXPECT_EQ(player_->CurrentHealth(), player_->MaxHealth());
-    EXPECT_EQ(player_->CurrentAmmo(), player_->MaxAmmo());
+    EXPECT_EQ(_player->CurrentHealth(), _player->MaxHealth());
+    EXPECT_EQ(_player->CurrentAmmo(), _player->MaxAmmo());
 }
 
 TEST_F(WorldControllerTest, PenguinsSpawnWithinAUnitOfTheirSpawnPoint) {
@@ -110,14 +110,14 @@ TEST_F(WorldControllerTest, PenguinsSpawnWithinAUnitOfTheirSpawnPoint) {
     engine::SceneObject* point = engine::SceneObject::Create("Only Spawn Point");
     point->transform().SetPosition({2, -3, 0});
     def.spawnpoints = {point};
-    def.enemyContainer = arena_.enemyContainer;
+    def.enemyContainer = _arena.enemyContainer;
     def.links = floe::WorldLinks();
-    engine::SceneObject::Destroy(world_->sceneObject());
-    engine_->FlushDestroyed();
+    engine::SceneObject::Destroy(_world->sceneObject());
+    _engine->FlushDestroyed();
     auto* world = engine::SceneObject::Create("World 2")->AddComponent<floe::WorldController>(std::move(def));
     for (int i = 0; i < 40; ++i) {
         world->SpawnPenguin();
-        engine::SceneObject* p = arena_.enemyContainer->lastChild();
+        engine::SceneObject* p = _arena.enemyContainer->lastChild();
         engine::Vector3 at = p->transform().position();
         EXPECT_LE(std::fabs(at.x - 2), 1.0f);
         EXPECT_LE(std::fabs(at.y + 3), 1.0f);
@@ -129,9 +129,9 @@ TEST_F(WorldControllerTest, EverySpawnLandsOnTheIce) {
     int splashed = 0;
     for (int round = 0; round < 250; ++round) {
         for (int i = 0; i < 4; ++i)
-            world_->SpawnPenguin();
+            _world->SpawnPenguin();
         Tick(3);  // the water's trigger has had its physics steps
-        for (auto* c : arena_.enemyContainer->children()) {
+        for (auto* c : _arena.enemyContainer->children()) {
             if (!c->activeInHierarchy()) continue;
             const engine::Vector3 at = c->transform().position();
             if (c->GetComponent<floe::EnemyView>()->IsDead()) {
@@ -148,8 +148,8 @@ TEST_F(WorldControllerTest, EverySpawnLandsOnTheIce) {
 TEST_F(WorldControllerTest, TheKindsFollowTheirWeights) {
     int counts[3] = {};
     for (int i = 0; i < 3000; ++i) {
-        world_->SpawnPenguin();
-        auto* p = arena_.enemyContainer->lastChild()->GetComponent<floe::EnemyView>();
+        _world->SpawnPenguin();
+        auto* p = _arena.enemyContainer->lastChild()->GetComponent<floe::EnemyView>();
         ++counts[static_cast<int>(p->EnemyType())];
         floe::PoolController::Instance()->ReturnPooledObject(floe::PoolType::Penguin, p->sceneObject());
     }

@@ -36,11 +36,11 @@ class InputFixture : public EngineFixture {
         engine::Input::Reset();
         engine::Input::SetMultiTouchEnabled(true);
         engine::Input::SetLetterbox(engine::Letterbox::Fit(540, 960, 540, 960));
-        engine_->AddModule(&_pump);
+        _engine->AddModule(&_pump);
         TestRunState() = {};
     }
     void TearDown() override {
-        engine_->RemoveModule(&_pump);
+        _engine->RemoveModule(&_pump);
         EngineFixture::TearDown();
         engine::Input::Reset();
         engine::Input::SetMultiTouchEnabled(true);

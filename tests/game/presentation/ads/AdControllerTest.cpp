@@ -28,17 +28,17 @@ class AdControllerTest : public AdsFixture {
     }
     // Presses the full-screen ad's close button.
     void CloseFullScreenAd() {
-        auto& overlay = desktop_->overlay();
+        auto& overlay = _desktop->overlay();
         Click(overlay.CloseButtonRect({static_cast<float>(kWidth), static_cast<float>(kHeight)}).center());
     }
-    bool PlaceholderShown() const { return ads_->NoWifiBannerAdvertisementGameObject()->activeSelf(); }
+    bool PlaceholderShown() const { return _ads->NoWifiBannerAdvertisementGameObject()->activeSelf(); }
     bool CustomShown() const {
-        return ads_->CustomAdDisplaying() && ads_->CustomBannerAdvertisementWebView()->shown() &&
-               ads_->CustomBannerAdvertisementWebView()->enabled() &&
-               ads_->CustomBannerAdvertisementGameObject()->activeSelf();
+        return _ads->CustomAdDisplaying() && _ads->CustomBannerAdvertisementWebView()->shown() &&
+               _ads->CustomBannerAdvertisementWebView()->enabled() &&
+               _ads->CustomBannerAdvertisementGameObject()->activeSelf();
     }
     bool MediationShown() const {
-        auto* banner = dynamic_cast<engine::DesktopAdsBannerView*>(ads_->BannerView());
+        auto* banner = dynamic_cast<engine::DesktopAdsBannerView*>(_ads->BannerView());
         return banner && banner->visible();
     }
 
@@ -63,16 +63,16 @@ TEST_F(AdControllerTest, EveryRequestCarriesTheConfigurationOfThePlayersAgeRange
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.age));
-        ageRange_ = c.age;
-        int before = desktop_->requestConfigurationCount();
-        ads_->SetupAdmob();
-        EXPECT_EQ(desktop_->requestConfigurationCount() - before, 3) << "banner, interstitial and rewarded";
-        engine::AdsRequestConfiguration got = desktop_->requestConfiguration();
+        _ageRange = c.age;
+        int before = _desktop->requestConfigurationCount();
+        _ads->SetupAdmob();
+        EXPECT_EQ(_desktop->requestConfigurationCount() - before, 3) << "banner, interstitial and rewarded";
+        engine::AdsRequestConfiguration got = _desktop->requestConfiguration();
         EXPECT_EQ(got.maxAdContentRating, c.rating);
         EXPECT_EQ(got.tagForChildDirectedTreatment, c.childDirected);
         EXPECT_EQ(got.tagForUnderAgeOfConsent, AdsTag::True);
     }
-    EXPECT_TRUE(desktop_->raiseAdEventsOnMainThread());
+    EXPECT_TRUE(_desktop->raiseAdEventsOnMainThread());
 }
 
 // The page is kept from players under 18 and from players who keep their personal data, whenever
@@ -94,28 +94,28 @@ TEST_F(AdControllerTest, TheCustomBannerIsOnlyForAdultsWhoShareTheirData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << static_cast<int>(c.age) << (c.keepsPersonalData ? " private" : ""));
-        ageRange_ = c.age;
-        save_->SaveGameData().CCPAComplianceEnabled = c.keepsPersonalData;
+        _ageRange = c.age;
+        _save->SaveGameData().CCPAComplianceEnabled = c.keepsPersonalData;
         Start(kPage);
-        EXPECT_EQ(ads_->CustomAdInitialized(), c.page);
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        EXPECT_EQ(_ads->CustomAdInitialized(), c.page);
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 
     // Answered after the page arrived: a 13-17 year old loses it, even while it shows.
-    ageRange_ = AgeRangeType::None;
-    save_->SaveGameData().CCPAComplianceEnabled = false;
+    _ageRange = AgeRangeType::None;
+    _save->SaveGameData().CCPAComplianceEnabled = false;
     Start(kPage);
-    ASSERT_TRUE(ads_->CustomAdInitialized());
+    ASSERT_TRUE(_ads->CustomAdInitialized());
     if (Online()) {
-        ads_->DisplayBanner();
+        _ads->DisplayBanner();
         EXPECT_TRUE(CustomShown());
     }
-    ageRange_ = AgeRangeType::ThirteenToSeventeen;
-    ads_->CustomBannerPrivacyCheck();
-    EXPECT_FALSE(ads_->CustomAdInitialized());
-    EXPECT_FALSE(ads_->CustomAdDisplaying());
-    EXPECT_FALSE(ads_->CustomBannerAdvertisementWebView()->shown());
+    _ageRange = AgeRangeType::ThirteenToSeventeen;
+    _ads->CustomBannerPrivacyCheck();
+    EXPECT_FALSE(_ads->CustomAdInitialized());
+    EXPECT_FALSE(_ads->CustomAdDisplaying());
+    EXPECT_FALSE(_ads->CustomBannerAdvertisementWebView()->shown());
 }
 
 TEST_F(AdControllerTest, DisplayBannerPicksTheCustomPageThenTheMediationBannerThenThePlaceholder) {
@@ -138,24 +138,24 @@ TEST_F(AdControllerTest, DisplayBannerPicksTheCustomPageThenTheMediationBannerTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.reply);
-        if (c.setupAdmob) ads_->SetupAdmob();
+        if (c.setupAdmob) _ads->SetupAdmob();
         RunFor(0.2f);  // the banner loads (hidden)
         EXPECT_FALSE(MediationShown());
         engine::Application::SetForceOffline(c.offline);
-        ads_->DisplayBanner();
+        _ads->DisplayBanner();
         Tick();
         EXPECT_EQ(CustomShown(), c.custom);
         EXPECT_EQ(MediationShown(), c.mediation);
         EXPECT_EQ(PlaceholderShown(), c.placeholder);
 
-        ads_->HideBanner();
+        _ads->HideBanner();
         Tick();
         EXPECT_FALSE(CustomShown());
-        EXPECT_FALSE(ads_->CustomBannerAdvertisementGameObject()->activeSelf());
+        EXPECT_FALSE(_ads->CustomBannerAdvertisementGameObject()->activeSelf());
         EXPECT_FALSE(MediationShown());
         EXPECT_FALSE(PlaceholderShown());
         engine::Application::SetForceOffline(false);
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -171,10 +171,10 @@ TEST_F(AdControllerTest, AFeedPageTheWebViewNoLongerHoldsGivesWayToThePlaceholde
     for (bool whileShown : {false, true}) {
         SCOPED_TRACE(whileShown ? "lost while it showed" : "lost before it was displayed");
         Start(kPage);
-        ASSERT_TRUE(ads_->CustomAdInitialized());
-        engine::WebView* web = ads_->CustomBannerAdvertisementWebView();
+        ASSERT_TRUE(_ads->CustomAdInitialized());
+        engine::WebView* web = _ads->CustomBannerAdvertisementWebView();
         if (whileShown) {
-            ads_->DisplayBanner();
+            _ads->DisplayBanner();
             Tick();
             ASSERT_TRUE(CustomShown());
             ASSERT_FALSE(PlaceholderShown());
@@ -182,19 +182,19 @@ TEST_F(AdControllerTest, AFeedPageTheWebViewNoLongerHoldsGivesWayToThePlaceholde
         ASSERT_FALSE(web->LoadHTMLString(tooDeep, "")) << "past the nesting bound";
         ASSERT_FALSE(web->hasPage());
         if (!whileShown) {
-            ads_->DisplayBanner();
-            EXPECT_FALSE(ads_->CustomAdDisplaying()) << "not even for one frame";
+            _ads->DisplayBanner();
+            EXPECT_FALSE(_ads->CustomAdDisplaying()) << "not even for one frame";
             EXPECT_TRUE(PlaceholderShown());
         }
         Tick();
         EXPECT_FALSE(CustomShown());
-        EXPECT_FALSE(ads_->CustomBannerAdvertisementGameObject()->activeSelf());
+        EXPECT_FALSE(_ads->CustomBannerAdvertisementGameObject()->activeSelf());
         EXPECT_TRUE(PlaceholderShown());
-        ads_->DisplayBanner();
+        _ads->DisplayBanner();
         Tick();
         EXPECT_FALSE(CustomShown()) << "displayed again without a page";
         EXPECT_TRUE(PlaceholderShown());
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -212,21 +212,21 @@ TEST_F(AdControllerTest, BannersAnchorToTheChosenEdgeAtTheScreensDensity) {
         AdvertisingDef def = Def();
         def.controller.customAdPosition = c.position;
         Start(kPage, def);
-        EXPECT_EQ(static_cast<int>(ads_->AdPosition()), static_cast<int>(c.position));
+        EXPECT_EQ(static_cast<int>(_ads->AdPosition()), static_cast<int>(c.position));
         for (engine::SceneObject* o :
-             {ads_->CustomBannerAdvertisementGameObject(), ads_->NoWifiBannerAdvertisementGameObject()}) {
+             {_ads->CustomBannerAdvertisementGameObject(), _ads->NoWifiBannerAdvertisementGameObject()}) {
             EXPECT_EQ(o->rectTransform()->anchorMin(), c.anchor);
             EXPECT_EQ(o->rectTransform()->pivot(), c.anchor);
         }
-        EXPECT_FLOAT_EQ(ads_->AdvertismentCanvasScaler()->scaleFactor(), 0.75f);
+        EXPECT_FLOAT_EQ(_ads->AdvertismentCanvasScaler()->scaleFactor(), 0.75f);
         Tick(2);
-        engine::Rect frame = ads_->CustomBannerAdvertisementWebView()->frame();
+        engine::Rect frame = _ads->CustomBannerAdvertisementWebView()->frame();
         EXPECT_FLOAT_EQ(frame.width, 240);
         EXPECT_FLOAT_EQ(frame.height, 37.5f);
         EXPECT_FLOAT_EQ(frame.x, 15);
         EXPECT_FLOAT_EQ(frame.y, c.frameY);
-        EXPECT_FLOAT_EQ(ads_->CustomBannerAdvertisementWebView()->pageScale(), 0.75f);
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        EXPECT_FLOAT_EQ(_ads->CustomBannerAdvertisementWebView()->pageScale(), 0.75f);
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -236,52 +236,52 @@ TEST_F(AdControllerTest, BannersAnchorToTheChosenEdgeAtTheScreensDensity) {
 TEST_F(AdControllerTest, InterstitialsAreSpacedByScaledTime) {
     if (!Online()) GTEST_SKIP() << "interstitials show only with internet";
     Start();
-    ads_->SetupAdmob();
+    _ads->SetupAdmob();
     RunFor(0.2f);
-    ASSERT_TRUE(ads_->InterstitialAd() && ads_->InterstitialAd()->CanShowAd());
+    ASSERT_TRUE(_ads->InterstitialAd() && _ads->InterstitialAd()->CanShowAd());
 
     engine::Time::SetTimeScale(0);
-    ads_->DisplayInterstitial();
+    _ads->DisplayInterstitial();
     Tick();
-    EXPECT_TRUE(desktop_->overlay().isOpen());
-    EXPECT_EQ(audio_, std::vector<std::string>{"stop"});
+    EXPECT_TRUE(_desktop->overlay().isOpen());
+    EXPECT_EQ(_audio, std::vector<std::string>{"stop"});
     RunFor(1.1f);
     CloseFullScreenAd();
-    EXPECT_FALSE(desktop_->overlay().isOpen());
-    EXPECT_EQ(audio_, (std::vector<std::string>{"stop", "normal"})) << "restored after the close";
+    EXPECT_FALSE(_desktop->overlay().isOpen());
+    EXPECT_EQ(_audio, (std::vector<std::string>{"stop", "normal"})) << "restored after the close";
     RunFor(0.3f);  // a fresh interstitial loads
-    ASSERT_TRUE(ads_->InterstitialAd()->CanShowAd());
+    ASSERT_TRUE(_ads->InterstitialAd()->CanShowAd());
 
     RunFor(200, 0.5f);
-    ads_->DisplayInterstitial();
+    _ads->DisplayInterstitial();
     Tick();
-    EXPECT_FALSE(desktop_->overlay().isOpen()) << "paused: the spacing has not run";
-    EXPECT_FALSE(ads_->InterstitialReady());
+    EXPECT_FALSE(_desktop->overlay().isOpen()) << "paused: the spacing has not run";
+    EXPECT_FALSE(_ads->InterstitialReady());
 
     engine::Time::SetTimeScale(1);
     RunFor(60, 0.5f);
-    ads_->DisplayInterstitial();
+    _ads->DisplayInterstitial();
     Tick();
-    EXPECT_FALSE(desktop_->overlay().isOpen()) << "60 s after the first";
+    EXPECT_FALSE(_desktop->overlay().isOpen()) << "60 s after the first";
     RunFor(60.5f, 0.5f);
-    EXPECT_TRUE(ads_->InterstitialReady());
-    ads_->DisplayInterstitial();
+    EXPECT_TRUE(_ads->InterstitialReady());
+    _ads->DisplayInterstitial();
     Tick();
-    EXPECT_TRUE(desktop_->overlay().isOpen()) << "120 s after the first";
+    EXPECT_TRUE(_desktop->overlay().isOpen()) << "120 s after the first";
 }
 
 TEST_F(AdControllerTest, AnInterstitialWithoutInternetStillStartsTheSpacing) {
     Start();
-    ads_->SetupAdmob();
+    _ads->SetupAdmob();
     RunFor(0.2f);
     engine::Application::SetForceOffline(true);
-    ads_->DisplayInterstitial();
+    _ads->DisplayInterstitial();
     Tick();
-    EXPECT_FALSE(desktop_->overlay().isOpen());
-    EXPECT_FALSE(ads_->InterstitialReady());
-    EXPECT_TRUE(audio_.empty());
+    EXPECT_FALSE(_desktop->overlay().isOpen());
+    EXPECT_FALSE(_ads->InterstitialReady());
+    EXPECT_TRUE(_audio.empty());
     RunFor(120.5f, 0.5f);
-    EXPECT_TRUE(ads_->InterstitialReady());
+    EXPECT_TRUE(_ads->InterstitialReady());
 }
 
 TEST_F(AdControllerTest, ARewardedVideoPaysItsCoinsHalfASecondAfterItIsWatched) {
@@ -298,43 +298,43 @@ TEST_F(AdControllerTest, ARewardedVideoPaysItsCoinsHalfASecondAfterItIsWatched) 
         {1.1f, UIType::GameOver, 25, {"stop"}},           // the game-over screen keeps it silent
     };
     Start();
-    ASSERT_EQ(ads_->AdmobRewardBasedVideoRewardAmount(), 25) << "the game controller's reward rule";
-    ads_->SetupAdmob();
+    ASSERT_EQ(_ads->AdmobRewardBasedVideoRewardAmount(), 25) << "the game controller's reward rule";
+    _ads->SetupAdmob();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watchSeconds);
         RunFor(0.2f);
-        ASSERT_TRUE(ads_->IsRewardBasedVideoAdLoaded());
-        audio_.clear();
-        activeUI_ = c.screen;
-        int before = save_->SaveGameData().Coin;
-        ads_->DisplayRewardBasedVideo();
+        ASSERT_TRUE(_ads->IsRewardBasedVideoAdLoaded());
+        _audio.clear();
+        _activeUI = c.screen;
+        int before = _save->SaveGameData().Coin;
+        _ads->DisplayRewardBasedVideo();
         RunFor(c.watchSeconds);
         CloseFullScreenAd();
-        ASSERT_FALSE(desktop_->overlay().isOpen());
+        ASSERT_FALSE(_desktop->overlay().isOpen());
         // The video ends at 1 s: the coins come at 1.5 s.
         RunFor(0.2f);
-        EXPECT_EQ(save_->SaveGameData().Coin, before) << "not before half a second";
+        EXPECT_EQ(_save->SaveGameData().Coin, before) << "not before half a second";
         RunFor(0.4f);
-        EXPECT_EQ(save_->SaveGameData().Coin - before, c.coins);
-        EXPECT_EQ(audio_, c.audio);
+        EXPECT_EQ(_save->SaveGameData().Coin - before, c.coins);
+        EXPECT_EQ(_audio, c.audio);
     }
-    EXPECT_TRUE(dialogs_.empty());
+    EXPECT_TRUE(_dialogs.empty());
 }
 
 TEST_F(AdControllerTest, RewardedVideosThatCannotShowOpenTheInfoDialogs) {
     AdvertisingDef def = Def();
     def.desktopAds.loadResult = engine::DesktopAds::LoadResult::NoFill;
     Start(nullptr, def);
-    ads_->SetupAdmob();
+    _ads->SetupAdmob();
     RunFor(0.2f);
     engine::Application::SetForceOffline(true);
-    ads_->DisplayRewardBasedVideo();
+    _ads->DisplayRewardBasedVideo();
     engine::Application::SetForceOffline(false);
-    if (Online()) ads_->DisplayRewardBasedVideo();
+    if (Online()) _ads->DisplayRewardBasedVideo();
     std::vector<std::string> expected = {"FailedInternetConnection"};
     if (Online()) expected.push_back("FailedToLoadRewardBasedVideoAd");
-    EXPECT_EQ(dialogs_, expected);
-    EXPECT_TRUE(audio_.empty());
+    EXPECT_EQ(_dialogs, expected);
+    EXPECT_TRUE(_audio.empty());
     EXPECT_TRUE(Logged("Rewarded ad failed to load."));
     EXPECT_TRUE(Logged("Interstitial ad failed to load."));
 }
@@ -345,19 +345,19 @@ TEST_F(AdControllerTest, AFailedShowRestoresTheAudioAndLoadsAFreshAd) {
     AdvertisingDef def = Def();
     def.desktopAds.showFails = true;
     Start(nullptr, def);
-    ads_->SetupAdmob();
+    _ads->SetupAdmob();
     RunFor(0.2f);
-    int interstitialLoads = desktop_->interstitialLoadsRequested();
-    ads_->DisplayInterstitial();
+    int interstitialLoads = _desktop->interstitialLoadsRequested();
+    _ads->DisplayInterstitial();
     Tick();
-    EXPECT_EQ(audio_, (std::vector<std::string>{"stop", "normal"}));
-    EXPECT_EQ(desktop_->interstitialLoadsRequested(), interstitialLoads + 1);
-    audio_.clear();
-    int rewardedLoads = desktop_->rewardedLoadsRequested();
-    ads_->DisplayRewardBasedVideo();
+    EXPECT_EQ(_audio, (std::vector<std::string>{"stop", "normal"}));
+    EXPECT_EQ(_desktop->interstitialLoadsRequested(), interstitialLoads + 1);
+    _audio.clear();
+    int rewardedLoads = _desktop->rewardedLoadsRequested();
+    _ads->DisplayRewardBasedVideo();
     Tick();
-    EXPECT_EQ(audio_, (std::vector<std::string>{"stop", "normal"}));
-    EXPECT_EQ(desktop_->rewardedLoadsRequested(), rewardedLoads + 1);
+    EXPECT_EQ(_audio, (std::vector<std::string>{"stop", "normal"}));
+    EXPECT_EQ(_desktop->rewardedLoadsRequested(), rewardedLoads + 1);
 }
 
 TEST_F(AdControllerTest, LoadsAreLoggedAndFailedKindsAreNotRequestedAgain) {
@@ -379,15 +379,15 @@ TEST_F(AdControllerTest, LoadsAreLoggedAndFailedKindsAreNotRequestedAgain) {
         AdvertisingDef def = Def();
         def.desktopAds.loadResult = c.result;
         Start(nullptr, def);
-        ads_->SetupAdmob();
+        _ads->SetupAdmob();
         RunFor(0.2f);
         for (const std::string& m : c.messages)
             EXPECT_TRUE(Logged(m)) << m;
-        int loads = desktop_->interstitialLoadsRequested() + desktop_->rewardedLoadsRequested();
-        ads_->CheckInternetConnectionAndRequest();
-        EXPECT_EQ(desktop_->interstitialLoadsRequested() + desktop_->rewardedLoadsRequested(), loads)
+        int loads = _desktop->interstitialLoadsRequested() + _desktop->rewardedLoadsRequested();
+        _ads->CheckInternetConnectionAndRequest();
+        EXPECT_EQ(_desktop->interstitialLoadsRequested() + _desktop->rewardedLoadsRequested(), loads)
             << "loaded ads are ready and failed kinds have no ad to renew";
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -398,12 +398,12 @@ TEST_F(AdControllerTest, DisabledAdKindsReportAnError) {
     def.controller.admobInterstitialAd = false;
     def.controller.admobRewardBasedVideoAd = false;
     Start(nullptr, def);
-    ads_->SetupAdmob();
-    EXPECT_EQ(desktop_->interstitialLoadsRequested() + desktop_->rewardedLoadsRequested(), 0);
-    ads_->DisplayBanner();
-    ads_->DisplayInterstitial();
-    ads_->DisplayRewardBasedVideo();
-    ads_->HideBanner();  // no message
+    _ads->SetupAdmob();
+    EXPECT_EQ(_desktop->interstitialLoadsRequested() + _desktop->rewardedLoadsRequested(), 0);
+    _ads->DisplayBanner();
+    _ads->DisplayInterstitial();
+    _ads->DisplayRewardBasedVideo();
+    _ads->HideBanner();  // no message
     for (const char* m : {"AdController Error - Must enable admob banner ad.",
                           "AdController Error - Must enable admob interstitial ad.",
                           "AdController Error - Must enable admob reward based video ad."})
@@ -421,21 +421,21 @@ TEST_F(AdControllerTest, AFailedStartUpIsRetriedOnScaledTime) {
         return std::count(m.begin(), m.end(), "Google Mobile Ads initialization failed.");
     };
     EXPECT_EQ(failures(), 1);
-    EXPECT_FALSE(ads_->IsInitialized());
+    EXPECT_FALSE(_ads->IsInitialized());
     engine::Time::SetTimeScale(0);
     RunFor(3);
     EXPECT_EQ(failures(), 1) << "no retry while paused";
     engine::Time::SetTimeScale(1);
     RunFor(1.15f);  // a retry within the second, failing 0.1 s later
     EXPECT_EQ(failures(), 2);
-    EXPECT_FALSE(ads_->IsInitialized());
+    EXPECT_FALSE(_ads->IsInitialized());
 }
 
 TEST_F(AdControllerTest, ThePlaceholderBannersButtonOpensThePlaceholderPage) {
     engine::SceneObject::Create("Event System")->AddComponent<engine::EventSystem>();
     Start();
     engine::Application::SetForceOffline(true);
-    ads_->DisplayBanner();
+    _ads->DisplayBanner();
     Tick(2);
     ASSERT_TRUE(PlaceholderShown());
     engine::Application::OpenURL("https://sentinel.invalid/");
@@ -449,7 +449,7 @@ TEST_F(AdControllerTest, APlaceholderPageOverPlainHttpIsNotOpened) {
     def.controller.noWifiBannerURL = "http://floefight.invalid/offline";
     Start(nullptr, def);
     engine::Application::SetForceOffline(true);
-    ads_->DisplayBanner();
+    _ads->DisplayBanner();
     Tick(2);
     ASSERT_TRUE(PlaceholderShown());
     engine::Application::OpenURL("https://sentinel.invalid/");
@@ -461,7 +461,7 @@ TEST_F(AdControllerTest, APlaceholderPageOverPlainHttpIsNotOpened) {
 // "admob" reply: the two pictures are different art.
 TEST_F(AdControllerTest, ThePlaceholderHasArtOfItsOwnNotTheHouseBanners) {
     Start();
-    auto* image = ads_->NoWifiBannerAdvertisementGameObject()->GetComponent<engine::Image>();
+    auto* image = _ads->NoWifiBannerAdvertisementGameObject()->GetComponent<engine::Image>();
     ASSERT_TRUE(image && image->sprite());
     EXPECT_NE(image->sprite()->path(), engine::DesktopAds::Def{}.bannerArt);
     EXPECT_NE(image->sprite()->path(), engine::Sprite::Load(engine::DesktopAds::Def{}.bannerArt)->path());

@@ -43,13 +43,13 @@ class AdsFixture : public PlatformAdsFixture {
         engine::Log::SetEchoToStderr(false);
         engine::SceneObject* controllers = engine::SceneObject::Create("Controllers");
         controllers->AddComponent<DebugFile>(DebugFile::Def{200});
-        save_ = controllers->AddComponent<SaveGameController>();
+        _save = controllers->AddComponent<SaveGameController>();
         GameController::Def game;
         game.currencyRewardVideoAdRewardAmountType =
             GameController::CurrencyRewardVideoAdRewardAmountType::SetToAmount;
         game.currencyRewardVideoAdRewardAmount = 25;
-        game_ = controllers->AddComponent<GameController>(game);
-        engine_->FlushDestroyed();
+        _game = controllers->AddComponent<GameController>(game);
+        _engine->FlushDestroyed();
     }
     void TearDown() override {
         _release = true;
@@ -99,32 +99,32 @@ class AdsFixture : public PlatformAdsFixture {
         c.androidMireloId = 17;
         c.noWifiBannerURL = "https://floefight.invalid/offline";
         c.feedTimeoutSeconds = 5;
-        c.links.ageRange = [this] { return ageRange_; };
-        c.links.activeUI = [this] { return activeUI_; };
-        c.links.stopAudio = [this] { audio_.push_back("stop"); };
-        c.links.setAudioToNormalValue = [this] { audio_.push_back("normal"); };
-        c.links.failedInternetConnection = [this] { dialogs_.push_back("FailedInternetConnection"); };
+        c.links.ageRange = [this] { return _ageRange; };
+        c.links.activeUI = [this] { return _activeUI; };
+        c.links.stopAudio = [this] { _audio.push_back("stop"); };
+        c.links.setAudioToNormalValue = [this] { _audio.push_back("normal"); };
+        c.links.failedInternetConnection = [this] { _dialogs.push_back("FailedInternetConnection"); };
         c.links.failedToLoadRewardBasedVideoAd = [this] {
-            dialogs_.push_back("FailedToLoadRewardBasedVideoAd");
+            _dialogs.push_back("FailedToLoadRewardBasedVideoAd");
         };
         def.desktopAds.delaySeconds = 0.1f;
         def.desktopAds.overlay.seconds = 1;
         return def;
     }
     AdController* Build(const AdvertisingDef& def) {
-        ads_ = BuildAdvertising(nullptr, def);
-        desktop_ = dynamic_cast<engine::DesktopAds*>(engine::AdsSdk::Current());
-        return ads_;
+        _ads = BuildAdvertising(nullptr, def);
+        _desktop = dynamic_cast<engine::DesktopAds*>(engine::AdsSdk::Current());
+        return _ads;
     }
     AdController* Build() { return Build(Def()); }
 
     // Ticks (and lets the loopback server run) until the feed request has been answered or given up.
     void WaitForFeed() {
-        for (int i = 0; i < 10000 && !ads_->FeedRequestDone(); ++i) {
+        for (int i = 0; i < 10000 && !_ads->FeedRequestDone(); ++i) {
             Tick();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
-        ASSERT_TRUE(ads_->FeedRequestDone());
+        ASSERT_TRUE(_ads->FeedRequestDone());
         Tick();
     }
 
@@ -149,14 +149,14 @@ class AdsFixture : public PlatformAdsFixture {
         return false;
     }
 
-    SaveGameController* save_ = nullptr;
-    GameController* game_ = nullptr;
-    AdController* ads_ = nullptr;
-    engine::DesktopAds* desktop_ = nullptr;
-    AgeRangeType ageRange_ = AgeRangeType::EighteenAndOlder;
-    UIType activeUI_ = UIType::Game;
-    std::vector<std::string> audio_;
-    std::vector<std::string> dialogs_;
+    SaveGameController* _save = nullptr;
+    GameController* _game = nullptr;
+    AdController* _ads = nullptr;
+    engine::DesktopAds* _desktop = nullptr;
+    AgeRangeType _ageRange = AgeRangeType::EighteenAndOlder;
+    UIType _activeUI = UIType::Game;
+    std::vector<std::string> _audio;
+    std::vector<std::string> _dialogs;
 
   private:
     TempDir _dir;

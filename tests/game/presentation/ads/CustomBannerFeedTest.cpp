@@ -55,20 +55,20 @@ TEST_F(CustomBannerFeedTest, TheReplyDecidesTheCustomBanner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        save_->SaveGameData().AdAction.clear();
+        _save->SaveGameData().AdAction.clear();
         ServeFeed(c.status, c.body);
         Build();
         WaitForFeed();
-        EXPECT_EQ(ads_->CustomAdInitialized(), c.page);
-        EXPECT_EQ(ads_->CustomBannerAdvertisementWebView()->hasPage(), c.page);
-        EXPECT_FALSE(ads_->CustomBannerAdvertisementWebView()->shown()) << "loaded hidden";
-        EXPECT_EQ(ads_->DisplayAdmobBannerAd(), c.admob);
-        EXPECT_EQ(save_->SaveGameData().AdAction, c.saved);
+        EXPECT_EQ(_ads->CustomAdInitialized(), c.page);
+        EXPECT_EQ(_ads->CustomBannerAdvertisementWebView()->hasPage(), c.page);
+        EXPECT_FALSE(_ads->CustomBannerAdvertisementWebView()->shown()) << "loaded hidden";
+        EXPECT_EQ(_ads->DisplayAdmobBannerAd(), c.admob);
+        EXPECT_EQ(_save->SaveGameData().AdAction, c.saved);
         if (*c.saved) {
             EXPECT_NE(ReadFile(SaveGameController::SavePath()).find(c.saved), std::string::npos) << "saved";
         }
         EXPECT_EQ(Targets().size(), 1u) << "one request";
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -90,16 +90,16 @@ TEST_F(CustomBannerFeedTest, OnlyAnAdultOrUnansweredPlayerWithoutPrivacyTakesThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ageRange_ = c.age;
-        save_->SaveGameData().CCPAComplianceEnabled = c.ccpa;
-        save_->SaveGameData().AdAction.clear();
+        _ageRange = c.age;
+        _save->SaveGameData().CCPAComplianceEnabled = c.ccpa;
+        _save->SaveGameData().AdAction.clear();
         ServeFeed(200, R"({"action":"normal","body":"<p>Play Floe Fight</p>"})");
         Build();
         WaitForFeed();
-        EXPECT_EQ(ads_->CustomAdInitialized(), c.page);
-        EXPECT_EQ(ads_->CustomBannerAdvertisementWebView()->hasPage(), c.page);
-        EXPECT_EQ(save_->SaveGameData().AdAction, c.page ? "normal" : "");
-        engine::SceneObject::Destroy(ads_->sceneObject());
+        EXPECT_EQ(_ads->CustomAdInitialized(), c.page);
+        EXPECT_EQ(_ads->CustomBannerAdvertisementWebView()->hasPage(), c.page);
+        EXPECT_EQ(_save->SaveGameData().AdAction, c.page ? "normal" : "");
+        engine::SceneObject::Destroy(_ads->sceneObject());
         Tick();
     }
 }
@@ -128,9 +128,9 @@ TEST_F(CustomBannerFeedTest, AFeedThatCannotBeReachedLeavesNoCustomBanner) {
     def.controller.feedBaseURL = "http://127.0.0.1:" + std::to_string(port) + "/adb?d={dataobject}";
     Build(def);
     WaitForFeed();
-    EXPECT_FALSE(ads_->CustomAdInitialized());
-    EXPECT_FALSE(ads_->DisplayAdmobBannerAd());
-    EXPECT_EQ(save_->SaveGameData().AdAction, "");
+    EXPECT_FALSE(_ads->CustomAdInitialized());
+    EXPECT_FALSE(_ads->DisplayAdmobBannerAd());
+    EXPECT_EQ(_save->SaveGameData().AdAction, "");
 }
 
 // A server that never answers costs no frames: the game goes on, and the request ends at its time-out.
@@ -141,15 +141,15 @@ TEST_F(CustomBannerFeedTest, AServerThatNeverAnswersDoesNotHoldUpTheGame) {
     Build(def);
     auto start = std::chrono::steady_clock::now();
     int64_t frames = 0;
-    while (!ads_->FeedRequestDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    while (!_ads->FeedRequestDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
         Tick();
         ++frames;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(ads_->FeedRequestDone());
+    EXPECT_TRUE(_ads->FeedRequestDone());
     EXPECT_GT(frames, 100) << "frames ran while the feed was silent";
     EXPECT_EQ(Targets().size(), 1u);
-    EXPECT_FALSE(ads_->CustomAdInitialized());
+    EXPECT_FALSE(_ads->CustomAdInitialized());
 }
 
 // What the game sends, read back by the designers' feed server: the fields, the cipher and the escapes.
@@ -183,8 +183,8 @@ TEST_F(CustomBannerFeedTest, TheFeedServerReadsTheQueryTheGameSends) {
     EXPECT_EQ(r.fields, (std::vector<std::string>{"17", product, engine::DeviceInfo::hostIPv4Address(),
                                                   engine::DeviceInfo::deviceModel(),
                                                   engine::DeviceInfo::deviceUniqueIdentifier()}));
-    EXPECT_TRUE(ads_->CustomAdInitialized()) << "its built-in page was loaded";
-    EXPECT_EQ(ads_->FeedURL(), ads_->GetFeedURL()) << "the placeholder is replaced once";
+    EXPECT_TRUE(_ads->CustomAdInitialized()) << "its built-in page was loaded";
+    EXPECT_EQ(_ads->FeedURL(), _ads->GetFeedURL()) << "the placeholder is replaced once";
 }
 
 // The designers' server with a page of their own: DisplayBanner puts it over the banner's rectangle.
@@ -206,9 +206,9 @@ TEST_F(CustomBannerFeedTest, TheFeedsPageIsDrawnWhereTheBannerGoes) {
     def.controller.feedBaseURL = server.Url("/adb?d={dataobject}&p=u&size=320x50&type=1");
     Build(def);
     WaitForFeed();
-    ASSERT_TRUE(ads_->CustomAdInitialized());
+    ASSERT_TRUE(_ads->CustomAdInitialized());
 
-    ads_->DisplayBanner();
+    _ads->DisplayBanner();
     Tick(2);
     SDL_Surface* picture = Draw();
     // The bottom banner: 240 x 37.5 px at 0.75 px per dp, centred.
@@ -217,7 +217,7 @@ TEST_F(CustomBannerFeedTest, TheFeedsPageIsDrawnWhereTheBannerGoes) {
     EXPECT_FALSE(Near(At(picture, {135, 60}), 0xFFC857)) << "above the banner";
     SDL_FreeSurface(picture);
 
-    ads_->HideBanner();
+    _ads->HideBanner();
     Tick();
     picture = Draw();
     EXPECT_FALSE(Near(At(picture, {200, 30}), 0xFFC857));

@@ -17,10 +17,10 @@ using floe::UIType;
 class DialogsTest : public floe::test::ScreensFixture {
   protected:
     std::string Title(bool confirm) const {
-        return (confirm ? refs_.confirm->TitleText() : refs_.info->TitleText())->text();
+        return (confirm ? _refs.confirm->TitleText() : _refs.info->TitleText())->text();
     }
     std::string Content(bool confirm) const {
-        return (confirm ? refs_.confirm->ContentText() : refs_.info->ContentText())->text();
+        return (confirm ? _refs.confirm->ContentText() : _refs.info->ContentText())->text();
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(DialogsTest, EachOpenerFillsItsTitleAndText) {
     Build();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.open(refs_);
+        c.open(_refs);
         EXPECT_EQ(ui().ActiveUI(), c.confirm ? UIType::Confirm : UIType::Info);
         EXPECT_EQ(Title(c.confirm), c.title);
         EXPECT_EQ(Content(c.confirm), c.content);
@@ -67,15 +67,15 @@ TEST_F(DialogsTest, EachOpenerFillsItsTitleAndText) {
 }
 
 TEST_F(DialogsTest, TheCurrencyNameShowsInLowerCaseAndTheLabelColourCanBeTheCurrencyColour) {
-    gameDef_.currencyName = "Coins";
-    gameDef_.currencyColorType = floe::GameController::CurrencyColorType::MatchCurrencyTextColor;
+    _gameDef.currencyName = "Coins";
+    _gameDef.currencyColorType = floe::GameController::CurrencyColorType::MatchCurrencyTextColor;
     Build();
     // Without a label to match, the name stays readable in plain white tags.
-    refs_.info->FailedShopItemPurchase();
+    _refs.info->FailedShopItemPurchase();
     EXPECT_EQ(Content(false), "Purchase failed, not enough <#FFFFFFFF>coins</color>.");
     EXPECT_EQ(engine::RichText::StripTags(Content(false)), "Purchase failed, not enough coins.");
     ui().UIHide();
-    refs_.confirm->RewardBasedVideoAdCurrency();
+    _refs.confirm->RewardBasedVideoAdCurrency();
     EXPECT_EQ(engine::RichText::StripTags(Content(true)), "View this ad to receive 50 coins?");
 }
 
@@ -104,7 +104,7 @@ TEST_F(DialogsTest, TheExitQuestionQuitsOnYesAndTheBackKeyReturnsToTheMenu) {
 TEST_F(DialogsTest, AnInfoMessageClosesWithItsOkButtonBackToTheScreenBelow) {
     Build();
     ui().DisplayUIOptions();
-    refs_.info->SentFeedback();
+    _refs.info->SentFeedback();
     RunFor(0.3f);
     ClickOn("OK Button");
     EXPECT_EQ(Stack(), (std::vector<UIType>{UIType::Display, UIType::Options}));

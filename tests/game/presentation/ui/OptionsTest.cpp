@@ -27,12 +27,12 @@ class OptionsTest : public floe::test::ScreensFixture {
         floe::ScreensDef def;
         def.optionsLayout = layout;
         Build(def);
-        refs_.options->UpdateGameUI();  // what the age gate does at every launch
+        _refs.options->UpdateGameUI();  // what the age gate does at every launch
         ui().DisplayUIOptions();
         RunFor(0.3f);
     }
     floe::SaveGameData OnDisk() const {
-        auto data = floe::SaveGameData::FromJson(floe::test::ReadFile(dir_.path() / "GameData.dat"), nullptr);
+        auto data = floe::SaveGameData::FromJson(floe::test::ReadFile(_dir.path() / "GameData.dat"), nullptr);
         return data ? *data : floe::SaveGameData{};
     }
     // A tap at a fraction of the way along a slider's travel.
@@ -48,9 +48,9 @@ TEST_F(OptionsTest, SlidersChangeTheVolumeAtOnceAndLeavingTheScreenSavesIt) {
     Open(UIOptions::UIOptionsType::Default);
     TapSlider("Music Slider", 0.25f);
     TapSlider("Sound Slider", 0.75f);
-    EXPECT_NEAR(save_->SaveGameData().BackgroundMusicVolume, 0.25f, 0.02f);
-    EXPECT_NEAR(refs_.options->MusicVolume(), 0.25f, 0.02f);
-    EXPECT_NEAR(save_->SaveGameData().SoundEffectsVolume, 0.75f, 0.02f);
+    EXPECT_NEAR(_save->SaveGameData().BackgroundMusicVolume, 0.25f, 0.02f);
+    EXPECT_NEAR(_refs.options->MusicVolume(), 0.25f, 0.02f);
+    EXPECT_NEAR(_save->SaveGameData().SoundEffectsVolume, 0.75f, 0.02f);
     EXPECT_FLOAT_EQ(OnDisk().BackgroundMusicVolume, 1) << "the file waits until the screen is left";
 
     ClickOn("Back Button");
@@ -63,10 +63,10 @@ TEST_F(OptionsTest, SwitchesFollowTheirToggleAndTheBackKeySavesThem) {
     Open(UIOptions::UIOptionsType::Default);
     ClickOn("Vibrate Toggle");
     ClickOn("Tutorial Toggle");
-    EXPECT_FALSE(save_->SaveGameData().VibrateEnabled);
-    EXPECT_FALSE(save_->SaveGameData().TutorialEnabled);
+    EXPECT_FALSE(_save->SaveGameData().VibrateEnabled);
+    EXPECT_FALSE(_save->SaveGameData().TutorialEnabled);
     ClickOn("Tutorial Toggle");
-    EXPECT_TRUE(save_->SaveGameData().TutorialEnabled);
+    EXPECT_TRUE(_save->SaveGameData().TutorialEnabled);
     PressKey(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(ui().ActiveUI(), UIType::MainMenu);
     EXPECT_FALSE(OnDisk().VibrateEnabled);
@@ -79,26 +79,26 @@ TEST_F(OptionsTest, AtLaunchTheControlsShowTheSavedSettings) {
     saved.VibrateEnabled = false;
     WriteSave(saved);
     Build();
-    ASSERT_FALSE(save_->Hacked());
-    EXPECT_FLOAT_EQ(refs_.options->BackgroundMusicSlider()->value(), 0.3f);
-    EXPECT_FALSE(refs_.options->VibrateToggle()->isOn());
-    EXPECT_TRUE(refs_.options->TutorialToggle()->isOn());
+    ASSERT_FALSE(_save->Hacked());
+    EXPECT_FLOAT_EQ(_refs.options->BackgroundMusicSlider()->value(), 0.3f);
+    EXPECT_FALSE(_refs.options->VibrateToggle()->isOn());
+    EXPECT_TRUE(_refs.options->TutorialToggle()->isOn());
 }
 
 TEST_F(OptionsTest, TheSavedSettingsReachTheControls) {
     Open(UIOptions::UIOptionsType::Default);
-    floe::SaveGameData& saved = save_->SaveGameData();
+    floe::SaveGameData& saved = _save->SaveGameData();
     saved.BackgroundMusicVolume = 0.3f;
     saved.SoundEffectsVolume = 0.6f;
     saved.VibrateEnabled = false;
     saved.TutorialEnabled = false;
-    refs_.options->UpdateGameUI();
-    EXPECT_FLOAT_EQ(refs_.options->BackgroundMusicSlider()->value(), 0.3f);
-    EXPECT_FLOAT_EQ(refs_.options->SoundEffectsSlider()->value(), 0.6f);
-    EXPECT_FLOAT_EQ(refs_.options->MusicVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(refs_.options->SoundEffectsVolume(), 0.6f);
-    EXPECT_FALSE(refs_.options->VibrateToggle()->isOn());
-    EXPECT_FALSE(refs_.options->TutorialToggle()->isOn());
+    _refs.options->UpdateGameUI();
+    EXPECT_FLOAT_EQ(_refs.options->BackgroundMusicSlider()->value(), 0.3f);
+    EXPECT_FLOAT_EQ(_refs.options->SoundEffectsSlider()->value(), 0.6f);
+    EXPECT_FLOAT_EQ(_refs.options->MusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(_refs.options->SoundEffectsVolume(), 0.6f);
+    EXPECT_FALSE(_refs.options->VibrateToggle()->isOn());
+    EXPECT_FALSE(_refs.options->TutorialToggle()->isOn());
     EXPECT_FALSE(saved.VibrateEnabled) << "setting the controls does not write back through their handlers";
 }
 
@@ -130,71 +130,71 @@ TEST_F(OptionsTest, PictureButtonsSwitchTheirSettingAndShowIt) {
         TearDown();
         SetUp();
         Open(UIOptions::UIOptionsType::Image);
-        save_->SaveGameData().BackgroundMusicVolume = 0.4f;
-        save_->SaveGameData().SoundEffectsVolume = 0.4f;
+        _save->SaveGameData().BackgroundMusicVolume = 0.4f;
+        _save->SaveGameData().SoundEffectsVolume = 0.4f;
         auto shows = [&](const char* icon) {
-            return c.picture(*refs_.options)->sprite() ==
+            return c.picture(*_refs.options)->sprite() ==
                    engine::Sprite::Load(std::string("ui/icons/") + icon + ".svg");
         };
         ClickOn(c.button);
-        EXPECT_FALSE(c.flag(save_->SaveGameData()));
+        EXPECT_FALSE(c.flag(_save->SaveGameData()));
         EXPECT_TRUE(shows(c.off));
         if (c.volume) {
-            EXPECT_FLOAT_EQ(c.volume(*refs_.options), 0);
+            EXPECT_FLOAT_EQ(c.volume(*_refs.options), 0);
         }
         ClickOn(c.button);
-        EXPECT_TRUE(c.flag(save_->SaveGameData()));
+        EXPECT_TRUE(c.flag(_save->SaveGameData()));
         EXPECT_TRUE(shows(c.on));
         if (c.volume) {
-            EXPECT_FLOAT_EQ(c.volume(*refs_.options), 1);
+            EXPECT_FLOAT_EQ(c.volume(*_refs.options), 1);
         }
     }
 }
 
 TEST_F(OptionsTest, ResettingTheGameRestoresEveryDefaultAndLandsOnTheMainMenu) {
     Open(UIOptions::UIOptionsType::Default);
-    floe::SaveGameData& saved = save_->SaveGameData();
-    game_->SetCoin(500, 0);
-    game_->SetScore(30, 0);
+    floe::SaveGameData& saved = _save->SaveGameData();
+    _game->SetCoin(500, 0);
+    _game->SetScore(30, 0);
     saved.HighScore = 90;
     saved.BackgroundMusicVolume = 0.2f;
     saved.TutorialEnabled = false;
     saved.AgeRangeType = floe::AgeRangeType::EighteenAndOlder;
-    refs_.options->UpdateGameUI();
+    _refs.options->UpdateGameUI();
 
     ClickOn("Reset Game Button");
     ASSERT_EQ(ui().ActiveUI(), UIType::Confirm);
-    EXPECT_EQ(refs_.confirm->TitleText()->text(), "Reset Game");
+    EXPECT_EQ(_refs.confirm->TitleText()->text(), "Reset Game");
     RunFor(0.3f);
     ClickOn("Yes Button");
     EXPECT_EQ(Stack(), (std::vector<UIType>{UIType::Display, UIType::MainMenu}));
     RunFor(0.1f);
-    EXPECT_GT(refs_.coinView->CoinAmount(), 0) << "the coins count down over a quarter of a second";
+    EXPECT_GT(_refs.coinView->CoinAmount(), 0) << "the coins count down over a quarter of a second";
     RunFor(0.2f);
-    EXPECT_EQ(refs_.coinText->text(), "0");
+    EXPECT_EQ(_refs.coinText->text(), "0");
 
     const floe::SaveGameData disk = OnDisk();
     EXPECT_EQ(disk.Coin, 0);
     EXPECT_EQ(disk.HighScore, 0);
     EXPECT_EQ(disk.AgeRangeType, floe::AgeRangeType::None) << "the age gate asks again at the next launch";
     EXPECT_TRUE(disk.TutorialEnabled);
-    EXPECT_FLOAT_EQ(refs_.options->BackgroundMusicSlider()->value(), 1);
-    EXPECT_TRUE(refs_.options->TutorialToggle()->isOn());
-    EXPECT_EQ(game_->GamePlayCounter(), 0);
+    EXPECT_FLOAT_EQ(_refs.options->BackgroundMusicSlider()->value(), 1);
+    EXPECT_TRUE(_refs.options->TutorialToggle()->isOn());
+    EXPECT_EQ(_game->GamePlayCounter(), 0);
 }
 
 TEST_F(OptionsTest, AskingForTheTutorialAgainSwitchesItOnAndShowsItSwitchedOn) {
     Open(UIOptions::UIOptionsType::Default);
     ClickOn("Tutorial Toggle");
-    ASSERT_FALSE(save_->SaveGameData().TutorialEnabled);
+    ASSERT_FALSE(_save->SaveGameData().TutorialEnabled);
     ClickOn("Display Tutorial Button");
-    EXPECT_EQ(refs_.confirm->TitleText()->text(), "Display Tutorial");
+    EXPECT_EQ(_refs.confirm->TitleText()->text(), "Display Tutorial");
     RunFor(0.3f);
     ClickOn("Yes Button");
     EXPECT_EQ(Stack(), (std::vector<UIType>{UIType::Display, UIType::MainMenu}));
     EXPECT_TRUE(OnDisk().TutorialEnabled);
     ui().DisplayUIOptions();
-    EXPECT_TRUE(refs_.options->TutorialToggle()->isOn());
+    EXPECT_TRUE(_refs.options->TutorialToggle()->isOn());
 }
 
 }  // namespace

@@ -23,30 +23,30 @@ class ScreensAdsTest : public floe::test::ScreensFixture {
         ScreensFixture::SetUp();
         engine::Application::SetForceOffline(true);
         engine::Application::SetOpenURLEnabled(false);
-        http_ = std::make_unique<engine::HttpClient>(engine_.get());
-        beforeScreens_ = [this] {
+        _http = std::make_unique<engine::HttpClient>(_engine.get());
+        _beforeScreens = [this] {
             floe::AdvertisingDef def;
             def.controller.feedBaseURL = "http://127.0.0.1:1/adb?d={dataobject}";
             def.desktopAds.delaySeconds = 0.05f;
-            ads_ = floe::BuildAdvertising(nullptr, def);
+            _ads = floe::BuildAdvertising(nullptr, def);
         };
         Build();
     }
     void TearDown() override {
         ScreensFixture::TearDown();
-        http_.reset();
+        _http.reset();
         engine::Application::SetForceOffline(false);
     }
     bool PlaceholderShowing() const {
-        return ads_->NoWifiBannerAdvertisementGameObject()->activeInHierarchy();
+        return _ads->NoWifiBannerAdvertisementGameObject()->activeInHierarchy();
     }
 
-    std::unique_ptr<engine::HttpClient> http_;
-    floe::AdController* ads_ = nullptr;
+    std::unique_ptr<engine::HttpClient> _http;
+    floe::AdController* _ads = nullptr;
 };
 
 TEST_F(ScreensAdsTest, TheBannerShowsDuringRunsAndOnTheGameOverScreenOnly) {
-    ASSERT_TRUE(ads_);
+    ASSERT_TRUE(_ads);
     EXPECT_FALSE(PlaceholderShowing());
     ui().DisplayUIGame();
     EXPECT_TRUE(PlaceholderShowing());
@@ -67,9 +67,9 @@ TEST_F(ScreensAdsTest, ARewardedVideoWithoutInternetSaysSo) {
     RunFor(0.3f);
     ClickOn("Yes Button");
     EXPECT_EQ(Stack(), (std::vector<UIType>{UIType::Display, UIType::MainMenu, UIType::Info}));
-    EXPECT_EQ(refs_.info->TitleText()->text(), "Rewarded Ad");
-    EXPECT_EQ(refs_.info->ContentText()->text(), "Please check your internet connection and try again.");
-    EXPECT_EQ(ads_->links().activeUI(), UIType::Info) << "the ads read the screen on top";
+    EXPECT_EQ(_refs.info->TitleText()->text(), "Rewarded Ad");
+    EXPECT_EQ(_refs.info->ContentText()->text(), "Please check your internet connection and try again.");
+    EXPECT_EQ(_ads->links().activeUI(), UIType::Info) << "the ads read the screen on top";
 }
 
 }  // namespace

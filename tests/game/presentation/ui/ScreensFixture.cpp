@@ -22,12 +22,12 @@
 namespace floe::test {
 
 ScreensFixture::ScreensFixture() {
-    gameDef_.warningColor = engine::Color::FromRgb(0xE5484D);
-    gameDef_.currencyColorType = GameController::CurrencyColorType::SetToColor;
-    gameDef_.currencyColor = engine::Color::FromRgb(0xF2A541);
-    gameDef_.currencyRewardVideoAdRewardAmountType =
+    _gameDef.warningColor = engine::Color::FromRgb(0xE5484D);
+    _gameDef.currencyColorType = GameController::CurrencyColorType::SetToColor;
+    _gameDef.currencyColor = engine::Color::FromRgb(0xF2A541);
+    _gameDef.currencyRewardVideoAdRewardAmountType =
         GameController::CurrencyRewardVideoAdRewardAmountType::SetToAmount;
-    gameDef_.currencyRewardVideoAdRewardAmount = 50;
+    _gameDef.currencyRewardVideoAdRewardAmount = 50;
 }
 
 void ScreensFixture::SetUp() {
@@ -37,27 +37,27 @@ void ScreensFixture::SetUp() {
     EngineFixture::SetUp();
     // Cases of one test run one after another in the same folder: each starts without a save or a log.
     std::error_code ignored;
-    std::filesystem::remove(dir_.path() / "GameData.dat", ignored);
-    std::filesystem::remove(dir_.path() / "Debug.dat", ignored);
-    previousDataPath_ = engine::Application::persistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.str());
+    std::filesystem::remove(_dir.path() / "GameData.dat", ignored);
+    std::filesystem::remove(_dir.path() / "Debug.dat", ignored);
+    _previousDataPath = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(_dir.str());
     engine::Input::Reset();
     engine::WindowSignals::Reset();
     engine::Time::SetTimeScale(1);
 }
 
 void ScreensFixture::TearDown() {
-    if (engine_ && modulesAdded_) {
-        engine_->RemoveModule(&pump_);
-        engine_->RemoveModule(renderer_.get());
+    if (_engine && _modulesAdded) {
+        _engine->RemoveModule(&_pump);
+        _engine->RemoveModule(_renderer.get());
     }
     EngineFixture::TearDown();
-    renderer_.reset();
-    window_.reset();
+    _renderer.reset();
+    _window.reset();
     engine::Input::Reset();
     engine::WindowSignals::Reset();
     engine::Time::SetTimeScale(1);
-    engine::Application::SetPersistentDataPath(previousDataPath_);
+    engine::Application::SetPersistentDataPath(_previousDataPath);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -67,20 +67,20 @@ void ScreensFixture::Build(const ScreensDef& def, int width, int height) {
     window.width = width;
     window.height = height;
     std::string error;
-    window_ = engine::GameWindow::Create(window, &error);
-    ASSERT_TRUE(window_) << error;
-    renderer_ = std::make_unique<engine::Renderer>(*window_);
-    renderer_->SetDrawEnabled(false);
-    engine_->AddModule(&pump_);
-    engine_->AddModule(renderer_.get());
-    modulesAdded_ = true;
+    _window = engine::GameWindow::Create(window, &error);
+    ASSERT_TRUE(_window) << error;
+    _renderer = std::make_unique<engine::Renderer>(*_window);
+    _renderer->SetDrawEnabled(false);
+    _engine->AddModule(&_pump);
+    _engine->AddModule(_renderer.get());
+    _modulesAdded = true;
     engine::Input::SetLetterbox(engine::Letterbox::Fit(width, height, width, height));
 
     {
         engine::Engine::ConstructionScope scope;
         engine::SceneObject::Create("Debug")->AddComponent<DebugFile>();
-        save_ = engine::SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
-        game_ = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(gameDef_);
+        _save = engine::SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
+        _game = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(_gameDef);
 
         // A bit of the world behind the screens: the water and the floe, as the game shows them.
         engine::SceneObject* cam = engine::SceneObject::Create("Main Camera");
@@ -94,16 +94,16 @@ void ScreensFixture::Build(const ScreensDef& def, int width, int height) {
         floe.sprite = engine::Sprite::Load("world/floe.svg");
         engine::SceneObject::Create("Floe")->AddComponent<engine::SpriteRenderer>(floe);
 
-        if (beforeScreens_) beforeScreens_();
-        refs_ = BuildScreens(def);
-        game_->links() = GameLinks(refs_.coinView, refs_.scoreView);
+        if (_beforeScreens) _beforeScreens();
+        _refs = BuildScreens(def);
+        _game->links() = GameLinks(_refs.coinView, _refs.scoreView);
     }
     Tick();
 }
 
 std::vector<std::string> ScreensFixture::LogMessages() const {
     std::vector<std::string> out;
-    std::istringstream in(ReadFile(dir_.path() / "Debug.dat"));
+    std::istringstream in(ReadFile(_dir.path() / "Debug.dat"));
     for (std::string line; std::getline(in, line);) {
         const size_t marker = line.find(" - Log");
         const size_t colon = marker == std::string::npos ? std::string::npos : line.find(": ", marker);
@@ -120,7 +120,7 @@ int ScreensFixture::CountInLog(const std::string& message) const {
 }
 
 engine::SceneObject* ScreensFixture::Find(const std::string& name) const {
-    engine::SceneObject* o = refs_.controller->sceneObject()->FindChild(name);
+    engine::SceneObject* o = _refs.controller->sceneObject()->FindChild(name);
     if (!o) o = engine::SceneObject::Find(name);
     return o;
 }
@@ -193,7 +193,7 @@ class PlainScreen final : public UIScreen {
 
 UIScreen* ScreensFixture::AddPlainScreen(UIType type, const std::string& name) {
     engine::SceneObject* screen =
-        engine::SceneObject::CreateWithRect(name + " Screen", refs_.canvas->sceneObject());
+        engine::SceneObject::CreateWithRect(name + " Screen", _refs.canvas->sceneObject());
     screen->rectTransform()->Stretch();
     screen->SetSiblingIndex(Find("HUD Currency Bar")->GetSiblingIndex());
     engine::SceneObject::CreateWithRect(name + " Panel", screen)->rectTransform()->Stretch();
@@ -201,17 +201,17 @@ UIScreen* ScreensFixture::AddPlainScreen(UIType type, const std::string& name) {
     animator.offscreenDistance = 2200;
     screen->AddComponent<UIAnimator>(animator);
     UIScreen* component = screen->AddComponent<PlainScreen>(type);
-    UIController::Screens screens = refs_.controller->ScreenReferences();
+    UIController::Screens screens = _refs.controller->ScreenReferences();
     if (type == UIType::Shop) screens.uiShop = component;
     if (type == UIType::Tutorial) screens.uiTutorial = component;
-    refs_.controller->SetScreens(screens);
+    _refs.controller->SetScreens(screens);
     return component;
 }
 
 void ScreensFixture::WriteSave(SaveGameData data) {
     data.Version = engine::Application::version();
     data.HashOfContents = SaveGameController::ContentDigest(data.ToJson());
-    WriteFile(dir_.path() / "GameData.dat", data.ToJson());
+    WriteFile(_dir.path() / "GameData.dat", data.ToJson());
 }
 
 void ScreensFixture::WriteTamperedSave(int32_t coins) {
@@ -219,12 +219,12 @@ void ScreensFixture::WriteTamperedSave(int32_t coins) {
     data.Version = engine::Application::version();
     data.Coin = coins;
     data.HashOfContents = std::string(64, '0');
-    WriteFile(dir_.path() / "GameData.dat", data.ToJson());
+    WriteFile(_dir.path() / "GameData.dat", data.ToJson());
 }
 
 SDL_Surface* ScreensFixture::Draw() {
-    renderer_->DrawFrame(false);
-    return window_->ReadPixels();
+    _renderer->DrawFrame(false);
+    return _window->ReadPixels();
 }
 
 }  // namespace floe::test

@@ -33,8 +33,8 @@ class ScreensFixture : public EngineFixture {
     // the first frame.
     void Build(const ScreensDef& def = {}, int width = 540, int height = 960);
 
-    UIController& ui() { return *refs_.controller; }
-    std::vector<UIType> Stack() const { return refs_.controller->UIStack(); }
+    UIController& ui() { return *_refs.controller; }
+    std::vector<UIType> Stack() const { return _refs.controller->UIStack(); }
     // Lines the game wrote to Debug.dat, without their date and level.
     std::vector<std::string> LogMessages() const;
     int CountInLog(const std::string& message) const;
@@ -64,21 +64,21 @@ class ScreensFixture : public EngineFixture {
     // Draws the current frame; the caller frees it.
     SDL_Surface* Draw();
 
-    TempDir dir_;
+    TempDir _dir;
     // Runs inside the scene's construction, before the screens are built (the ads, in the game's order).
-    std::function<void()> beforeScreens_;
+    std::function<void()> _beforeScreens;
     // The game controller's designer values: a red warning colour, gold for the currency, a reward of 50.
-    GameController::Def gameDef_;
-    ScreensReferences refs_;
-    SaveGameController* save_ = nullptr;
-    GameController* game_ = nullptr;
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    engine::EventPump pump_;
+    GameController::Def _gameDef;
+    ScreensReferences _refs;
+    SaveGameController* _save = nullptr;
+    GameController* _game = nullptr;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::Renderer> _renderer;
+    engine::EventPump _pump;
 
   private:
-    std::string previousDataPath_;
-    bool modulesAdded_ = false;
+    std::string _previousDataPath;
+    bool _modulesAdded = false;
 };
 
 }  // namespace floe::test

@@ -26,13 +26,13 @@ using floe::UIType;
 class ScreensFlowTest : public floe::test::ScreensFixture {
   protected:
     floe::SaveGameData OnDisk() const {
-        auto data = floe::SaveGameData::FromJson(floe::test::ReadFile(dir_.path() / "GameData.dat"), nullptr);
+        auto data = floe::SaveGameData::FromJson(floe::test::ReadFile(_dir.path() / "GameData.dat"), nullptr);
         return data ? *data : floe::SaveGameData{};
     }
     // One run from the HUD to the game-over screen with this score.
     void PlayRun(int32_t score) {
         ui().DisplayUIGame();
-        game_->SetScore(score, 0);
+        _game->SetScore(score, 0);
         ui().DisplayUIGameOver();
     }
 };
@@ -59,46 +59,46 @@ TEST_F(ScreensFlowTest, CountersCountUpTruncatingAndLandExactly) {
         TearDown();
         SetUp();
         Build();
-        c.add(*game_, 5, 1.0f);
-        EXPECT_EQ(c.label(refs_)->text(), "0") << "the first step shows the start at once";
+        c.add(*_game, 5, 1.0f);
+        EXPECT_EQ(c.label(_refs)->text(), "0") << "the first step shows the start at once";
         float timer = 0;
         while (timer < 1.0f - 1e-4f) {
             const int expected = static_cast<int>(5.0f * std::clamp(timer, 0.0f, 1.0f));
-            ASSERT_EQ(c.shown(refs_), expected) << "at " << timer << " s";
+            ASSERT_EQ(c.shown(_refs), expected) << "at " << timer << " s";
             Tick();
             timer += floe::test::kStep;
         }
         Tick();
-        EXPECT_EQ(c.shown(refs_), 5);
-        EXPECT_EQ(c.label(refs_)->text(), "5");
+        EXPECT_EQ(c.shown(_refs), 5);
+        EXPECT_EQ(c.label(_refs)->text(), "5");
 
         // Without a duration the target shows in the same frame, grouped by thousands.
-        c.add(*game_, 1234562, 0);
-        EXPECT_EQ(c.label(refs_)->text(), "1,234,567");
+        c.add(*_game, 1234562, 0);
+        EXPECT_EQ(c.label(_refs)->text(), "1,234,567");
     }
 }
 
 TEST_F(ScreensFlowTest, ANewCountStartsFromTheNumberShownAndCountsFreezeWhilePaused) {
     Build();
-    game_->AddCoin(10, 1.0f);
+    _game->AddCoin(10, 1.0f);
     RunFor(0.5f);
-    const int32_t midway = refs_.coinView->CoinAmount();
+    const int32_t midway = _refs.coinView->CoinAmount();
     EXPECT_NEAR(midway, 5, 1);
-    game_->AddCoin(10, 1.0f);  // now counting to 20 from what is on screen
-    EXPECT_EQ(refs_.coinView->CoinAmount(), midway);
-    game_->PauseGame();
+    _game->AddCoin(10, 1.0f);  // now counting to 20 from what is on screen
+    EXPECT_EQ(_refs.coinView->CoinAmount(), midway);
+    _game->PauseGame();
     RunFor(0.5f);
-    EXPECT_EQ(refs_.coinView->CoinAmount(), midway);
-    game_->ResumeGame();
+    EXPECT_EQ(_refs.coinView->CoinAmount(), midway);
+    _game->ResumeGame();
     RunFor(0.5f);
-    EXPECT_NEAR(refs_.coinView->CoinAmount(), midway + (20 - midway) / 2, 1);
+    EXPECT_NEAR(_refs.coinView->CoinAmount(), midway + (20 - midway) / 2, 1);
     RunFor(0.6f);
-    EXPECT_EQ(refs_.coinText->text(), "20");
+    EXPECT_EQ(_refs.coinText->text(), "20");
 }
 
 TEST_F(ScreensFlowTest, TheGameOverScreenKeepsTheTenNewestScoresAndTheBestOne) {
     Build();
-    save_->SaveGameData().HighScore = 7;
+    _save->SaveGameData().HighScore = 7;
     for (int32_t score = 1; score <= 11; ++score) {
         PlayRun(score);
         if (score < 11) ui().DisplayUIGame();  // play again
@@ -106,10 +106,10 @@ TEST_F(ScreensFlowTest, TheGameOverScreenKeepsTheTenNewestScoresAndTheBestOne) {
     const floe::SaveGameData disk = OnDisk();
     EXPECT_EQ(disk.GameOverScoreList, (std::vector<int32_t>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
     EXPECT_EQ(disk.HighScore, 11);
-    EXPECT_EQ(refs_.gameOver->ScoreText()->text(), "Score 11");
-    EXPECT_EQ(refs_.gameOver->HighScoreText()->text(), "High Score 11");
-    EXPECT_EQ(refs_.scoreView->ScoreAmount(), 11) << "the HUD's score jumps to the final one";
-    EXPECT_EQ(game_->GameOverCounter(), 11);
+    EXPECT_EQ(_refs.gameOver->ScoreText()->text(), "Score 11");
+    EXPECT_EQ(_refs.gameOver->HighScoreText()->text(), "High Score 11");
+    EXPECT_EQ(_refs.scoreView->ScoreAmount(), 11) << "the HUD's score jumps to the final one";
+    EXPECT_EQ(_game->GameOverCounter(), 11);
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game-over screen pauses";
     ui().DisplayUIGame();
     EXPECT_EQ(engine::Time::timeScale(), 1);
@@ -121,11 +121,11 @@ TEST_F(ScreensFlowTest, AScoreBelowOrEqualToTheBestLeavesTheBestAlone) {
         TearDown();
         SetUp();
         Build();
-        save_->SaveGameData().HighScore = 40;
+        _save->SaveGameData().HighScore = 40;
         PlayRun(score);
         const int32_t best = std::max(40, score);
         EXPECT_EQ(OnDisk().HighScore, best);
-        EXPECT_EQ(refs_.gameOver->HighScoreText()->text(), "High Score " + std::to_string(best));
+        EXPECT_EQ(_refs.gameOver->HighScoreText()->text(), "High Score " + std::to_string(best));
     }
 }
 
@@ -134,12 +134,12 @@ TEST_F(ScreensFlowTest, WithoutAScoreWordTheLabelStartsWithASpace) {
     def.scoreWord = "";
     Build(def);
     PlayRun(1200);
-    EXPECT_EQ(refs_.gameOver->ScoreText()->text(), " 1,200");
+    EXPECT_EQ(_refs.gameOver->ScoreText()->text(), " 1,200");
 }
 
 TEST_F(ScreensFlowTest, TheMainMenuCountsItsDisplaysInTheSaveFile) {
     Build();  // the first screen shows on the first frame
-    EXPECT_FALSE(refs_.mainMenu->FirstTimeMainMenuDisplayed());
+    EXPECT_FALSE(_refs.mainMenu->FirstTimeMainMenuDisplayed());
     EXPECT_EQ(OnDisk().GamePlayCounter, 1);
     ui().DisplayUIOptions();
     ui().DisplayUIMainMenu();
@@ -148,7 +148,7 @@ TEST_F(ScreensFlowTest, TheMainMenuCountsItsDisplaysInTheSaveFile) {
 
 TEST_F(ScreensFlowTest, ThePlayCounterAtItsTopStaysThere) {
     Build();
-    save_->SaveGameData().GamePlayCounter = std::numeric_limits<int32_t>::max();
+    _save->SaveGameData().GamePlayCounter = std::numeric_limits<int32_t>::max();
     ui().DisplayUIOptions();
     ui().DisplayUIMainMenu();
     EXPECT_EQ(OnDisk().GamePlayCounter, std::numeric_limits<int32_t>::max());
@@ -156,11 +156,11 @@ TEST_F(ScreensFlowTest, ThePlayCounterAtItsTopStaysThere) {
 
 TEST_F(ScreensFlowTest, TheRewardedVideoButtonShowsWheneverTheHudDoesNot) {
     Build();
-    engine::SceneObject* reward = refs_.rewardVideoButton->sceneObject();
+    engine::SceneObject* reward = _refs.rewardVideoButton->sceneObject();
     EXPECT_TRUE(reward->activeInHierarchy());
     ui().DisplayUIGame();
     EXPECT_FALSE(reward->activeInHierarchy());
-    EXPECT_EQ(game_->GamePlayCounter(), 1);
+    EXPECT_EQ(_game->GamePlayCounter(), 1);
     ui().DisplayUIGameOver();
     EXPECT_FALSE(reward->activeInHierarchy()) << "the HUD is still under the game-over screen";
     ui().DisplayUIMainMenu();
@@ -171,16 +171,16 @@ TEST_F(ScreensFlowTest, ThePauseScreenFreezesPlayAndRefusesQuietlyWhileTurnedOff
     Build();
     ui().DisplayUIGame();
     RunFor(0.3f);
-    refs_.pause->SetPause(false);
+    _refs.pause->SetPause(false);
     ClickOn("Pause Button");
     EXPECT_EQ(ui().ActiveUI(), UIType::Game);
     EXPECT_EQ(CountInLog(floe::UIController::kDisplayNotImplemented), 0);
 
-    refs_.pause->SetPause(true);
-    refs_.game->SetPauseButtonInteractableState(false);  // as the tutorial does
+    _refs.pause->SetPause(true);
+    _refs.game->SetPauseButtonInteractableState(false);  // as the tutorial does
     ClickOn("Pause Button");
     EXPECT_EQ(ui().ActiveUI(), UIType::Game);
-    refs_.game->SetPauseButtonInteractableState(true);
+    _refs.game->SetPauseButtonInteractableState(true);
     ClickOn("Pause Button");
     EXPECT_EQ(ui().ActiveUI(), UIType::Pause);
     EXPECT_EQ(engine::Time::timeScale(), 0);
@@ -199,7 +199,7 @@ TEST_F(ScreensFlowTest, EveryButtonHasItsOwnName) {
         def.optionsLayout = layout;
         Build(def);
         std::vector<engine::Button*> buttons;
-        refs_.controller->sceneObject()->GetComponentsInChildren(buttons, true);
+        _refs.controller->sceneObject()->GetComponentsInChildren(buttons, true);
         std::vector<std::string> names;
         for (engine::Button* b : buttons)
             if (b->sceneObject() != ui().UIBackgroundGO()) names.push_back(b->sceneObject()->name());

@@ -22,9 +22,9 @@ class ScreensSceneTest : public floe::test::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        previous_ = engine::Application::persistentDataPath();
-        engine::Application::SetPersistentDataPath(dir_.str());
-        engine_->sceneManager().Register(
+        _previous = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _engine->sceneManager().Register(
             {"Screens",
              [](engine::Scene&) {
                  engine::SceneObject::Create("Debug")->AddComponent<floe::DebugFile>();
@@ -36,27 +36,27 @@ class ScreensSceneTest : public floe::test::EngineFixture {
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::Application::SetPersistentDataPath(previous_);
+        engine::Application::SetPersistentDataPath(_previous);
     }
-    floe::test::TempDir dir_;
-    std::string previous_;
+    floe::test::TempDir _dir;
+    std::string _previous;
 };
 
 TEST_F(ScreensSceneTest, ASceneBuiltWithTheScreensOpensOnTheMainMenuAndKeepsOneController) {
-    engine_->sceneManager().LoadScene("Screens");
+    _engine->sceneManager().LoadScene("Screens");
     Tick();
     floe::UIController* ui = floe::UIController::Instance();
     ASSERT_TRUE(ui);
     EXPECT_EQ(ui->UIStack(), (std::vector<UIType>{UIType::Display, UIType::MainMenu}));
 
-    engine_->sceneManager().LoadScene("Screens");
+    _engine->sceneManager().LoadScene("Screens");
     Tick(2);
     EXPECT_EQ(floe::UIController::Instance(), ui);
     std::vector<floe::UIController*> controllers;
-    engine_->FindObjectsOfType(controllers, true);
+    _engine->FindObjectsOfType(controllers, true);
     EXPECT_EQ(controllers.size(), 1u);
     std::vector<floe::UIAnimator*> animators;
-    engine_->FindObjectsOfType(animators, true);
+    _engine->FindObjectsOfType(animators, true);
     EXPECT_EQ(animators.size(), 8u) << "one animator per screen, of the first load only";
     EXPECT_EQ(ui->ActiveUI(), UIType::MainMenu);
 }

@@ -77,9 +77,9 @@ TEST_P(ScreenshotTest, MatchesItsReferenceImage) {
     floe::ScreensDef def;
     def.optionsLayout = screen.layout;
     Build(def, width, height);
-    save_->SaveGameData().HighScore = 42;
-    game_->SetCoin(1250, 0);
-    screen.show(ui(), refs_, save_->SaveGameData());
+    _save->SaveGameData().HighScore = 42;
+    _game->SetCoin(1250, 0);
+    screen.show(ui(), _refs, _save->SaveGameData());
     RunFor(0.5f);
 
     SDL_Surface* picture = Draw();

@@ -41,26 +41,26 @@ class UIAnimatorTest : public floe::test::EngineFixture {
             o->AddComponent<engine::Button>();
             return o;
         });
-        controller_ = root->AddComponent<floe::UIController>(controller);
+        _controller = root->AddComponent<floe::UIController>(controller);
         SceneObject* canvas = SceneObject::CreateWithRect("Canvas", root);
         canvas->AddComponent<engine::Canvas>();
-        screen_ = SceneObject::CreateWithRect("Screen", canvas);
-        screen_->rectTransform()->Stretch();
-        panel_ = SceneObject::CreateWithRect("Panel", screen_)->rectTransform();
-        panel_->SetSizeDelta({600, 400});
-        return screen_->AddComponent<UIAnimator>(def);
+        _screen = SceneObject::CreateWithRect("Screen", canvas);
+        _screen->rectTransform()->Stretch();
+        _panel = SceneObject::CreateWithRect("Panel", _screen)->rectTransform();
+        _panel->SetSizeDelta({600, 400});
+        return _screen->AddComponent<UIAnimator>(def);
     }
-    Vector3 Position() const { return panel_->anchoredPosition3D(); }
-    float Scale() const { return panel_->localScale().x; }
+    Vector3 Position() const { return _panel->anchoredPosition3D(); }
+    float Scale() const { return _panel->localScale().x; }
     static ::testing::AssertionResult Near(Vector3 a, Vector3 b) {
         if ((a - b).Magnitude() < 1e-3f) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
                                              << ", " << b.y << ", " << b.z << ")";
     }
 
-    floe::UIController* controller_ = nullptr;
-    SceneObject* screen_ = nullptr;
-    engine::RectTransform* panel_ = nullptr;
+    floe::UIController* _controller = nullptr;
+    SceneObject* _screen = nullptr;
+    engine::RectTransform* _panel = nullptr;
 };
 
 TEST_F(UIAnimatorTest, ByDefaultAScreenPopsInWithAnOvershootAndShrinksAwayOnRealTime) {
@@ -106,8 +106,8 @@ TEST_F(UIAnimatorTest, EachShowStartsWhereItsTypeSaysAndEndsCentredAtFullSize) {
         UIAnimator::Def def;
         def.displayAnimation = c.type;
         UIAnimator* a = MakeScreen(def);
-        panel_->SetLocalScale({0, 0, 0});  // left shrunk by an earlier hide
-        panel_->SetAnchoredPosition({300, 300});
+        _panel->SetLocalScale({0, 0, 0});  // left shrunk by an earlier hide
+        _panel->SetAnchoredPosition({300, 300});
         a->DisplayAnimation();
         EXPECT_TRUE(Near(Position(), c.start));
         EXPECT_FLOAT_EQ(Scale(), c.startScale);
@@ -186,27 +186,27 @@ TEST_F(UIAnimatorTest, TheSharedBackgroundComesBehindThePanelAndGoesOffScreen) {
     UIAnimator::Def def;
     def.offscreenDistance = 2200;
     UIAnimator* a = MakeScreen(def);
-    SceneObject* bg = controller_->UIBackgroundGO();
+    SceneObject* bg = _controller->UIBackgroundGO();
     ASSERT_TRUE(bg);
     auto* button = bg->GetComponent<engine::Button>();
     button->SetInteractable(false);
 
     a->DisplayBackgroundAnimation();
-    EXPECT_EQ(bg->parent(), screen_);
+    EXPECT_EQ(bg->parent(), _screen);
     EXPECT_EQ(bg->GetSiblingIndex(), 0);
     EXPECT_TRUE(button->interactable());
     EXPECT_EQ(bg->rectTransform()->anchoredPosition(), (engine::Vector2{0, 0}));
-    EXPECT_EQ(a->UIRectTransform(), panel_) << "the panel is still the one behind which the background sits";
+    EXPECT_EQ(a->UIRectTransform(), _panel) << "the panel is still the one behind which the background sits";
 
     a->HideBackgroundAnimation();
-    EXPECT_EQ(bg->parent(), screen_);
+    EXPECT_EQ(bg->parent(), _screen);
     EXPECT_FALSE(button->interactable());
     EXPECT_EQ(bg->rectTransform()->anchoredPosition(), (engine::Vector2{0, -2200}));
 }
 
 TEST_F(UIAnimatorTest, InstantShowAndHideMoveThePanelAtOnce) {
     UIAnimator* a = MakeScreen();
-    panel_->SetAnchoredPosition3D({5, 5, 7});
+    _panel->SetAnchoredPosition3D({5, 5, 7});
     a->HideUI();
     EXPECT_TRUE(Near(Position(), {0, -1000, 7})) << "the depth stays";
     a->DisplayAnimation();  // cut short at once by the launch's instant show

@@ -68,10 +68,10 @@ class UIControllerTest : public floe::test::ScreensFixture {
                 Reach(UIType::Game), c.DisplayUITutorial();
                 break;
             case UIType::Confirm:
-                Reach(UIType::MainMenu), refs_.confirm->QuitApplication();
+                Reach(UIType::MainMenu), _refs.confirm->QuitApplication();
                 break;
             case UIType::Info:
-                Reach(UIType::MainMenu), refs_.info->SentFeedback();
+                Reach(UIType::MainMenu), _refs.info->SentFeedback();
                 break;
             default:
                 FAIL() << "no way to " << floe::ToString(type);
@@ -299,12 +299,12 @@ TEST_F(UIControllerTest, PushAndPopRememberThePreviousScreens) {
 }
 
 TEST_F(UIControllerTest, OrientationSetsTheCanvasScalerAndTheBuilderScalesFromTheGamesCanvas) {
-    auto* scaler = refs_.canvas->sceneObject()->GetComponent<engine::CanvasScaler>();
+    auto* scaler = _refs.canvas->sceneObject()->GetComponent<engine::CanvasScaler>();
     ASSERT_TRUE(scaler);
     EXPECT_EQ(scaler->uiScaleMode(), engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->referenceResolution(), (engine::Vector2{1080, 1920}));
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.5f);
-    EXPECT_FLOAT_EQ(refs_.canvas->scaleFactor(), 0.5f) << "a 540 x 960 view shows the canvas at half size";
+    EXPECT_FLOAT_EQ(_refs.canvas->scaleFactor(), 0.5f) << "a 540 x 960 view shows the canvas at half size";
 
     struct Case {
         UIController::DeviceOrientationType orientation;
@@ -336,10 +336,10 @@ TEST_F(UIControllerTest, LosingFocusMidRunOpensThePauseScreenAndTheRunWaitsForIt
 
     // During the start or end animations of a run the pause screen stays closed; off the HUD nothing
     // happens at all.
-    refs_.pause->SetPause(false);
+    _refs.pause->SetPause(false);
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(Stack(), (Entries{D, UIType::Game}));
-    refs_.pause->SetPause(true);
+    _refs.pause->SetPause(true);
     ui().DisplayUIPause();
     ui().DisplayUIMainMenu();
     WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -354,7 +354,7 @@ TEST_F(UIControllerTest, TheGamepadStartButtonPausesThroughThePauseButton) {
     input.joystickMode = floe::InputController::JoystickMode::SingleJoystick;
     engine::SceneObject::Create("Input Controller")
         ->AddComponent<floe::InputController>(input)
-        ->SetHudButtons(refs_.throwButton, refs_.slideButton, refs_.pauseButton);
+        ->SetHudButtons(_refs.throwButton, _refs.slideButton, _refs.pauseButton);
     Reach(UIType::Game);
     RunFor(0.3f);
     PressGamepadStart();
@@ -378,10 +378,10 @@ TEST_F(HackedSaveTest, TheHackedMessageCannotBeClosed) {
     Build();
     RunFor(0.3f);
     ASSERT_EQ(ui().ActiveUI(), UIType::Info);
-    EXPECT_EQ(save_->SaveGameData().Coin, 999) << "the edited values are used";
-    EXPECT_EQ(refs_.info->TitleText()->text(), "Hacked");
-    EXPECT_EQ(refs_.info->ContentText()->text(), "Change save file back to original data!");
-    EXPECT_FALSE(refs_.info->OkButton()->interactable());
+    EXPECT_EQ(_save->SaveGameData().Coin, 999) << "the edited values are used";
+    EXPECT_EQ(_refs.info->TitleText()->text(), "Hacked");
+    EXPECT_EQ(_refs.info->ContentText()->text(), "Change save file back to original data!");
+    EXPECT_FALSE(_refs.info->OkButton()->interactable());
     const Entries locked = Stack();
 
     ClickOn("OK Button");

@@ -31,11 +31,11 @@ void GateFixture::SetUp() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     EngineFixture::SetUp();
     // A table test builds afresh in the same folder: nothing of the last build stays.
-    std::filesystem::remove(dir_.path() / "GameData.dat");
-    std::filesystem::remove(dir_.path() / "Debug.dat");
-    previousDataPath_ = engine::Application::persistentDataPath();
-    previousSettings_ = HostSettings::Current();
-    engine::Application::SetPersistentDataPath(dir_.str());
+    std::filesystem::remove(_dir.path() / "GameData.dat");
+    std::filesystem::remove(_dir.path() / "Debug.dat");
+    _previousDataPath = engine::Application::persistentDataPath();
+    _previousSettings = HostSettings::Current();
+    engine::Application::SetPersistentDataPath(_dir.str());
     engine::Application::SetOpenURLEnabled(false);
     engine::Input::Reset();
     engine::WindowSignals::Reset();
@@ -43,18 +43,18 @@ void GateFixture::SetUp() {
 }
 
 void GateFixture::TearDown() {
-    if (engine_ && modulesAdded_) {
-        engine_->RemoveModule(&pump_);
-        engine_->RemoveModule(renderer_.get());
+    if (_engine && _modulesAdded) {
+        _engine->RemoveModule(&_pump);
+        _engine->RemoveModule(_renderer.get());
     }
     EngineFixture::TearDown();
-    renderer_.reset();
-    window_.reset();
+    _renderer.reset();
+    _window.reset();
     engine::Input::Reset();
     engine::WindowSignals::Reset();
     engine::Time::SetTimeScale(1);
-    engine::Application::SetPersistentDataPath(previousDataPath_);
-    HostSettings::Current() = previousSettings_;
+    engine::Application::SetPersistentDataPath(_previousDataPath);
+    HostSettings::Current() = _previousSettings;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -66,12 +66,12 @@ void GateFixture::WriteSave(const std::function<void(SaveGameData&)>& edit) {
     data.Version = engine::Application::version();
     data.HashOfContents.clear();
     data.HashOfContents = SaveGameController::ContentDigest(data.ToJson());
-    WriteFile(dir_.path() / "GameData.dat", data.ToJson());
+    WriteFile(_dir.path() / "GameData.dat", data.ToJson());
 }
 
 SaveGameData GateFixture::Reload() const {
     std::optional<SaveGameData> data =
-        SaveGameData::FromJson(ReadFile(dir_.path() / "GameData.dat"), nullptr);
+        SaveGameData::FromJson(ReadFile(_dir.path() / "GameData.dat"), nullptr);
     EXPECT_TRUE(data) << "GameData.dat is not a save file";
     return data.value_or(SaveGameData{});
 }
@@ -83,25 +83,25 @@ void GateFixture::Build(const Options& options) {
     window.width = options.width;
     window.height = options.height;
     std::string error;
-    window_ = engine::GameWindow::Create(window, &error);
-    ASSERT_TRUE(window_) << error;
-    renderer_ = std::make_unique<engine::Renderer>(*window_);
-    renderer_->SetDrawEnabled(false);
-    engine_->AddModule(&pump_);
-    engine_->AddModule(renderer_.get());
-    modulesAdded_ = true;
+    _window = engine::GameWindow::Create(window, &error);
+    ASSERT_TRUE(_window) << error;
+    _renderer = std::make_unique<engine::Renderer>(*_window);
+    _renderer->SetDrawEnabled(false);
+    _engine->AddModule(&_pump);
+    _engine->AddModule(_renderer.get());
+    _modulesAdded = true;
     engine::Input::SetLetterbox(
         engine::Letterbox::Fit(options.width, options.height, options.width, options.height));
 
     {
         engine::Engine::ConstructionScope scope;
         engine::SceneObject::Create("Debug")->AddComponent<DebugFile>();
-        save_ = engine::SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
+        _save = engine::SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
         engine::SceneObject::Create("Asset Controller")->AddComponent<AssetController>();
         GameController::Def gameDef;
         gameDef.currencyColorType = GameController::CurrencyColorType::SetToColor;
         gameDef.currencyColor = engine::Color::FromRgb(0xF2A541);
-        game_ = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(gameDef);
+        _game = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(gameDef);
 
         // A bit of the world behind the screens: the water and the floe, as the game shows them.
         engine::SceneObject* cam = engine::SceneObject::Create("Main Camera");
@@ -115,16 +115,16 @@ void GateFixture::Build(const Options& options) {
         floe.sprite = engine::Sprite::Load("world/floe.svg");
         engine::SceneObject::Create("Floe")->AddComponent<engine::SpriteRenderer>(floe);
 
-        screens_ = BuildScreens(options.screens);
-        game_->links() = GameLinks(screens_.coinView, screens_.scoreView);
-        gate_ = BuildGateShopTutorial(screens_, options.gate);
+        _screens = BuildScreens(options.screens);
+        _game->links() = GameLinks(_screens.coinView, _screens.scoreView);
+        _gate = BuildGateShopTutorial(_screens, options.gate);
     }
     Tick();
 }
 
 std::vector<std::string> GateFixture::LogMessages() const {
     std::vector<std::string> out;
-    std::istringstream in(ReadFile(dir_.path() / "Debug.dat"));
+    std::istringstream in(ReadFile(_dir.path() / "Debug.dat"));
     for (std::string line; std::getline(in, line);) {
         const size_t marker = line.find(" - Log");
         const size_t colon = marker == std::string::npos ? std::string::npos : line.find(": ", marker);
@@ -136,7 +136,7 @@ std::vector<std::string> GateFixture::LogMessages() const {
 engine::SceneObject* GateFixture::Find(const std::string& name) const {
     if (engine::SceneObject* o = engine::SceneObject::Find(name)) return o;
     // Inactive objects: search the UI tree.
-    std::vector<engine::SceneObject*> open{screens_.controller->sceneObject()};
+    std::vector<engine::SceneObject*> open{_screens.controller->sceneObject()};
     while (!open.empty()) {
         engine::SceneObject* o = open.back();
         open.pop_back();
@@ -203,8 +203,8 @@ void GateFixture::PickMonth(const std::string& dropdown, int index) {
 }
 
 SDL_Surface* GateFixture::Draw() {
-    renderer_->DrawFrame(false);
-    return window_->ReadPixels();
+    _renderer->DrawFrame(false);
+    return _window->ReadPixels();
 }
 
 void GateFixture::ExpectLooksLike(const std::string& name) {

@@ -46,8 +46,8 @@ class GateFixture : public EngineFixture {
     // A save file whose player is already past the gate (and, unless asked, past the tutorial too).
     void WriteSave(const std::function<void(SaveGameData&)>& edit);
 
-    UIController& ui() { return *screens_.controller; }
-    SaveGameData& saved() { return save_->SaveGameData(); }
+    UIController& ui() { return *_screens.controller; }
+    SaveGameData& saved() { return _save->SaveGameData(); }
     // The save file as written, read back.
     SaveGameData Reload() const;
     std::vector<std::string> LogMessages() const;
@@ -74,19 +74,19 @@ class GateFixture : public EngineFixture {
     // Draws and compares with tests/data/references/gate/<name>.png.
     void ExpectLooksLike(const std::string& name);
 
-    TempDir dir_;
-    ScreensReferences screens_;
-    GateShopTutorialReferences gate_;
-    SaveGameController* save_ = nullptr;
-    GameController* game_ = nullptr;
-    std::unique_ptr<engine::GameWindow> window_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    engine::EventPump pump_;
+    TempDir _dir;
+    ScreensReferences _screens;
+    GateShopTutorialReferences _gate;
+    SaveGameController* _save = nullptr;
+    GameController* _game = nullptr;
+    std::unique_ptr<engine::GameWindow> _window;
+    std::unique_ptr<engine::Renderer> _renderer;
+    engine::EventPump _pump;
 
   private:
-    std::string previousDataPath_;
-    HostSettings previousSettings_;
-    bool modulesAdded_ = false;
+    std::string _previousDataPath;
+    HostSettings _previousSettings;
+    bool _modulesAdded = false;
 };
 
 }  // namespace floe::test

@@ -30,7 +30,7 @@ const int kThisYear = floe::BirthDateRules::CurrentYear();
 
 class PrivacyGateTest : public floe::test::GateFixture {
   protected:
-    floe::UIPrivacyController& gate() { return *gate_.privacy; }
+    floe::UIPrivacyController& gate() { return *_gate.privacy; }
     std::string Text(const std::string& field) { return Get<engine::InputField>(field)->text(); }
     bool SubmitReady() { return Get<engine::Button>("Submit Button")->interactable(); }
     // A birth date entered as a player would: the month, the year, then the day.

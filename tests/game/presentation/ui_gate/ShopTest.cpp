@@ -35,7 +35,7 @@ class ShopTest : public floe::test::GateFixture {
     }
     // Turns to the card of item `number` (1-based) with the page buttons, as a player would.
     void TurnTo(int number) {
-        while (gate_.shopPager->CurrentPage() + 1 < number)
+        while (_gate.shopPager->CurrentPage() + 1 < number)
             ClickOn("Shop Next Page Button");
         RunFor(0.5f);
     }
@@ -49,15 +49,15 @@ class ShopTest : public floe::test::GateFixture {
 
 TEST_F(ShopTest, FiftyCardsAreClonedFromOneTemplate) {
     BuildWithCoins(0);
-    const std::vector<engine::SceneObject*>& cards = gate_.shop->ShopItemContainerTransform()->children();
+    const std::vector<engine::SceneObject*>& cards = _gate.shop->ShopItemContainerTransform()->children();
     ASSERT_EQ(cards.size(), 50u);
-    ASSERT_EQ(gate_.shop->ShopItems().size(), 50u);
+    ASSERT_EQ(_gate.shop->ShopItems().size(), 50u);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(cards[static_cast<size_t>(i)]->name(), "Shop Item (" + std::to_string(i + 1) + ")");
-        EXPECT_EQ(gate_.shop->ShopItems()[static_cast<size_t>(i)]->Index(), i);
+        EXPECT_EQ(_gate.shop->ShopItems()[static_cast<size_t>(i)]->Index(), i);
     }
-    EXPECT_EQ(gate_.shopPager->PageCount(), 50);
-    EXPECT_EQ(gate_.shop->LastShopItemType(), floe::ShopItemType::ShopItem50);
+    EXPECT_EQ(_gate.shopPager->PageCount(), 50);
+    EXPECT_EQ(_gate.shop->LastShopItemType(), floe::ShopItemType::ShopItem50);
 
     OpenShop();
     EXPECT_EQ(Card(1).TitleText()->text(), "Classic Red");
@@ -83,7 +83,7 @@ TEST_F(ShopTest, ANewPlayerWearsTheFirstItemAndOwnsNoOther) {
 TEST_F(ShopTest, CoinsEqualToThePriceBuyAndASecondTapEquips) {
     BuildWithCoins(0);
     const int price = Price(2);
-    game_->SetCoin(price, 0);
+    _game->SetCoin(price, 0);
     OpenShop();
     TurnTo(2);
     ClickOn("Shop Item (2)");
@@ -106,7 +106,7 @@ TEST_F(ShopTest, CoinsEqualToThePriceBuyAndASecondTapEquips) {
 
 TEST_F(ShopTest, TooFewCoinsOpenThePurchaseMessageAndChangeNothing) {
     BuildWithCoins(0);
-    game_->SetCoin(Price(2) - 1, 0);
+    _game->SetCoin(Price(2) - 1, 0);
     OpenShop();
     TurnTo(2);
     ClickOn("Shop Item (2)");
@@ -151,9 +151,9 @@ TEST_F(ShopTest, LeavingTheShopTurnsBackToTheFirstCard) {
     ClickOn("Shop Back Button");
     RunFor(0.5f);
     EXPECT_EQ(ui().ActiveUI(), UIType::MainMenu);
-    EXPECT_EQ(gate_.shopPager->CurrentPage(), 0);
-    EXPECT_NEAR(gate_.shopPager->ContainerRectTransform()->anchoredPosition().x,
-                gate_.shopPager->PagePositions()[0].x, 0.5f);
+    EXPECT_EQ(_gate.shopPager->CurrentPage(), 0);
+    EXPECT_NEAR(_gate.shopPager->ContainerRectTransform()->anchoredPosition().x,
+                _gate.shopPager->PagePositions()[0].x, 0.5f);
     OpenShop();
     EXPECT_TRUE(OnScreen("Shop Item (1)"));
     EXPECT_EQ(Get<engine::Text>("Shop Page Text")->text(), "1 / 50");
@@ -163,7 +163,7 @@ TEST_F(ShopTest, FirstAndLastPagesLookFinished) {
     BuildWithCoins(1250);
     OpenShop();
     ExpectLooksLike("shop_first_540x960");
-    gate_.shopPager->LastPageNoAnimation();
+    _gate.shopPager->LastPageNoAnimation();
     RunFor(0.5f);
     ExpectLooksLike("shop_last_540x960");
 }

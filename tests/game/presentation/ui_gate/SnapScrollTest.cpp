@@ -141,7 +141,7 @@ TEST_F(SnapScrollTest, DragsEndOnTheRightPage) {
         EXPECT_EQ(p.previous->interactable(), c.expected != 0);
         EXPECT_EQ(p.next->interactable(), c.expected != 2);
         SceneObject::Destroy(p.snap->sceneObject()->parent());
-        engine_->FlushDestroyed();
+        _engine->FlushDestroyed();
     }
 }
 

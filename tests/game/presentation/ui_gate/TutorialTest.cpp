@@ -61,7 +61,7 @@ class TutorialTest : public floe::test::GateFixture {
     Small BuildSmall(int pages, Mode mode) {
         engine::Engine::ConstructionScope building;
         Small s;
-        SceneObject* screen = SceneObject::CreateWithRect("Small Tutorial", screens_.canvas->sceneObject());
+        SceneObject* screen = SceneObject::CreateWithRect("Small Tutorial", _screens.canvas->sceneObject());
         screen->rectTransform()->Stretch();
         screen->AddComponent<floe::UIAnimator>();
         SceneObject* panel = SceneObject::CreateWithRect("Small Panel", screen);
@@ -111,8 +111,8 @@ class TutorialTest : public floe::test::GateFixture {
             [t] { t->PreviousTutorialPageUsingPreviousButton(); });
         pager.nextPageButton->onClick().AddListener([t] { t->NextTutorialPageUsingNextButton(); });
 
-        screens_.screens.uiTutorial = s.tutorial;
-        screens_.controller->SetScreens(screens_.screens);
+        _screens.screens.uiTutorial = s.tutorial;
+        _screens.controller->SetScreens(_screens.screens);
         return s;
     }
 
@@ -202,22 +202,22 @@ TEST_F(TutorialTest, HidingRewindsToTheFirstPageAndItsAnimations) {
 // The game's own tutorial, played through with the mouse as a player would.
 TEST_F(TutorialTest, TheGamesTutorialPlaysThroughAndSwitchesItselfOff) {
     BuildOnHud();
-    gate_.tutorial->DisplayTutorial();
+    _gate.tutorial->DisplayTutorial();
     RunFor(0.5f);
     ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_FALSE(Get<engine::Button>("Pause Button")->interactable());
-    EXPECT_EQ(gate_.tutorial->MaxTutorialPages(), 6);
+    EXPECT_EQ(_gate.tutorial->MaxTutorialPages(), 6);
     EXPECT_FALSE(OnScreen("Next Page Button"));
 
     for (int page = 0; page < 6; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(gate_.tutorial->CurrentTutorialPageIndex(), page);
+        EXPECT_EQ(_gate.tutorial->CurrentTutorialPageIndex(), page);
         EXPECT_FALSE(OnScreen("Tutorial Play Button"));
         if (page == 2) ClickOn("Tutorial Throw Button");
         if (page == 3) ClickOn("Tutorial Slide Button");
         RunFor(2.0f);  // long enough to read a page
-        ASSERT_TRUE(gate_.tutorial->TutorialCheckpointIsComplete());
+        ASSERT_TRUE(_gate.tutorial->TutorialCheckpointIsComplete());
         if (page < 5) ClickOn("Next Page Button");
     }
     ClickOn("Tutorial Play Button");
@@ -228,22 +228,22 @@ TEST_F(TutorialTest, TheGamesTutorialPlaysThroughAndSwitchesItselfOff) {
     EXPECT_FALSE(Reload().TutorialEnabled);
 
     // The next run starts without it.
-    gate_.tutorial->DisplayTutorial();
+    _gate.tutorial->DisplayTutorial();
     EXPECT_EQ(ui().ActiveUI(), UIType::Game);
 }
 
 TEST_F(TutorialTest, APracticeButtonCountsOnlyOnItsOwnPage) {
     BuildOnHud();
-    gate_.tutorial->DisplayTutorial();
+    _gate.tutorial->DisplayTutorial();
     RunFor(0.2f);
     Get<engine::Button>("Tutorial Throw Button")->Press();  // off screen, on page 3
     RunFor(0.5f);
-    EXPECT_FALSE(gate_.tutorial->TutorialCheckpointIsComplete());
+    EXPECT_FALSE(_gate.tutorial->TutorialCheckpointIsComplete());
 }
 
 TEST_F(TutorialTest, TwoPagesLookFinished) {
     BuildOnHud();
-    gate_.tutorial->DisplayTutorial();
+    _gate.tutorial->DisplayTutorial();
     RunFor(2.0f);
     ExpectLooksLike("tutorial_steer_540x960");
     ClickOn("Next Page Button");
