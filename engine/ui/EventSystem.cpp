@@ -61,7 +61,7 @@ void EventSystem::OnDisable() {
     } else {
         ReleaseAll();
     }
-    SetSelectedGameObject(nullptr);
+    SetSelected(nullptr);
     std::erase(Systems(), this);
     if (Engine* e = Engine::Current(); e && _moduleAdded) e->RemoveModule(this);
     _moduleAdded = false;
@@ -82,7 +82,7 @@ void EventSystem::OnObjectDestroyed(SceneObject* object) {
     forget(_selected);
 }
 
-void EventSystem::SetSelectedGameObject(SceneObject* object) {
+void EventSystem::SetSelected(SceneObject* object) {
     if (_selecting || object == _selected) return;
     _selecting = true;
     SceneObject* old = _selected;
@@ -180,11 +180,6 @@ RaycastResult EventSystem::CachedFirstHit(Vector2 screenPoint) {
         _cachedCount = std::min(_cachedCount + 1, _cachedHits.size());
     }
     return hit;
-}
-
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    auto it = _pointers.find(pointerId);
-    return it != _pointers.end() && it->second.pointerEnter != nullptr;
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
@@ -327,7 +322,7 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     data.pointerPressRaycast = data.pointerCurrentRaycast;
 
     // A press anywhere else takes keyboard focus away from the field being typed into.
-    if (GetEventHandler<ISelectHandler>(hit) != _selected) SetSelectedGameObject(nullptr);
+    if (GetEventHandler<ISelectHandler>(hit) != _selected) SetSelected(nullptr);
 
     SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
         hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });

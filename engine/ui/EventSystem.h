@@ -58,9 +58,9 @@ class EventSystem final : public Component, public EngineModule {
     // The threshold in view pixels on this screen.
     float pixelDragThreshold() const;
 
-    SceneObject* currentSelectedGameObject() const { return _selected; }
+    SceneObject* currentSelected() const { return _selected; }
     // Moves keyboard focus: deselect to the old object, select to the new (nullptr clears it).
-    void SetSelectedGameObject(SceneObject* object);
+    void SetSelected(SceneObject* object);
 
     // Every raycast target under the view point, topmost first.
     void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
@@ -71,8 +71,6 @@ class EventSystem final : public Component, public EngineModule {
                                        std::vector<RaycastResult>& hits);
     // Whether the object or a parent takes presses, clicks, drags or scrolls.
     static bool TakesPointer(SceneObject* object);
-    // Whether the pointer (a touch's fingerId, or the mouse) is over a raycast target.
-    bool IsPointerOverGameObject(int pointerId = PointerEventData::kMouseId) const;
     // The pointer's state as handlers last saw it; nullptr when the pointer is not known.
     const PointerEventData* pointer(int pointerId) const;
 

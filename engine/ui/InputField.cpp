@@ -217,13 +217,13 @@ void InputField::End() {
 
 void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(sceneObject());
+    if (EventSystem* es = EventSystem::current()) es->SetSelected(sceneObject());
     Begin();
 }
 
 void InputField::DeactivateInputField() {
-    if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == sceneObject())
-        es->SetSelectedGameObject(nullptr);
+    if (EventSystem* es = EventSystem::current(); es && es->currentSelected() == sceneObject())
+        es->SetSelected(nullptr);
     End();
 }
 
