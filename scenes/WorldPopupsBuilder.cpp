@@ -17,7 +17,6 @@ namespace {
 using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
-using Drift = PoolWorldUIImageAndTextPositionAnimatorData;
 
 // ---- designer values of the popups ----------------------------------------------------------------------
 // World units throughout (the world canvas's unit is the world's).
@@ -30,26 +29,17 @@ constexpr const char* kFishText = "+1";   // a fish is one coin
 // Just above the head of a penguin or the top of a fish, so the popup never hides what it is about.
 constexpr Vector3 kScoreOffset{0, 0.7f, 0};
 constexpr Vector3 kFishOffset{0, 0.45f, 0};
-// The popup pops in from smaller, rises and fades out before it goes back to its pool.
+// The popup pops in from smaller, holds and fades out before it goes back to its pool. It does not
+// drift: a drift draws its random extra offset from the game's random source, so every popup would change
+// the course of a seeded game (the bot's runs, the screenshots) after it.
 constexpr float kRestScale = 0.7f;
 constexpr float kScoreSeconds = 0.9f;
 constexpr float kFishSeconds = 1.0f;
-constexpr float kScoreRise = 0.8f;
-constexpr float kFishRise = 0.9f;
-// Hits in quick succession should not stack their numbers exactly on top of one another.
-constexpr Vector2 kScoreSideways{-0.15f, 0.15f};
 
 // `ink` is the text's colour: the popup fades out in it, so the number stays legible to the end.
-PoolWorldUIAnimator::Def PopupAnimation(float seconds, float rise, Vector2 sideways, engine::Color ink) {
+PoolWorldUIAnimator::Def PopupAnimation(float seconds, engine::Color ink) {
     PoolWorldUIAnimator::Def d;
     d.totalDuration = seconds;
-    d.positionEnabled = true;
-    Drift up;
-    up.TargetPosition = {0, rise, 0};
-    up.RandomXBufferPosition = sideways;
-    up.TargetPositionEase = engine::Ease::OutSine;
-    up.TargetPositionDuration = {0, seconds};
-    d.multipleTargetPositionList = {up};
     // Grows to full size in the first fifth of its life and fades out over the second half.
     d.scaleEnabled = true;
     d.scale = {1, 1, 1};
@@ -90,8 +80,7 @@ SceneObject* BuildScorePopup(SceneObject* parent) {
     // Dark ink on the pale floe, with a sparkle in snowball blue: the hit landed.
     SceneObject* o =
         PopupBody("Score Popup", parent, "world/sparkle.svg", style::kPrimary, kScoreText, style::kInk);
-    o->AddComponent<PoolWorldUIImageAndTextAnimator>(
-        PopupAnimation(kScoreSeconds, kScoreRise, kScoreSideways, style::kInk));
+    o->AddComponent<PoolWorldUIImageAndTextAnimator>(PopupAnimation(kScoreSeconds, style::kInk));
     return o;
 }
 
@@ -100,8 +89,7 @@ SceneObject* BuildFishPopup(SceneObject* parent) {
     SceneObject* o =
         PopupBody("Fish Popup", parent, "ui/coin.svg", style::kLight, kFishText, style::kFishShade);
     PoolWorldUIGameObjectAnimator::Def d;
-    static_cast<PoolWorldUIAnimator::Def&>(d) =
-        PopupAnimation(kFishSeconds, kFishRise, {0, 0}, style::kFishShade);
+    static_cast<PoolWorldUIAnimator::Def&>(d) = PopupAnimation(kFishSeconds, style::kFishShade);
     d.returnPoolType = PoolType::WorldUIGameObject;
     o->AddComponent<PoolWorldUIGameObjectAnimator>(d);
     return o;

@@ -1,7 +1,7 @@
 #pragma once
-// The floating popups of a run, drawn on the world canvas: a "+1" that rises from a knocked-out penguin
-// (the image-and-text pool) and a fish with "+1" that rises from a fish the player picks up (the general
-// popup pool). Their art, sizes, timings and pool sizes are set here.
+// The floating popups of a run, drawn on the world canvas: a "+1" over a knocked-out penguin (the
+// image-and-text pool) and a fish with "+1" over a fish the player picks up (the general popup pool).
+// Their art, sizes, timings and pool sizes are set here.
 
 #include "engine/core/Prefab.h"
 

@@ -120,12 +120,11 @@ TEST_F(WorldPopups, ASnowballThatKnocksOutAPenguinRaisesAPointOverItThatGoesBack
     EXPECT_EQ(SaveGameController::Instance()->SaveGameData().Score, 1);
     ASSERT_TRUE(popup->GetComponent<PoolWorldUIImageAndTextAnimator>());
     EXPECT_EQ(PopupText(popup), "+1");
-    // Above the knocked-out penguin (which holds still), a little to one side at most, just set off.
+    // Just above the knocked-out penguin, which holds still.
     const Vector3 at = popup->transform().position();
     const Vector3 penguin = target->transform().position();
-    EXPECT_NEAR(at.x, penguin.x, 0.16f);
-    EXPECT_GT(at.y, penguin.y + 0.65f);
-    EXPECT_LT(at.y, penguin.y + 0.9f);
+    EXPECT_NEAR(at.x, penguin.x, 0.01f);
+    EXPECT_NEAR(at.y, penguin.y + 0.7f, 0.01f);
     EXPECT_GT(PixelsPaintedBy(popup), 200);
 
     _game->RunFor(1.2f);
@@ -156,8 +155,7 @@ TEST_F(WorldPopups, AFishThePlayerWalksOntoRaisesACoinThatGoesBackToItsPool) {
     EXPECT_EQ(PopupText(popup), "+1");
     const Vector3 at = popup->transform().position();
     EXPECT_NEAR(at.x, fishAt.x, 0.01f);
-    EXPECT_GT(at.y, fishAt.y + 0.4f);
-    EXPECT_LT(at.y, fishAt.y + 0.65f);
+    EXPECT_NEAR(at.y, fishAt.y + 0.45f, 0.01f);
     EXPECT_GT(PixelsPaintedBy(popup), 200);
 
     _game->RunFor(1.3f);
