@@ -258,8 +258,9 @@ Arena BuildArena() {
     canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas.sortingLayer = "WorldUI";
     worldCanvas->AddComponent<engine::Canvas>(canvas);
-    // One canvas unit is one world unit, the same scale as the pools the popups come from: a popup keeps
-    // its world size as it moves between its pool and the canvas, so no scale has to make up for it.
+    // One canvas unit is one world unit, the scale of the pools the popups come from: a popup keeps its
+    // world size when it moves onto the canvas while its pop-in scales it in the canvas's terms, so the two
+    // must agree or the popup shrinks to a speck.
     worldCanvas->rectTransform()->SetSizeDelta({20, 30});
     arena.worldCanvas = worldCanvas->rectTransform();
     return arena;

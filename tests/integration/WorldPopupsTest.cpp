@@ -84,6 +84,12 @@ class WorldPopups : public ::testing::Test {
         SDL_FreeSurface(without);
         return differing;
     }
+    // The popup's width in world units: about a penguin's, not a speck and not the whole floe.
+    static float WorldWidth(SceneObject* popup) {
+        Vector3 corners[4];
+        popup->rectTransform()->GetWorldCorners(corners);
+        return corners[2].x - corners[0].x;
+    }
     static std::string PopupText(SceneObject* popup) {
         auto* label = popup->GetComponentInChildren<engine::Text>(true);
         return label ? label->text() : "(no label)";
@@ -125,9 +131,13 @@ TEST_F(WorldPopups, ASnowballThatKnocksOutAPenguinRaisesAPointOverItThatGoesBack
     const Vector3 penguin = target->transform().position();
     EXPECT_NEAR(at.x, penguin.x, 0.01f);
     EXPECT_NEAR(at.y, penguin.y + 0.7f, 0.01f);
+    // Drawn, and at its full size once it has popped in.
+    _game->RunFor(0.3f);
     EXPECT_GT(PixelsPaintedBy(popup), 200);
+    EXPECT_GT(WorldWidth(popup), 1.0f);
+    EXPECT_LT(WorldWidth(popup), 2.0f);
 
-    _game->RunFor(1.2f);
+    _game->RunFor(0.9f);
     EXPECT_FALSE(popup->activeSelf());
     ASSERT_TRUE(popup->parent());
     EXPECT_EQ(popup->parent()->name(), "WorldUIImageAndText Container");
@@ -156,9 +166,13 @@ TEST_F(WorldPopups, AFishThePlayerWalksOntoRaisesACoinThatGoesBackToItsPool) {
     const Vector3 at = popup->transform().position();
     EXPECT_NEAR(at.x, fishAt.x, 0.01f);
     EXPECT_NEAR(at.y, fishAt.y + 0.45f, 0.01f);
+    // Drawn, and at its full size once it has popped in.
+    _game->RunFor(0.3f);
     EXPECT_GT(PixelsPaintedBy(popup), 200);
+    EXPECT_GT(WorldWidth(popup), 1.0f);
+    EXPECT_LT(WorldWidth(popup), 2.0f);
 
-    _game->RunFor(1.3f);
+    _game->RunFor(1.0f);
     EXPECT_FALSE(popup->activeSelf());
     ASSERT_TRUE(popup->parent());
     EXPECT_EQ(popup->parent()->name(), "WorldUIGameObject Container");
