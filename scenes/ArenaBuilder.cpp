@@ -258,9 +258,10 @@ Arena BuildArena() {
     canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
     canvas.sortingLayer = "WorldUI";
     worldCanvas->AddComponent<engine::Canvas>(canvas);
-    // One canvas unit is a hundredth of a world unit, so popup text sizes read like screen ones.
-    worldCanvas->rectTransform()->SetSizeDelta({2000, 3000});
-    worldCanvas->transform().SetLocalScale({0.01f, 0.01f, 1});
+    // One canvas unit is one world unit, the scale of the pools the popups come from: a popup keeps its
+    // world size when it moves onto the canvas while its pop-in scales it in the canvas's terms, so the two
+    // must agree or the popup shrinks to a speck.
+    worldCanvas->rectTransform()->SetSizeDelta({20, 30});
     arena.worldCanvas = worldCanvas->rectTransform();
     return arena;
 }

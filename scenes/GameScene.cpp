@@ -27,6 +27,7 @@
 #include "scenes/JoystickBuilder.h"
 #include "scenes/PlayLinks.h"
 #include "scenes/ScreensBuilder.h"
+#include "scenes/WorldPopupsBuilder.h"
 
 namespace floe {
 
@@ -67,6 +68,7 @@ void BuildControllers(const Arena& arena) {
     SceneObject::Create("Audio Controller")->AddComponent<AudioController>(audio);
 
     const GameplayPrefabs& p = Prefabs();
+    const WorldPopupPrefabs& popups = PopupPrefabs();
     // Sizes cover what bot runs of ten seeds use at once (up to 12 fish and 6 hearts left on the ice,
     // 9 regrowth puffs, 6 ice breaks), so that play makes no copy.
     constexpr int kFishDrops = 14;
@@ -80,6 +82,8 @@ void BuildControllers(const Arena& arena) {
         {PoolType::FishDrop, PoolData::Of(&p.fishDrop, kFishDrops)},
         {PoolType::HeartDrop, PoolData::Of(&p.heartDrop, kHeartDrops)},
         {PoolType::Splash, PoolData::Of(&p.splash, kSplashes)},
+        {PoolType::WorldUIImageAndText, PoolData::Of(&popups.score, kScorePopupPoolSize)},
+        {PoolType::WorldUIGameObject, PoolData::Of(&popups.fish, kFishPopupPoolSize)},
     };
     pools.particlePools = {
         {PoolParticleType::Spawn, PoolParticleData::Of(&p.spawnPuff, 4)},
@@ -169,6 +173,7 @@ void BuildGame(engine::Scene&) {
     player.arm = arena.player.arm;
     player.feet = arena.player.feet;
     player.links.activeUI = ActiveScreen;
+    player.links.fishPickedUp = ShowFishPopup;
     PlayerController* playerController =
         arena.player.object->AddComponent<PlayerController>(std::move(player));
     if (ui.throwButton)

@@ -10,6 +10,7 @@
 #include "game/play/gameplay/EnemyView.h"
 #include "game/play/gameplay/SnowballView.h"
 #include "game/play/gameplay/Splash.h"
+#include "scenes/WorldPopupsBuilder.h"
 
 namespace floe {
 
@@ -234,6 +235,7 @@ SceneObject* BuildSnowball(SceneObject* parent) {
     SnowballView::Def d;
     d.moveSpeed = kSnowballSpeed;
     d.spriteRenderer = sprite;
+    d.links.scoredOnPenguin = ShowScorePopup;
     o->AddComponent<SnowballView>(d);
     return o;
 }

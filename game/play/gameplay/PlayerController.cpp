@@ -182,6 +182,7 @@ void PlayerController::OnTriggerEnter2D(engine::Collider2D& other) {
     PoolController* pools = PoolController::Instance();
     if (o->CompareTag("FishDrop")) {
         if (GameController* game = GameController::Instance()) game->AddCoin(1, 0);
+        if (_links.fishPickedUp) _links.fishPickedUp(o);
         if (pools) pools->ReturnPooledObject(PoolType::FishDrop, o);
         AudioController::Play(Sfx::Coin);
     } else if (o->CompareTag("HeartDrop")) {

@@ -27,9 +27,11 @@ class UIRectTransformPunchScaleAnimator;
 
 class PlayerController final : public engine::Singleton<PlayerController> {
   public:
-    // The top screen, wired by the scene builders; empty or nullopt: no screens.
+    // Wired by the scene builders: the top screen (empty or nullopt: no screens) and what the scene shows
+    // when a fish is picked up (empty: nothing more).
     struct Links {
         std::function<std::optional<UIType>()> activeUI;
+        std::function<void(engine::SceneObject* fish)> fishPickedUp;
     };
     struct Def {
         float moveSpeed = 3.2f;

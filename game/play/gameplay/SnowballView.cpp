@@ -1,5 +1,7 @@
 #include "game/play/gameplay/SnowballView.h"
 
+#include <utility>
+
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
@@ -17,7 +19,8 @@ namespace floe {
 SnowballView::SnowballView(Def def)
     : _moveSpeed(def.moveSpeed),
       _spriteRenderer(def.spriteRenderer),
-      _maxDistanceFromCentre(def.maxDistanceFromCentre) {}
+      _maxDistanceFromCentre(def.maxDistanceFromCentre),
+      _links(std::move(def.links)) {}
 
 void SnowballView::Awake() {
     _animator = GetComponent<engine::Animator>();
@@ -64,6 +67,7 @@ void SnowballView::OnTriggerEnter2D(engine::Collider2D& other) {
         Burst();
         if (auto* enemy = o->GetComponent<EnemyView>()) enemy->GetHit(true);
         if (GameController* game = GameController::Instance()) game->AddScore(1, 0);
+        if (_links.scoredOnPenguin) _links.scoredOnPenguin(o);
     } else if (o->CompareTag("Igloo")) {
         Burst();
     }

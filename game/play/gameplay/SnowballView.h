@@ -3,6 +3,8 @@
 // a penguin on contact unless it was thrown by that side (layer 6: the player's, layer 7: the penguins'),
 // bursts on igloos, and goes back to its pool when its impact ends or it leaves the arena.
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/tween/Sequence.h"
 
@@ -15,11 +17,16 @@ namespace floe {
 
 class SnowballView final : public engine::Component {
   public:
+    // What the scene shows when a hit scores, wired by the scene builders; empty: nothing more.
+    struct Links {
+        std::function<void(engine::SceneObject* penguin)> scoredOnPenguin;
+    };
     struct Def {
         float moveSpeed = 7;
         engine::SpriteRenderer* spriteRenderer = nullptr;
         // Returned to the pool once this far from the arena's centre (it can never come back).
         float maxDistanceFromCentre = 30;
+        Links links;
     };
     SnowballView() = default;
     explicit SnowballView(Def def);
@@ -43,6 +50,7 @@ class SnowballView final : public engine::Component {
     engine::SpriteRenderer* _spriteRenderer = nullptr;
     engine::Sequence _sequence;
     float _maxDistanceFromCentre = 30;
+    Links _links;
 };
 
 }  // namespace floe
