@@ -339,19 +339,17 @@ TEST_F(FirstMinute, EscapeAndStartPauseWhileTheHtmlBannerShows) {
     BannerFeed feed(settings);
     Start(ReturningPlayer(), {.offline = false, .settingsFile = settings.string()});
     _pad.emplace();
-    TapOn("Play Button");
-    _game->RunFor(3);  // the run's start
     AdController* ads = AdController::Instance();
-    // The run stands still while the reply comes (the feed is polled on real time), so a slow reply on a
-    // busy machine cannot outlast the run.
-    const float timeScale = engine::Time::timeScale();
-    engine::Time::SetTimeScale(0);
+    // The feed is asked at launch: its reply is awaited on the main menu, where no run can end while a
+    // busy machine takes its time.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ads->CustomAdDisplaying() && std::chrono::steady_clock::now() < giveUp) {
+    while (!ads->FeedRequestDone() && std::chrono::steady_clock::now() < giveUp) {
         _game->Tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    engine::Time::SetTimeScale(timeScale);
+    ASSERT_TRUE(ads->FeedRequestDone()) << "the loopback feed answered";
+    TapOn("Play Button");
+    _game->RunFor(3);  // the run's start, with the banner coming up at the bottom of the HUD
     ASSERT_TRUE(ads->CustomAdDisplaying()) << "the HTML banner shows over the HUD";
     ASSERT_EQ(ui().ActiveUI(), UIType::Game);
 
