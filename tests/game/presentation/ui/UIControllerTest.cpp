@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +192,69 @@ TEST_F(UIControllerTest, RefusedTransitionsLogAndChangeNothing) {
         EXPECT_EQ(Stack(), before);
         EXPECT_TRUE(Showing(c.from));
         EXPECT_EQ(CountInLog(kRefused), c.logged ? 1 : 0);
+    }
+}
+
+// Every dispatcher from every screen the game reaches: which pairs go through, which are refused with
+// the message and which are dropped without a word. Only the listed pairs may change the stack.
+TEST_F(UIControllerTest, EveryPairOfScreenAndDispatcherIsAcceptedRefusedOrDropped) {
+    enum class Outcome { Accepted, Refused, Dropped };
+    const UIType froms[] = {D,
+                            UIType::MainMenu,
+                            UIType::Game,
+                            UIType::Options,
+                            UIType::Credits,
+                            UIType::Shop,
+                            UIType::Pause,
+                            UIType::GameOver,
+                            UIType::Tutorial,
+                            UIType::Confirm,
+                            UIType::Info};
+    struct Row {
+        Dispatch action;
+        std::vector<UIType> accepted;
+        std::vector<UIType> dropped;
+    };
+    const std::vector<UIType> dialogHosts = {UIType::Game,    UIType::MainMenu, UIType::Options,
+                                             UIType::Credits, UIType::Shop,     UIType::GameOver};
+    std::vector<UIType> infoHosts = dialogHosts;
+    infoHosts.push_back(D);
+    const Row rows[] = {
+        {kMainMenu, {D, UIType::Options, UIType::Pause, UIType::GameOver}, {UIType::Info}},
+        {kGame, {D, UIType::MainMenu, UIType::GameOver}, {}},
+        {kOptions, {UIType::MainMenu}, {}},
+        {kCredits, {UIType::MainMenu}, {}},
+        {kShop, {UIType::MainMenu}, {}},
+        {kPause, {UIType::Game}, {}},
+        {kGameOver, {UIType::Game}, {}},
+        {kTutorial, {UIType::Game}, {}},
+        {kConfirm, dialogHosts, {}},
+        {kInfo, infoHosts, {UIType::Confirm}},
+    };
+    auto contains = [](const std::vector<UIType>& list, UIType t) {
+        return std::find(list.begin(), list.end(), t) != list.end();
+    };
+    for (const Row& row : rows) {
+        for (UIType from : froms) {
+            const Outcome expected = contains(row.accepted, from)  ? Outcome::Accepted
+                                     : contains(row.dropped, from) ? Outcome::Dropped
+                                                                   : Outcome::Refused;
+            SCOPED_TRACE(std::string(floe::ToString(from)) + " then " + row.action.name);
+            TearDown();
+            SetUp();
+            Reach(from);
+            RunFor(0.3f);
+            const Entries before = Stack();
+            row.action.run(ui());
+            RunFor(0.3f);
+            if (expected == Outcome::Accepted) {
+                EXPECT_NE(Stack(), before);
+                EXPECT_EQ(CountInLog(kRefused), 0);
+            } else {
+                EXPECT_EQ(Stack(), before);
+                EXPECT_EQ(CountInLog(kRefused), expected == Outcome::Refused ? 1 : 0);
+            }
+        }
     }
 }
 
