@@ -258,6 +258,41 @@ TEST_F(UIControllerTest, EveryPairOfScreenAndDispatcherIsAcceptedRefusedOrDroppe
     }
 }
 
+// A scene without one of the screens a transition touches refuses it whole: no half-done change.
+TEST_F(UIControllerTest, ATransitionWhoseScreenIsMissingIsRefusedWhole) {
+    using Screens = UIController::Screens;
+    struct Case {
+        UIType from;
+        Dispatch action;
+        const char* missing;
+        std::function<void(Screens&)> drop;
+    };
+    const Case cases[] = {
+        {UIType::MainMenu, kOptions, "options", [](Screens& s) { s.uiOptions = nullptr; }},
+        {UIType::Pause, kMainMenu, "main menu", [](Screens& s) { s.uiMainMenu = nullptr; }},
+        {UIType::GameOver, kMainMenu, "game HUD", [](Screens& s) { s.uiGame = nullptr; }},
+        {UIType::MainMenu, kGame, "game HUD", [](Screens& s) { s.uiGame = nullptr; }},
+        {UIType::Game, kConfirm, "confirm dialog", [](Screens& s) { s.uiConfirm = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(floe::ToString(c.from)) + " then " + c.action.name + " without the " +
+                     c.missing);
+        TearDown();
+        SetUp();
+        Reach(c.from);
+        RunFor(0.3f);
+        Screens screens = ui().ScreenReferences();
+        c.drop(screens);
+        ui().SetScreens(screens);
+        const Entries before = Stack();
+        c.action.run(ui());
+        RunFor(0.3f);
+        EXPECT_EQ(Stack(), before);
+        EXPECT_TRUE(Showing(c.from));
+        EXPECT_EQ(CountInLog(kRefused), 1);
+    }
+}
+
 TEST_F(UIControllerTest, PlayingAgainLeavesAGameEntryBelowAndGoingHomeClearsTheOverlayAndOneGame) {
     Reach(UIType::GameOver);
     ui().DisplayUIGame();
