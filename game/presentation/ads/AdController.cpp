@@ -23,12 +23,6 @@ namespace floe {
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A screen-space canvas puts a rectangle's world corners in game-view pixels.
 engine::Rect ScreenRectOf(const engine::RectTransform& rect) {
     engine::Vector3 c[4];
@@ -71,14 +65,11 @@ AdController::AdController(Def def)
       _customBannerAdvertisementGameObject(def.customBannerAdvertisementGameObject),
       _noWifiBannerAdvertisementGameObject(def.noWifiBannerAdvertisementGameObject),
       _webViewTransitionSeconds(def.webViewTransitionSeconds),
-      _feedBaseURL(std::move(def.feedBaseURL)),
-      _aesKey(std::move(def.aesKey)),
-      _aesIvBase64(std::move(def.aesIvBase64)),
-      _androidMireloId(def.androidMireloId),
-      _iOSMireloId(def.iOSMireloId),
       _feedTimeoutSeconds(def.feedTimeoutSeconds),
       _noWifiBannerURL(std::move(def.noWifiBannerURL)),
-      _links(std::move(def.links)) {}
+      _links(std::move(def.links)),
+      _feed({std::move(def.feedBaseURL), std::move(def.aesKey), std::move(def.aesIvBase64),
+             def.androidMireloId, def.iOSMireloId, &_links.ageRange}) {}
 
 AdController::~AdController() = default;
 
@@ -196,7 +187,7 @@ engine::AdsRequestConfiguration AdController::RequestConfigurationFor(AgeRangeTy
 
 void AdController::ApplyRequestConfiguration() {
     if (engine::AdsSdk* sdk = engine::AdsSdk::Current())
-        sdk->SetRequestConfiguration(RequestConfigurationFor(AgeRange()));
+        sdk->SetRequestConfiguration(RequestConfigurationFor(_feed.AgeRange()));
 }
 
 const std::string& AdController::BannerId() const {
@@ -213,11 +204,6 @@ const std::string& AdController::RewardedId() const {
                ? _iOSAdmobRewardBasedVideoId
                : _androidAdmobRewardBasedVideoId;
 }
-int32_t AdController::MireloId() const {
-    return engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer ? _iOSMireloId
-                                                                                    : _androidMireloId;
-}
-
 void AdController::SetupAdmob() {
     if (_admobBannerAd) {
         RequestBanner();
@@ -495,78 +481,9 @@ void AdController::NoWifiBannerAdClicked() {
 // ---- the custom banner feed
 // ---------------------------------------------------------------------------------
 
-std::string AdController::QueryString(int32_t mireloId, const std::string& productName,
-                                      const std::string& ipv4, const std::string& deviceModel,
-                                      const std::string& deviceId) {
-    return std::to_string(mireloId) + "|" + Lower(productName) + "|" + ipv4 + "|" + deviceModel + "|" +
-           deviceId;
-}
-
-std::string AdController::GetQueryStringParameter() const {
-    return QueryString(MireloId(), engine::Application::productName(), engine::DeviceInfo::hostIPv4Address(),
-                       engine::DeviceInfo::deviceModel(), engine::DeviceInfo::deviceUniqueIdentifier());
-}
-
-std::string AdController::EncryptAes(const std::string& queryString, const std::string& key,
-                                     const std::string& ivBase64, std::string* error) {
-    auto cipher =
-        engine::Rijndael256::FromBytes(std::span(reinterpret_cast<const uint8_t*>(key.data()), key.size()));
-    if (!cipher) {
-        if (error) *error = "the feed key must be 32 bytes, not " + std::to_string(key.size());
-        return {};
-    }
-    std::string reason;
-    auto iv = engine::Base64::Decode(ivBase64, &reason);
-    if (!iv || iv->size() != engine::Rijndael256::kBlockSize) {
-        if (error)
-            *error = iv ? "the feed IV must be 32 bytes, not " + std::to_string(iv->size())
-                        : "the feed IV is not base64: " + reason;
-        return {};
-    }
-    engine::Rijndael256::Block block{};
-    std::copy(iv->begin(), iv->end(), block.begin());
-    return engine::Base64::Encode(cipher->EncryptCbc(
-        std::span(reinterpret_cast<const uint8_t*>(queryString.data()), queryString.size()), block));
-}
-
-std::string AdController::EncryptAes(const std::string& queryString) const {
-    std::string error;
-    std::string result = EncryptAes(queryString, _aesKey, _aesIvBase64, &error);
-    if (!error.empty())
-        Debug::LogError("AdController Error - Cannot encrypt the banner feed's query: " + error);
-    return result;
-}
-
-std::string AdController::EscapeDataObject(const std::string& base64) {
-    std::string out;
-    out.reserve(base64.size() + 16);
-    for (char c : base64) {
-        if (c == '+')
-            out += "%2b";
-        else if (c == '/')
-            out += "%2f";
-        else if (c == '=')
-            out += "%3d";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string AdController::GetFeedURL() {
-    std::string encrypted = EncryptAes(GetQueryStringParameter());
-    if (encrypted.empty()) return {};  // the key or IV was unusable (logged)
-    std::string escaped = EscapeDataObject(encrypted);
-    static const std::string kPlaceholder = "{dataobject}";
-    for (size_t at = _feedBaseURL.find(kPlaceholder); at != std::string::npos;
-         at = _feedBaseURL.find(kPlaceholder, at + escaped.size()))
-        _feedBaseURL.replace(at, kPlaceholder.size(), escaped);
-    return _feedBaseURL;
-}
-
 engine::Routine AdController::RequestFeed() {
     co_await engine::DeviceInfo::WaitForHostAddress();
-    _feedURL = GetFeedURL();
+    _feedURL = _feed.GetFeedURL();
     engine::HttpClient* client = engine::HttpClient::Current();
     if (_feedURL.empty() || !client) {
         if (!client) Debug::LogError("AdController Error - No HTTP client to fetch the banner feed.");
@@ -582,7 +499,7 @@ engine::Routine AdController::RequestFeed() {
 
     bool connected = _feedRequest.succeeded();
     long status = _feedRequest.statusCode();
-    if (UnderAgeOrPrivate() || !connected || status != 200) {
+    if (_feed.UnderAgeOrPrivate() || !connected || status != 200) {
         // A feed that is down costs only the custom banner; say why for whoever reads the log.
         if (!connected)
             Debug::Log("The banner feed could not be reached: " + _feedRequest.errorText());
@@ -641,22 +558,8 @@ void AdController::HandleFeedReply(const std::string& replyText) {
     }
 }
 
-AgeRangeType AdController::AgeRange() const {
-    if (_links.ageRange) return _links.ageRange();
-    const SaveGameController* save = SaveGameController::Instance();
-    return save ? save->SaveGameData().AgeRangeType : AgeRangeType::None;
-}
-
-bool AdController::UnderAgeOrPrivate() const {
-    AgeRangeType age = AgeRange();
-    const SaveGameController* save = SaveGameController::Instance();
-    bool keepsPersonalData = save && save->SaveGameData().CCPAComplianceEnabled;
-    return age == AgeRangeType::YoungerThanThirteen || age == AgeRangeType::ThirteenToSeventeen ||
-           keepsPersonalData;
-}
-
 void AdController::CustomBannerPrivacyCheck() {
-    if (!UnderAgeOrPrivate()) return;
+    if (!_feed.UnderAgeOrPrivate()) return;
     _customAdInitialized = false;
     // Never leave the page up for a player it must not reach.
     if (_customAdDisplaying) HideCustomBanner();

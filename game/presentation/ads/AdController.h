@@ -19,6 +19,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/HttpRequest.h"
 #include "game/kit/types/GameEnums.h"
+#include "game/presentation/ads/CustomBannerFeed.h"
 
 namespace engine {
 class CanvasScaler;
@@ -98,21 +99,25 @@ class AdController final : public engine::Singleton<AdController> {
     static engine::AdsRequestConfiguration RequestConfigurationFor(AgeRangeType ageRange);
 
     // ---- the custom banner feed -----------------------------------------------------------------------
-    std::string GetFeedURL();
-    std::string GetQueryStringParameter() const;
-    std::string EncryptAes(const std::string& queryString) const;
+    std::string GetFeedURL() { return _feed.GetFeedURL(); }
+    std::string GetQueryStringParameter() const { return _feed.GetQueryStringParameter(); }
+    std::string EncryptAes(const std::string& queryString) const { return _feed.EncryptAes(queryString); }
     void SetCustomAdPosition();
     void CustomBannerPrivacyCheck();
-    void SetAndroidMireloId(int32_t id) { _androidMireloId = id; }
+    void SetAndroidMireloId(int32_t id) { _feed.SetAndroidMireloId(id); }
     void NoWifiBannerAdClicked();
     // The pieces of GetQueryStringParameter and GetFeedURL, for tests and tools.
     static std::string QueryString(int32_t mireloId, const std::string& productName, const std::string& ipv4,
-                                   const std::string& deviceModel, const std::string& deviceId);
-    // Cipher text in base64, or "" with the reason in `error` when the key or IV is unusable.
+                                   const std::string& deviceModel, const std::string& deviceId) {
+        return CustomBannerFeed::QueryString(mireloId, productName, ipv4, deviceModel, deviceId);
+    }
     static std::string EncryptAes(const std::string& queryString, const std::string& key,
-                                  const std::string& ivBase64, std::string* error);
-    // "+", "/" and "=" as lower-case percent escapes.
-    static std::string EscapeDataObject(const std::string& base64);
+                                  const std::string& ivBase64, std::string* error) {
+        return CustomBannerFeed::EncryptAes(queryString, key, ivBase64, error);
+    }
+    static std::string EscapeDataObject(const std::string& base64) {
+        return CustomBannerFeed::EscapeDataObject(base64);
+    }
     // The anchor point of a banner position (also its pivot).
     static engine::Vector2 BannerAnchorPivot(engine::AdsPosition position);
 
@@ -130,8 +135,9 @@ class AdController final : public engine::Singleton<AdController> {
     int32_t AdmobRewardBasedVideoRewardAmount() const { return _admobRewardBasedVideoRewardAmount; }
     const std::string& AndroidAdmobAppId() const { return _androidAdmobAppId; }
     const std::string& IOSAdmobAppId() const { return _iOSAdmobAppId; }
-    int32_t AndroidMireloId() const { return _androidMireloId; }
-    int32_t IOSMireloId() const { return _iOSMireloId; }
+    int32_t AndroidMireloId() const { return _feed.AndroidMireloId(); }
+    int32_t IOSMireloId() const { return _feed.IOSMireloId(); }
+    CustomBannerFeed& Feed() { return _feed; }
     CustomAdPosition CustomAdPositionSetting() const { return _customAdPosition; }
     engine::AdsPosition AdPosition() const { return _adPosition; }
     bool CustomAdDisplaying() const { return _customAdDisplaying; }
@@ -182,15 +188,12 @@ class AdController final : public engine::Singleton<AdController> {
     // Whether the web view still holds the feed's page (it drops one that lays out too slowly).
     bool CustomPageHeld() const;
     void ForgetLostPage();
-    AgeRangeType AgeRange() const;
-    bool UnderAgeOrPrivate() const;
     bool CheckInternetAvailability() const;
     void StopAudio();
     void SetAudioToNormalValue();
     const std::string& BannerId() const;
     const std::string& InterstitialId() const;
     const std::string& RewardedId() const;
-    int32_t MireloId() const;
     // Wraps a callback the SDK keeps so that it does nothing once this controller is gone.
     template <class F>
     auto Guarded(F f);
@@ -217,15 +220,11 @@ class AdController final : public engine::Singleton<AdController> {
     engine::RectTransform* _noWifiBannerAdvertisementRectTransform = nullptr;
     engine::CanvasScaler* _advertismentCanvasScaler = nullptr;
     float _webViewTransitionSeconds;
-    std::string _feedBaseURL;
     std::string _feedURL;
-    std::string _aesKey;
-    std::string _aesIvBase64;
-    int32_t _androidMireloId;
-    int32_t _iOSMireloId;
     float _feedTimeoutSeconds;
     std::string _noWifiBannerURL;
     Links _links;
+    CustomBannerFeed _feed;  // after _links: it reads the age-range link
 
     // Run-time state.
     bool _isInitializing = false;
