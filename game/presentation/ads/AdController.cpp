@@ -1,17 +1,10 @@
 #include "game/presentation/ads/AdController.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Base64.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Rijndael256.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/web/WebView.h"
 #include "game/kit/diagnostics/Debug.h"
@@ -20,22 +13,6 @@
 #include "game/presentation/ads/CustomAdData.h"
 
 namespace floe {
-
-namespace {
-
-// A screen-space canvas puts a rectangle's world corners in game-view pixels.
-engine::Rect ScreenRectOf(const engine::RectTransform& rect) {
-    engine::Vector3 c[4];
-    rect.GetWorldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const engine::Vector3& p : c) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-}  // namespace
 
 template <class F>
 auto AdController::Guarded(F f) {
@@ -62,11 +39,9 @@ AdController::AdController(Def def)
       _rewardDelaySeconds(def.rewardDelaySeconds),
       _rewardCounterDuration(def.rewardCounterDuration),
       _customAdPosition(def.customAdPosition),
-      _customBannerAdvertisementGameObject(def.customBannerAdvertisementGameObject),
-      _noWifiBannerAdvertisementGameObject(def.noWifiBannerAdvertisementGameObject),
-      _webViewTransitionSeconds(def.webViewTransitionSeconds),
+      _placement({def.customBannerAdvertisementGameObject, def.noWifiBannerAdvertisementGameObject,
+                  def.webViewTransitionSeconds, def.noWifiBannerURL}),
       _feedTimeoutSeconds(def.feedTimeoutSeconds),
-      _noWifiBannerURL(std::move(def.noWifiBannerURL)),
       _links(std::move(def.links)),
       _feed({std::move(def.feedBaseURL), std::move(def.aesKey), std::move(def.aesIvBase64),
              def.androidMireloId, def.iOSMireloId, &_links.ageRange}) {}
@@ -97,8 +72,8 @@ void AdController::OnDestroy() {
 void AdController::Setup() {
     // Set-up of the custom banner, first part.
     if (_customAdPosition == CustomAdPosition::Top || _customAdPosition == CustomAdPosition::Bottom)
-        _adPosition = static_cast<engine::AdsPosition>(_customAdPosition);
-    ConfigureCustomBanner();
+        _placement.SetAdPosition(static_cast<engine::AdsPosition>(_customAdPosition));
+    _placement.ConfigureCustomBanner(GetComponent<engine::WebView>());
     // The SDK starts wherever an ads layer exists: on phones the vendor's, on desktops our own.
     StartSdk();
     UpdateAdCanvasScalar();
@@ -106,7 +81,7 @@ void AdController::Setup() {
     // itself goes out from the routine once the address is known.
     engine::DeviceInfo::BeginHostAddressLookup();
     StartRoutine(RequestFeed());
-    SetCustomAdPosition();
+    _placement.SetCustomAdPosition();
 }
 
 void AdController::Update() {
@@ -122,18 +97,14 @@ void AdController::LateUpdate() {
     // The window may change size: keep the ads canvas at the SDK's density and the page on its rectangle.
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     if (sdk && sdk->DeviceScale() != _appliedCanvasScale) UpdateAdCanvasScalar();
-    SetWebViewFrame();
+    _placement.SetWebViewFrame();
     // A page dropped by the web view since it showed (a re-layout that ran too long) leaves an empty
     // rectangle: put up whatever banner comes next instead.
-    if (_customAdDisplaying && !CustomPageHeld()) {
+    if (_placement.CustomAdDisplaying() && !_placement.CustomPageHeld()) {
         ForgetLostPage();
-        HideCustomBanner();
+        _placement.HideCustomBanner();
         DisplayBanner();
     }
-}
-
-bool AdController::CustomPageHeld() const {
-    return _customBannerAdvertisementWebView && _customBannerAdvertisementWebView->hasPage();
 }
 
 void AdController::ForgetLostPage() {
@@ -166,11 +137,12 @@ void AdController::RetryInitialization() {
 }
 
 void AdController::UpdateAdCanvasScalar() {
-    _advertismentCanvasScaler = sceneObject()->GetComponentInChildren<engine::CanvasScaler>(true);
+    engine::CanvasScaler* scaler = sceneObject()->GetComponentInChildren<engine::CanvasScaler>(true);
+    _placement.SetCanvasScaler(scaler);
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     // The SDK's device scale is the screen's density (dots per inch / 160), as it sizes its banners.
     _appliedCanvasScale = sdk ? sdk->DeviceScale() : 1.0f;
-    if (_advertismentCanvasScaler) _advertismentCanvasScaler->SetScaleFactor(_appliedCanvasScale);
+    if (scaler) scaler->SetScaleFactor(_appliedCanvasScale);
 }
 
 engine::AdsRequestConfiguration AdController::RequestConfigurationFor(AgeRangeType ageRange) {
@@ -220,7 +192,7 @@ void AdController::RequestBanner() {
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     if (!sdk) return;
     // The banner's own events need no handling: the banner shows itself once loaded.
-    _bannerView = sdk->CreateBannerView(BannerId(), engine::AdsSize::Banner(), _adPosition);
+    _bannerView = sdk->CreateBannerView(BannerId(), engine::AdsSize::Banner(), _placement.AdPosition());
     ApplyRequestConfiguration();
     _bannerView->LoadAd({});
     _bannerView->Hide();
@@ -294,20 +266,20 @@ void AdController::DisplayBanner() {
         return;
     }
     if (!CheckInternetAvailability()) {
-        ShowPlaceholderBanner();
+        _placement.ShowPlaceholderBanner();
         return;
     }
-    HidePlaceholderBanner();
-    if (_customAdInitialized && !CustomPageHeld()) ForgetLostPage();
+    _placement.HidePlaceholderBanner();
+    if (_customAdInitialized && !_placement.CustomPageHeld()) ForgetLostPage();
     if (_customAdInitialized) {
-        ShowCustomBanner();
+        _placement.ShowCustomBanner();
         return;
     }
     if (_displayAdmobBannerAd && _bannerView) {
         _bannerView->Show();
         return;
     }
-    ShowPlaceholderBanner();
+    _placement.ShowPlaceholderBanner();
 }
 
 void AdController::HideBanner() {
@@ -316,9 +288,9 @@ void AdController::HideBanner() {
 }
 
 void AdController::HideAllAds() {
-    HidePlaceholderBanner();
+    _placement.HidePlaceholderBanner();
     // Also when the page was switched off while it showed, so it never stays up.
-    if (_customAdInitialized || _customAdDisplaying) HideCustomBanner();
+    if (_customAdInitialized || _placement.CustomAdDisplaying()) _placement.HideCustomBanner();
     if (_bannerView && _admobBannerAd) _bannerView->Hide();
 }
 
@@ -384,100 +356,6 @@ void AdController::CheckInternetConnectionAndRequest() {
 // ---- banners on the ads canvas
 // ------------------------------------------------------------------------------
 
-void AdController::ConfigureCustomBanner() {
-    if (_customBannerAdvertisementGameObject) {
-        _customBannerAdvertisementGameObject->SetActive(true);
-        _customBannerAdvertisementRectTransform = _customBannerAdvertisementGameObject->rectTransform();
-    }
-    _customBannerAdvertisementWebView = GetComponent<engine::WebView>();
-    SetWebViewFrame();
-    ApplyWebViewSettings();
-    if (_customBannerAdvertisementWebView) _customBannerAdvertisementWebView->SetEnabled(false);
-    if (_customBannerAdvertisementGameObject) _customBannerAdvertisementGameObject->SetActive(false);
-}
-
-void AdController::ApplyWebViewSettings() {
-    // Our web view never scrolls, zooms, bounces, resizes or shows pop-ups, and has no page history for
-    // a back button; the one setting left is where links open.
-    if (_customBannerAdvertisementWebView)
-        _customBannerAdvertisementWebView->SetOpenLinksInExternalBrowser(true);
-}
-
-void AdController::SetWebViewFrame() {
-    if (!_customBannerAdvertisementWebView || !_customBannerAdvertisementRectTransform) return;
-    // The canvas places its rectangles when it draws; bring them up to date for this frame's input.
-    if (_advertismentCanvasScaler)
-        if (auto* canvas = _advertismentCanvasScaler->GetComponent<engine::Canvas>()) canvas->UpdateCanvas();
-    _customBannerAdvertisementWebView->SetFrame(ScreenRectOf(*_customBannerAdvertisementRectTransform));
-    // The page's CSS pixels are the canvas's units, so a 320 x 50 page fills the 320 x 50 rectangle.
-    if (_advertismentCanvasScaler)
-        _customBannerAdvertisementWebView->SetPageScale(_advertismentCanvasScaler->scaleFactor());
-}
-
-void AdController::ShowCustomBanner() {
-    if (_customBannerAdvertisementGameObject) _customBannerAdvertisementGameObject->SetActive(true);
-    if (engine::WebView* web = _customBannerAdvertisementWebView) {
-        SetWebViewFrame();
-        web->SetEnabled(true);
-        web->Show(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
-    }
-    _customAdDisplaying = true;
-}
-
-void AdController::HideCustomBanner() {
-    if (engine::WebView* web = _customBannerAdvertisementWebView) {
-        web->Hide(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
-        web->SetEnabled(false);
-    }
-    if (_customBannerAdvertisementGameObject) _customBannerAdvertisementGameObject->SetActive(false);
-    _customAdDisplaying = false;
-}
-
-void AdController::ShowPlaceholderBanner() {
-    if (_noWifiBannerAdvertisementGameObject) _noWifiBannerAdvertisementGameObject->SetActive(true);
-}
-
-void AdController::HidePlaceholderBanner() {
-    if (_noWifiBannerAdvertisementGameObject) _noWifiBannerAdvertisementGameObject->SetActive(false);
-}
-
-engine::Vector2 AdController::BannerAnchorPivot(engine::AdsPosition position) {
-    switch (position) {
-        case engine::AdsPosition::Top:
-            return {0.5f, 1};
-        case engine::AdsPosition::Bottom:
-            return {0.5f, 0};
-        case engine::AdsPosition::TopLeft:
-            return {0, 1};
-        case engine::AdsPosition::TopRight:
-            return {1, 1};
-        case engine::AdsPosition::BottomLeft:
-            return {0, 0};
-        case engine::AdsPosition::BottomRight:
-            return {1, 0};
-        default:
-            return {0.5f, 0.5f};
-    }
-}
-
-void AdController::SetCustomAdPosition() {
-    engine::Vector2 point = BannerAnchorPivot(_adPosition);
-    auto place = [point](engine::RectTransform* rect) {
-        if (!rect) return;
-        rect->SetAnchors(point, point);
-        rect->SetPivot(point);
-    };
-    place(_customBannerAdvertisementRectTransform);
-    _noWifiBannerAdvertisementRectTransform = _noWifiBannerAdvertisementGameObject
-                                                  ? _noWifiBannerAdvertisementGameObject->rectTransform()
-                                                  : nullptr;
-    place(_noWifiBannerAdvertisementRectTransform);
-}
-
-void AdController::NoWifiBannerAdClicked() {
-    engine::Application::OpenURL(_noWifiBannerURL);
-}
-
 // ---- the custom banner feed
 // ---------------------------------------------------------------------------------
 
@@ -535,20 +413,18 @@ void AdController::HandleFeedReply(const std::string& replyText) {
     }
     const std::string& action = data->Action;
     if (action == "normal" || action == "backfill" || action == "error") {
-        if (data->Body.empty() || !_customBannerAdvertisementWebView) {
+        engine::WebView* web = _placement.CustomBannerAdvertisementWebView();
+        if (data->Body.empty() || !web) {
             _customAdInitialized = false;
             return;
         }
-        engine::WebView* web = _customBannerAdvertisementWebView;
         if (!web->LoadHTMLString(data->Body, "")) {
             // The web view said why; the placeholder banner stands in.
             Debug::Log("The banner feed's page was refused; showing the placeholder banner.");
             _customAdInitialized = false;
             return;
         }
-        SetWebViewFrame();
-        ApplyWebViewSettings();
-        web->Hide(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
+        _placement.PreparePage();
         _customAdInitialized = true;
         CustomBannerPrivacyCheck();
     } else if (action == "admob") {
@@ -562,7 +438,7 @@ void AdController::CustomBannerPrivacyCheck() {
     if (!_feed.UnderAgeOrPrivate()) return;
     _customAdInitialized = false;
     // Never leave the page up for a player it must not reach.
-    if (_customAdDisplaying) HideCustomBanner();
+    if (_placement.CustomAdDisplaying()) _placement.HideCustomBanner();
 }
 
 bool AdController::CheckInternetAvailability() const {

@@ -19,6 +19,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/HttpRequest.h"
 #include "game/kit/types/GameEnums.h"
+#include "game/presentation/ads/BannerPlacement.h"
 #include "game/presentation/ads/CustomBannerFeed.h"
 
 namespace engine {
@@ -102,10 +103,10 @@ class AdController final : public engine::Singleton<AdController> {
     std::string GetFeedURL() { return _feed.GetFeedURL(); }
     std::string GetQueryStringParameter() const { return _feed.GetQueryStringParameter(); }
     std::string EncryptAes(const std::string& queryString) const { return _feed.EncryptAes(queryString); }
-    void SetCustomAdPosition();
+    void SetCustomAdPosition() { _placement.SetCustomAdPosition(); }
     void CustomBannerPrivacyCheck();
     void SetAndroidMireloId(int32_t id) { _feed.SetAndroidMireloId(id); }
-    void NoWifiBannerAdClicked();
+    void NoWifiBannerAdClicked() { _placement.NoWifiBannerAdClicked(); }
     // The pieces of GetQueryStringParameter and GetFeedURL, for tests and tools.
     static std::string QueryString(int32_t mireloId, const std::string& productName, const std::string& ipv4,
                                    const std::string& deviceModel, const std::string& deviceId) {
@@ -118,8 +119,9 @@ class AdController final : public engine::Singleton<AdController> {
     static std::string EscapeDataObject(const std::string& base64) {
         return CustomBannerFeed::EscapeDataObject(base64);
     }
-    // The anchor point of a banner position (also its pivot).
-    static engine::Vector2 BannerAnchorPivot(engine::AdsPosition position);
+    static engine::Vector2 BannerAnchorPivot(engine::AdsPosition position) {
+        return BannerPlacement::BannerAnchorPivot(position);
+    }
 
     // ---- accessors -----------------------------------------------------------------------------------
     bool AdmobBannerAd() const { return _admobBannerAd; }
@@ -139,8 +141,8 @@ class AdController final : public engine::Singleton<AdController> {
     int32_t IOSMireloId() const { return _feed.IOSMireloId(); }
     CustomBannerFeed& Feed() { return _feed; }
     CustomAdPosition CustomAdPositionSetting() const { return _customAdPosition; }
-    engine::AdsPosition AdPosition() const { return _adPosition; }
-    bool CustomAdDisplaying() const { return _customAdDisplaying; }
+    engine::AdsPosition AdPosition() const { return _placement.AdPosition(); }
+    bool CustomAdDisplaying() const { return _placement.CustomAdDisplaying(); }
     bool CustomAdInitialized() const { return _customAdInitialized; }
     bool DisplayAdmobBannerAd() const { return _displayAdmobBannerAd; }
     bool IsInitializing() const { return _isInitializing; }
@@ -151,14 +153,17 @@ class AdController final : public engine::Singleton<AdController> {
     engine::AdsSdkBannerView* BannerView() const { return _bannerView.get(); }
     engine::AdsSdkInterstitialAd* InterstitialAd() const { return _interstitialAd.get(); }
     engine::AdsSdkRewardedAd* RewardBasedVideoAd() const { return _rewardBasedVideoAd.get(); }
-    engine::WebView* CustomBannerAdvertisementWebView() const { return _customBannerAdvertisementWebView; }
+    engine::WebView* CustomBannerAdvertisementWebView() const {
+        return _placement.CustomBannerAdvertisementWebView();
+    }
     engine::SceneObject* CustomBannerAdvertisementGameObject() const {
-        return _customBannerAdvertisementGameObject;
+        return _placement.CustomBannerAdvertisementGameObject();
     }
     engine::SceneObject* NoWifiBannerAdvertisementGameObject() const {
-        return _noWifiBannerAdvertisementGameObject;
+        return _placement.NoWifiBannerAdvertisementGameObject();
     }
-    engine::CanvasScaler* AdvertismentCanvasScaler() const { return _advertismentCanvasScaler; }
+    engine::CanvasScaler* AdvertismentCanvasScaler() const { return _placement.AdvertismentCanvasScaler(); }
+    BannerPlacement& Placement() { return _placement; }
     Links& links() { return _links; }
 
   protected:
@@ -178,15 +183,6 @@ class AdController final : public engine::Singleton<AdController> {
     engine::Routine PayReward();
     engine::Routine RequestFeed();
     void HandleFeedReply(const std::string& replyText);
-    void ConfigureCustomBanner();
-    void ApplyWebViewSettings();
-    void SetWebViewFrame();
-    void ShowCustomBanner();
-    void HideCustomBanner();
-    void ShowPlaceholderBanner();
-    void HidePlaceholderBanner();
-    // Whether the web view still holds the feed's page (it drops one that lays out too slowly).
-    bool CustomPageHeld() const;
     void ForgetLostPage();
     bool CheckInternetAvailability() const;
     void StopAudio();
@@ -212,17 +208,9 @@ class AdController final : public engine::Singleton<AdController> {
     float _rewardDelaySeconds;
     float _rewardCounterDuration;
     CustomAdPosition _customAdPosition;
-    engine::AdsPosition _adPosition = engine::AdsPosition::Bottom;
-    engine::SceneObject* _customBannerAdvertisementGameObject;
-    engine::RectTransform* _customBannerAdvertisementRectTransform = nullptr;
-    engine::WebView* _customBannerAdvertisementWebView = nullptr;
-    engine::SceneObject* _noWifiBannerAdvertisementGameObject;
-    engine::RectTransform* _noWifiBannerAdvertisementRectTransform = nullptr;
-    engine::CanvasScaler* _advertismentCanvasScaler = nullptr;
-    float _webViewTransitionSeconds;
+    BannerPlacement _placement;
     std::string _feedURL;
     float _feedTimeoutSeconds;
-    std::string _noWifiBannerURL;
     Links _links;
     CustomBannerFeed _feed;  // after _links: it reads the age-range link
 
@@ -236,7 +224,6 @@ class AdController final : public engine::Singleton<AdController> {
     std::shared_ptr<engine::AdsSdkRewardedAd> _rewardBasedVideoAd;
     bool _displayAdmobBannerAd = false;
     bool _customAdInitialized = false;
-    bool _customAdDisplaying = false;
     engine::HttpRequest _feedRequest;
     bool _feedDone = false;
     float _appliedCanvasScale = 0;
