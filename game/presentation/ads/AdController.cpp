@@ -41,10 +41,9 @@ AdController::AdController(Def def)
       _customAdPosition(def.customAdPosition),
       _placement({def.customBannerAdvertisementGameObject, def.noWifiBannerAdvertisementGameObject,
                   def.webViewTransitionSeconds, def.noWifiBannerURL}),
-      _feedTimeoutSeconds(def.feedTimeoutSeconds),
       _links(std::move(def.links)),
       _feed({std::move(def.feedBaseURL), std::move(def.aesKey), std::move(def.aesIvBase64),
-             def.androidMireloId, def.iOSMireloId, &_links.ageRange}) {}
+             def.androidMireloId, def.iOSMireloId, &_links.ageRange, def.feedTimeoutSeconds}) {}
 
 AdController::~AdController() = default;
 
@@ -66,7 +65,7 @@ void AdController::Start() {
 
 void AdController::OnDestroy() {
     _alive.reset();
-    _feedRequest.Cancel();
+    _feed.Cancel();
 }
 
 void AdController::Setup() {
@@ -360,56 +359,14 @@ void AdController::CheckInternetConnectionAndRequest() {
 // ---------------------------------------------------------------------------------
 
 engine::Routine AdController::RequestFeed() {
-    co_await engine::DeviceInfo::WaitForHostAddress();
-    _feedURL = _feed.GetFeedURL();
-    engine::HttpClient* client = engine::HttpClient::Current();
-    if (_feedURL.empty() || !client) {
-        if (!client) Debug::LogError("AdController Error - No HTTP client to fetch the banner feed.");
-        _customAdInitialized = false;
-        _feedDone = true;
-        co_return;
-    }
-    engine::HttpRequestOptions options;
-    options.timeoutSeconds = _feedTimeoutSeconds;
-    _feedRequest = client->Request(_feedURL, options);
-    co_await _feedRequest.Wait();
-    _feedDone = true;
-
-    bool connected = _feedRequest.succeeded();
-    long status = _feedRequest.statusCode();
-    if (_feed.UnderAgeOrPrivate() || !connected || status != 200) {
-        // A feed that is down costs only the custom banner; say why for whoever reads the log.
-        if (!connected)
-            Debug::Log("The banner feed could not be reached: " + _feedRequest.errorText());
-        else if (status != 200)
-            Debug::Log("The banner feed answered with status " + std::to_string(status) + ".");
-        _customAdInitialized = false;
-        _feedRequest = engine::HttpRequest();
-        co_return;
-    }
-    std::string reply = _feedRequest.body();
-    _feedRequest = engine::HttpRequest();
-    HandleFeedReply(reply);
+    co_await _feed.Request();
+    HandleFeedReply(_feed.TakeReply());
 }
 
-void AdController::HandleFeedReply(const std::string& replyText) {
-    std::string error;
-    std::optional<CustomAdData> data = CustomAdData::Parse(replyText, &error);
+void AdController::HandleFeedReply(const std::optional<CustomAdData>& data) {
     if (!data) {
-        Debug::Log("The banner feed's reply was not understood: " + error + ".");
         _customAdInitialized = false;
         return;
-    }
-    // An action longer than any the feed sends would be rewritten at every save (every fish picked up).
-    if (data->Action.size() > SaveGameData::kMaxAdActionLength) {
-        Debug::Log("The banner feed's action of " + std::to_string(data->Action.size()) +
-                   " characters is not one; no banner.");
-        _customAdInitialized = false;
-        return;
-    }
-    if (SaveGameController* save = SaveGameController::Instance()) {
-        save->SaveGameData().AdAction = data->Action;
-        save->SaveGame();
     }
     const std::string& action = data->Action;
     if (action == "normal" || action == "backfill" || action == "error") {

@@ -9,6 +9,9 @@
 //
 // DisplayBanner picks the custom banner when the web view holds its page, else the mediation banner when the
 // feed allowed it, else the placeholder.
+//
+// The feed's query, cipher, request and privacy check live in CustomBannerFeed; where the banners sit and
+// which of our own shows, in BannerPlacement. This controller owns both and keeps the flow between them.
 
 #include <cstdint>
 #include <functional>
@@ -148,8 +151,8 @@ class AdController final : public engine::Singleton<AdController> {
     bool IsInitializing() const { return _isInitializing; }
     bool IsInitialized() const { return _isInitialized; }
     bool InterstitialReady() const { return _interstitialReady; }
-    bool FeedRequestDone() const { return _feedDone; }
-    const std::string& FeedURL() const { return _feedURL; }
+    bool FeedRequestDone() const { return _feed.Done(); }
+    const std::string& FeedURL() const { return _feed.FeedURL(); }
     engine::AdsSdkBannerView* BannerView() const { return _bannerView.get(); }
     engine::AdsSdkInterstitialAd* InterstitialAd() const { return _interstitialAd.get(); }
     engine::AdsSdkRewardedAd* RewardBasedVideoAd() const { return _rewardBasedVideoAd.get(); }
@@ -182,7 +185,7 @@ class AdController final : public engine::Singleton<AdController> {
     engine::Routine InterstitialSpacing();
     engine::Routine PayReward();
     engine::Routine RequestFeed();
-    void HandleFeedReply(const std::string& replyText);
+    void HandleFeedReply(const std::optional<CustomAdData>& data);
     void ForgetLostPage();
     bool CheckInternetAvailability() const;
     void StopAudio();
@@ -209,8 +212,6 @@ class AdController final : public engine::Singleton<AdController> {
     float _rewardCounterDuration;
     CustomAdPosition _customAdPosition;
     BannerPlacement _placement;
-    std::string _feedURL;
-    float _feedTimeoutSeconds;
     Links _links;
     CustomBannerFeed _feed;  // after _links: it reads the age-range link
 
@@ -224,8 +225,6 @@ class AdController final : public engine::Singleton<AdController> {
     std::shared_ptr<engine::AdsSdkRewardedAd> _rewardBasedVideoAd;
     bool _displayAdmobBannerAd = false;
     bool _customAdInitialized = false;
-    engine::HttpRequest _feedRequest;
-    bool _feedDone = false;
     float _appliedCanvasScale = 0;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Rijndael256.h"
 #include "game/kit/diagnostics/Debug.h"
 #include "game/play/game_flow/SaveGameController.h"
@@ -29,7 +30,8 @@ CustomBannerFeed::CustomBannerFeed(Def def)
       _aesIvBase64(std::move(def.aesIvBase64)),
       _androidMireloId(def.androidMireloId),
       _iOSMireloId(def.iOSMireloId),
-      _ageRange(def.ageRange) {}
+      _ageRange(def.ageRange),
+      _feedTimeoutSeconds(def.feedTimeoutSeconds) {}
 
 std::string CustomBannerFeed::QueryString(int32_t mireloId, const std::string& productName,
                                           const std::string& ipv4, const std::string& deviceModel,
@@ -117,6 +119,62 @@ bool CustomBannerFeed::UnderAgeOrPrivate() const {
 int32_t CustomBannerFeed::MireloId() const {
     return engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer ? _iOSMireloId
                                                                                     : _androidMireloId;
+}
+
+engine::Routine CustomBannerFeed::Request() {
+    _reply.reset();
+    co_await engine::DeviceInfo::WaitForHostAddress();
+    _feedURL = GetFeedURL();
+    engine::HttpClient* client = engine::HttpClient::Current();
+    if (_feedURL.empty() || !client) {
+        if (!client) Debug::LogError("AdController Error - No HTTP client to fetch the banner feed.");
+        _feedDone = true;
+        co_return;
+    }
+    engine::HttpRequestOptions options;
+    options.timeoutSeconds = _feedTimeoutSeconds;
+    _feedRequest = client->Request(_feedURL, options);
+    co_await _feedRequest.Wait();
+    _feedDone = true;
+
+    bool connected = _feedRequest.succeeded();
+    long status = _feedRequest.statusCode();
+    if (UnderAgeOrPrivate() || !connected || status != 200) {
+        // A feed that is down costs only the custom banner; say why for whoever reads the log.
+        if (!connected)
+            Debug::Log("The banner feed could not be reached: " + _feedRequest.errorText());
+        else if (status != 200)
+            Debug::Log("The banner feed answered with status " + std::to_string(status) + ".");
+        _feedRequest = engine::HttpRequest();
+        co_return;
+    }
+    std::string reply = _feedRequest.body();
+    _feedRequest = engine::HttpRequest();
+    _reply = ParseReply(reply);
+}
+
+std::optional<CustomAdData> CustomBannerFeed::ParseReply(const std::string& replyText) {
+    std::string error;
+    std::optional<CustomAdData> data = CustomAdData::Parse(replyText, &error);
+    if (!data) {
+        Debug::Log("The banner feed's reply was not understood: " + error + ".");
+        return std::nullopt;
+    }
+    // An action longer than any the feed sends would be rewritten at every save (every fish picked up).
+    if (data->Action.size() > SaveGameData::kMaxAdActionLength) {
+        Debug::Log("The banner feed's action of " + std::to_string(data->Action.size()) +
+                   " characters is not one; no banner.");
+        return std::nullopt;
+    }
+    if (SaveGameController* save = SaveGameController::Instance()) {
+        save->SaveGameData().AdAction = data->Action;
+        save->SaveGame();
+    }
+    return data;
+}
+
+void CustomBannerFeed::Cancel() {
+    _feedRequest.Cancel();
 }
 
 }  // namespace floe

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/core/Routine.h"
+#include "engine/platform/HttpRequest.h"
 #include "game/kit/types/GameEnums.h"
+#include "game/presentation/ads/CustomAdData.h"
 
 namespace floe {
 
@@ -22,6 +27,7 @@ class CustomBannerFeed {
         // The ads' link to the privacy gate's age range, read at each use (the builders set it after
         // the ads exist); null or empty, the saved age range.
         const std::function<AgeRangeType()>* ageRange = nullptr;
+        float feedTimeoutSeconds = 30;
     };
 
     explicit CustomBannerFeed(Def def);
@@ -31,6 +37,13 @@ class CustomBannerFeed {
     std::string EncryptAes(const std::string& queryString) const;
     // The feed's URL with this device's query in it; "" when the query cannot be encrypted.
     std::string GetFeedURL();
+    // Asks the feed once the host's address is known (started by the ads). A reply the player may have,
+    // understood and with a sane action, is kept for TakeReply; its action is saved.
+    engine::Routine Request();
+    std::optional<CustomAdData> TakeReply() { return std::exchange(_reply, std::nullopt); }
+    void Cancel();
+    bool Done() const { return _feedDone; }
+    const std::string& FeedURL() const { return _feedURL; }
     AgeRangeType AgeRange() const;
     bool UnderAgeOrPrivate() const;
     int32_t MireloId() const;
@@ -47,12 +60,19 @@ class CustomBannerFeed {
     static std::string EscapeDataObject(const std::string& base64);
 
   private:
+    std::optional<CustomAdData> ParseReply(const std::string& replyText);
+
     std::string _feedBaseURL;
     std::string _aesKey;
     std::string _aesIvBase64;
     int32_t _androidMireloId;
     int32_t _iOSMireloId;
     const std::function<AgeRangeType()>* _ageRange;
+    float _feedTimeoutSeconds;
+    std::string _feedURL;
+    engine::HttpRequest _feedRequest;
+    bool _feedDone = false;
+    std::optional<CustomAdData> _reply;
 };
 
 }  // namespace floe
