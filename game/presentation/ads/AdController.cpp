@@ -1,17 +1,10 @@
 #include "game/presentation/ads/AdController.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Base64.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/HttpClient.h"
-#include "engine/platform/Rijndael256.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/web/WebView.h"
 #include "game/kit/diagnostics/Debug.h"
@@ -20,28 +13,6 @@
 #include "game/presentation/ads/CustomAdData.h"
 
 namespace floe {
-
-namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// A screen-space canvas puts a rectangle's world corners in game-view pixels.
-engine::Rect ScreenRectOf(const engine::RectTransform& rect) {
-    engine::Vector3 c[4];
-    rect.GetWorldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const engine::Vector3& p : c) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-}  // namespace
 
 template <class F>
 auto AdController::Guarded(F f) {
@@ -68,17 +39,11 @@ AdController::AdController(Def def)
       _rewardDelaySeconds(def.rewardDelaySeconds),
       _rewardCounterDuration(def.rewardCounterDuration),
       _customAdPosition(def.customAdPosition),
-      _customBannerAdvertisementGameObject(def.customBannerAdvertisementGameObject),
-      _noWifiBannerAdvertisementGameObject(def.noWifiBannerAdvertisementGameObject),
-      _webViewTransitionSeconds(def.webViewTransitionSeconds),
-      _feedBaseURL(std::move(def.feedBaseURL)),
-      _aesKey(std::move(def.aesKey)),
-      _aesIvBase64(std::move(def.aesIvBase64)),
-      _androidMireloId(def.androidMireloId),
-      _iOSMireloId(def.iOSMireloId),
-      _feedTimeoutSeconds(def.feedTimeoutSeconds),
-      _noWifiBannerURL(std::move(def.noWifiBannerURL)),
-      _links(std::move(def.links)) {}
+      _placement({def.customBannerAdvertisementGameObject, def.noWifiBannerAdvertisementGameObject,
+                  def.webViewTransitionSeconds, def.noWifiBannerURL}),
+      _links(std::move(def.links)),
+      _feed({std::move(def.feedBaseURL), std::move(def.aesKey), std::move(def.aesIvBase64),
+             def.androidMireloId, def.iOSMireloId, &_links.ageRange, def.feedTimeoutSeconds}) {}
 
 AdController::~AdController() = default;
 
@@ -100,14 +65,14 @@ void AdController::Start() {
 
 void AdController::OnDestroy() {
     _alive.reset();
-    _feedRequest.Cancel();
+    _feed.Cancel();
 }
 
 void AdController::Setup() {
     // Set-up of the custom banner, first part.
     if (_customAdPosition == CustomAdPosition::Top || _customAdPosition == CustomAdPosition::Bottom)
-        _adPosition = static_cast<engine::AdsPosition>(_customAdPosition);
-    ConfigureCustomBanner();
+        _placement.SetAdPosition(static_cast<engine::AdsPosition>(_customAdPosition));
+    _placement.ConfigureCustomBanner(GetComponent<engine::WebView>());
     // The SDK starts wherever an ads layer exists: on phones the vendor's, on desktops our own.
     StartSdk();
     UpdateAdCanvasScalar();
@@ -115,7 +80,7 @@ void AdController::Setup() {
     // itself goes out from the routine once the address is known.
     engine::DeviceInfo::BeginHostAddressLookup();
     StartRoutine(RequestFeed());
-    SetCustomAdPosition();
+    _placement.SetCustomAdPosition();
 }
 
 void AdController::Update() {
@@ -131,18 +96,14 @@ void AdController::LateUpdate() {
     // The window may change size: keep the ads canvas at the SDK's density and the page on its rectangle.
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     if (sdk && sdk->DeviceScale() != _appliedCanvasScale) UpdateAdCanvasScalar();
-    SetWebViewFrame();
+    _placement.SetWebViewFrame();
     // A page dropped by the web view since it showed (a re-layout that ran too long) leaves an empty
     // rectangle: put up whatever banner comes next instead.
-    if (_customAdDisplaying && !CustomPageHeld()) {
+    if (_placement.CustomAdDisplaying() && !_placement.CustomPageHeld()) {
         ForgetLostPage();
-        HideCustomBanner();
+        _placement.HideCustomBanner();
         DisplayBanner();
     }
-}
-
-bool AdController::CustomPageHeld() const {
-    return _customBannerAdvertisementWebView && _customBannerAdvertisementWebView->hasPage();
 }
 
 void AdController::ForgetLostPage() {
@@ -175,11 +136,12 @@ void AdController::RetryInitialization() {
 }
 
 void AdController::UpdateAdCanvasScalar() {
-    _advertismentCanvasScaler = sceneObject()->GetComponentInChildren<engine::CanvasScaler>(true);
+    engine::CanvasScaler* scaler = sceneObject()->GetComponentInChildren<engine::CanvasScaler>(true);
+    _placement.SetCanvasScaler(scaler);
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     // The SDK's device scale is the screen's density (dots per inch / 160), as it sizes its banners.
     _appliedCanvasScale = sdk ? sdk->DeviceScale() : 1.0f;
-    if (_advertismentCanvasScaler) _advertismentCanvasScaler->SetScaleFactor(_appliedCanvasScale);
+    if (scaler) scaler->SetScaleFactor(_appliedCanvasScale);
 }
 
 engine::AdsRequestConfiguration AdController::RequestConfigurationFor(AgeRangeType ageRange) {
@@ -196,7 +158,7 @@ engine::AdsRequestConfiguration AdController::RequestConfigurationFor(AgeRangeTy
 
 void AdController::ApplyRequestConfiguration() {
     if (engine::AdsSdk* sdk = engine::AdsSdk::Current())
-        sdk->SetRequestConfiguration(RequestConfigurationFor(AgeRange()));
+        sdk->SetRequestConfiguration(RequestConfigurationFor(_feed.AgeRange()));
 }
 
 const std::string& AdController::BannerId() const {
@@ -213,11 +175,6 @@ const std::string& AdController::RewardedId() const {
                ? _iOSAdmobRewardBasedVideoId
                : _androidAdmobRewardBasedVideoId;
 }
-int32_t AdController::MireloId() const {
-    return engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer ? _iOSMireloId
-                                                                                    : _androidMireloId;
-}
-
 void AdController::SetupAdmob() {
     if (_admobBannerAd) {
         RequestBanner();
@@ -234,7 +191,7 @@ void AdController::RequestBanner() {
     engine::AdsSdk* sdk = engine::AdsSdk::Current();
     if (!sdk) return;
     // The banner's own events need no handling: the banner shows itself once loaded.
-    _bannerView = sdk->CreateBannerView(BannerId(), engine::AdsSize::Banner(), _adPosition);
+    _bannerView = sdk->CreateBannerView(BannerId(), engine::AdsSize::Banner(), _placement.AdPosition());
     ApplyRequestConfiguration();
     _bannerView->LoadAd({});
     _bannerView->Hide();
@@ -308,20 +265,20 @@ void AdController::DisplayBanner() {
         return;
     }
     if (!CheckInternetAvailability()) {
-        ShowPlaceholderBanner();
+        _placement.ShowPlaceholderBanner();
         return;
     }
-    HidePlaceholderBanner();
-    if (_customAdInitialized && !CustomPageHeld()) ForgetLostPage();
+    _placement.HidePlaceholderBanner();
+    if (_customAdInitialized && !_placement.CustomPageHeld()) ForgetLostPage();
     if (_customAdInitialized) {
-        ShowCustomBanner();
+        _placement.ShowCustomBanner();
         return;
     }
     if (_displayAdmobBannerAd && _bannerView) {
         _bannerView->Show();
         return;
     }
-    ShowPlaceholderBanner();
+    _placement.ShowPlaceholderBanner();
 }
 
 void AdController::HideBanner() {
@@ -330,9 +287,9 @@ void AdController::HideBanner() {
 }
 
 void AdController::HideAllAds() {
-    HidePlaceholderBanner();
+    _placement.HidePlaceholderBanner();
     // Also when the page was switched off while it showed, so it never stays up.
-    if (_customAdInitialized || _customAdDisplaying) HideCustomBanner();
+    if (_customAdInitialized || _placement.CustomAdDisplaying()) _placement.HideCustomBanner();
     if (_bannerView && _admobBannerAd) _bannerView->Hide();
 }
 
@@ -398,240 +355,33 @@ void AdController::CheckInternetConnectionAndRequest() {
 // ---- banners on the ads canvas
 // ------------------------------------------------------------------------------
 
-void AdController::ConfigureCustomBanner() {
-    if (_customBannerAdvertisementGameObject) {
-        _customBannerAdvertisementGameObject->SetActive(true);
-        _customBannerAdvertisementRectTransform = _customBannerAdvertisementGameObject->rectTransform();
-    }
-    _customBannerAdvertisementWebView = GetComponent<engine::WebView>();
-    SetWebViewFrame();
-    ApplyWebViewSettings();
-    if (_customBannerAdvertisementWebView) _customBannerAdvertisementWebView->SetEnabled(false);
-    if (_customBannerAdvertisementGameObject) _customBannerAdvertisementGameObject->SetActive(false);
-}
-
-void AdController::ApplyWebViewSettings() {
-    // Our web view never scrolls, zooms, bounces, resizes or shows pop-ups, and has no page history for
-    // a back button; the one setting left is where links open.
-    if (_customBannerAdvertisementWebView)
-        _customBannerAdvertisementWebView->SetOpenLinksInExternalBrowser(true);
-}
-
-void AdController::SetWebViewFrame() {
-    if (!_customBannerAdvertisementWebView || !_customBannerAdvertisementRectTransform) return;
-    // The canvas places its rectangles when it draws; bring them up to date for this frame's input.
-    if (_advertismentCanvasScaler)
-        if (auto* canvas = _advertismentCanvasScaler->GetComponent<engine::Canvas>()) canvas->UpdateCanvas();
-    _customBannerAdvertisementWebView->SetFrame(ScreenRectOf(*_customBannerAdvertisementRectTransform));
-    // The page's CSS pixels are the canvas's units, so a 320 x 50 page fills the 320 x 50 rectangle.
-    if (_advertismentCanvasScaler)
-        _customBannerAdvertisementWebView->SetPageScale(_advertismentCanvasScaler->scaleFactor());
-}
-
-void AdController::ShowCustomBanner() {
-    if (_customBannerAdvertisementGameObject) _customBannerAdvertisementGameObject->SetActive(true);
-    if (engine::WebView* web = _customBannerAdvertisementWebView) {
-        SetWebViewFrame();
-        web->SetEnabled(true);
-        web->Show(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
-    }
-    _customAdDisplaying = true;
-}
-
-void AdController::HideCustomBanner() {
-    if (engine::WebView* web = _customBannerAdvertisementWebView) {
-        web->Hide(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
-        web->SetEnabled(false);
-    }
-    if (_customBannerAdvertisementGameObject) _customBannerAdvertisementGameObject->SetActive(false);
-    _customAdDisplaying = false;
-}
-
-void AdController::ShowPlaceholderBanner() {
-    if (_noWifiBannerAdvertisementGameObject) _noWifiBannerAdvertisementGameObject->SetActive(true);
-}
-
-void AdController::HidePlaceholderBanner() {
-    if (_noWifiBannerAdvertisementGameObject) _noWifiBannerAdvertisementGameObject->SetActive(false);
-}
-
-engine::Vector2 AdController::BannerAnchorPivot(engine::AdsPosition position) {
-    switch (position) {
-        case engine::AdsPosition::Top:
-            return {0.5f, 1};
-        case engine::AdsPosition::Bottom:
-            return {0.5f, 0};
-        case engine::AdsPosition::TopLeft:
-            return {0, 1};
-        case engine::AdsPosition::TopRight:
-            return {1, 1};
-        case engine::AdsPosition::BottomLeft:
-            return {0, 0};
-        case engine::AdsPosition::BottomRight:
-            return {1, 0};
-        default:
-            return {0.5f, 0.5f};
-    }
-}
-
-void AdController::SetCustomAdPosition() {
-    engine::Vector2 point = BannerAnchorPivot(_adPosition);
-    auto place = [point](engine::RectTransform* rect) {
-        if (!rect) return;
-        rect->SetAnchors(point, point);
-        rect->SetPivot(point);
-    };
-    place(_customBannerAdvertisementRectTransform);
-    _noWifiBannerAdvertisementRectTransform = _noWifiBannerAdvertisementGameObject
-                                                  ? _noWifiBannerAdvertisementGameObject->rectTransform()
-                                                  : nullptr;
-    place(_noWifiBannerAdvertisementRectTransform);
-}
-
-void AdController::NoWifiBannerAdClicked() {
-    engine::Application::OpenURL(_noWifiBannerURL);
-}
-
 // ---- the custom banner feed
 // ---------------------------------------------------------------------------------
 
-std::string AdController::QueryString(int32_t mireloId, const std::string& productName,
-                                      const std::string& ipv4, const std::string& deviceModel,
-                                      const std::string& deviceId) {
-    return std::to_string(mireloId) + "|" + Lower(productName) + "|" + ipv4 + "|" + deviceModel + "|" +
-           deviceId;
-}
-
-std::string AdController::GetQueryStringParameter() const {
-    return QueryString(MireloId(), engine::Application::productName(), engine::DeviceInfo::hostIPv4Address(),
-                       engine::DeviceInfo::deviceModel(), engine::DeviceInfo::deviceUniqueIdentifier());
-}
-
-std::string AdController::EncryptAes(const std::string& queryString, const std::string& key,
-                                     const std::string& ivBase64, std::string* error) {
-    auto cipher =
-        engine::Rijndael256::FromBytes(std::span(reinterpret_cast<const uint8_t*>(key.data()), key.size()));
-    if (!cipher) {
-        if (error) *error = "the feed key must be 32 bytes, not " + std::to_string(key.size());
-        return {};
-    }
-    std::string reason;
-    auto iv = engine::Base64::Decode(ivBase64, &reason);
-    if (!iv || iv->size() != engine::Rijndael256::kBlockSize) {
-        if (error)
-            *error = iv ? "the feed IV must be 32 bytes, not " + std::to_string(iv->size())
-                        : "the feed IV is not base64: " + reason;
-        return {};
-    }
-    engine::Rijndael256::Block block{};
-    std::copy(iv->begin(), iv->end(), block.begin());
-    return engine::Base64::Encode(cipher->EncryptCbc(
-        std::span(reinterpret_cast<const uint8_t*>(queryString.data()), queryString.size()), block));
-}
-
-std::string AdController::EncryptAes(const std::string& queryString) const {
-    std::string error;
-    std::string result = EncryptAes(queryString, _aesKey, _aesIvBase64, &error);
-    if (!error.empty())
-        Debug::LogError("AdController Error - Cannot encrypt the banner feed's query: " + error);
-    return result;
-}
-
-std::string AdController::EscapeDataObject(const std::string& base64) {
-    std::string out;
-    out.reserve(base64.size() + 16);
-    for (char c : base64) {
-        if (c == '+')
-            out += "%2b";
-        else if (c == '/')
-            out += "%2f";
-        else if (c == '=')
-            out += "%3d";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string AdController::GetFeedURL() {
-    std::string encrypted = EncryptAes(GetQueryStringParameter());
-    if (encrypted.empty()) return {};  // the key or IV was unusable (logged)
-    std::string escaped = EscapeDataObject(encrypted);
-    static const std::string kPlaceholder = "{dataobject}";
-    for (size_t at = _feedBaseURL.find(kPlaceholder); at != std::string::npos;
-         at = _feedBaseURL.find(kPlaceholder, at + escaped.size()))
-        _feedBaseURL.replace(at, kPlaceholder.size(), escaped);
-    return _feedBaseURL;
-}
-
 engine::Routine AdController::RequestFeed() {
-    co_await engine::DeviceInfo::WaitForHostAddress();
-    _feedURL = GetFeedURL();
-    engine::HttpClient* client = engine::HttpClient::Current();
-    if (_feedURL.empty() || !client) {
-        if (!client) Debug::LogError("AdController Error - No HTTP client to fetch the banner feed.");
-        _customAdInitialized = false;
-        _feedDone = true;
-        co_return;
-    }
-    engine::HttpRequestOptions options;
-    options.timeoutSeconds = _feedTimeoutSeconds;
-    _feedRequest = client->Request(_feedURL, options);
-    co_await _feedRequest.Wait();
-    _feedDone = true;
-
-    bool connected = _feedRequest.succeeded();
-    long status = _feedRequest.statusCode();
-    if (UnderAgeOrPrivate() || !connected || status != 200) {
-        // A feed that is down costs only the custom banner; say why for whoever reads the log.
-        if (!connected)
-            Debug::Log("The banner feed could not be reached: " + _feedRequest.errorText());
-        else if (status != 200)
-            Debug::Log("The banner feed answered with status " + std::to_string(status) + ".");
-        _customAdInitialized = false;
-        _feedRequest = engine::HttpRequest();
-        co_return;
-    }
-    std::string reply = _feedRequest.body();
-    _feedRequest = engine::HttpRequest();
-    HandleFeedReply(reply);
+    co_await _feed.Request();
+    HandleFeedReply(_feed.TakeReply());
 }
 
-void AdController::HandleFeedReply(const std::string& replyText) {
-    std::string error;
-    std::optional<CustomAdData> data = CustomAdData::Parse(replyText, &error);
+void AdController::HandleFeedReply(const std::optional<CustomAdData>& data) {
     if (!data) {
-        Debug::Log("The banner feed's reply was not understood: " + error + ".");
         _customAdInitialized = false;
         return;
-    }
-    // An action longer than any the feed sends would be rewritten at every save (every fish picked up).
-    if (data->Action.size() > SaveGameData::kMaxAdActionLength) {
-        Debug::Log("The banner feed's action of " + std::to_string(data->Action.size()) +
-                   " characters is not one; no banner.");
-        _customAdInitialized = false;
-        return;
-    }
-    if (SaveGameController* save = SaveGameController::Instance()) {
-        save->SaveGameData().AdAction = data->Action;
-        save->SaveGame();
     }
     const std::string& action = data->Action;
     if (action == "normal" || action == "backfill" || action == "error") {
-        if (data->Body.empty() || !_customBannerAdvertisementWebView) {
+        engine::WebView* web = _placement.CustomBannerAdvertisementWebView();
+        if (data->Body.empty() || !web) {
             _customAdInitialized = false;
             return;
         }
-        engine::WebView* web = _customBannerAdvertisementWebView;
         if (!web->LoadHTMLString(data->Body, "")) {
             // The web view said why; the placeholder banner stands in.
             Debug::Log("The banner feed's page was refused; showing the placeholder banner.");
             _customAdInitialized = false;
             return;
         }
-        SetWebViewFrame();
-        ApplyWebViewSettings();
-        web->Hide(false, engine::WebView::Edge::None, _webViewTransitionSeconds);
+        _placement.PreparePage();
         _customAdInitialized = true;
         CustomBannerPrivacyCheck();
     } else if (action == "admob") {
@@ -641,25 +391,11 @@ void AdController::HandleFeedReply(const std::string& replyText) {
     }
 }
 
-AgeRangeType AdController::AgeRange() const {
-    if (_links.ageRange) return _links.ageRange();
-    const SaveGameController* save = SaveGameController::Instance();
-    return save ? save->SaveGameData().AgeRangeType : AgeRangeType::None;
-}
-
-bool AdController::UnderAgeOrPrivate() const {
-    AgeRangeType age = AgeRange();
-    const SaveGameController* save = SaveGameController::Instance();
-    bool keepsPersonalData = save && save->SaveGameData().CCPAComplianceEnabled;
-    return age == AgeRangeType::YoungerThanThirteen || age == AgeRangeType::ThirteenToSeventeen ||
-           keepsPersonalData;
-}
-
 void AdController::CustomBannerPrivacyCheck() {
-    if (!UnderAgeOrPrivate()) return;
+    if (!_feed.UnderAgeOrPrivate()) return;
     _customAdInitialized = false;
     // Never leave the page up for a player it must not reach.
-    if (_customAdDisplaying) HideCustomBanner();
+    if (_placement.CustomAdDisplaying()) _placement.HideCustomBanner();
 }
 
 bool AdController::CheckInternetAvailability() const {

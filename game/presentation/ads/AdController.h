@@ -9,6 +9,9 @@
 //
 // DisplayBanner picks the custom banner when the web view holds its page, else the mediation banner when the
 // feed allowed it, else the placeholder.
+//
+// The feed's query, cipher, request and privacy check live in CustomBannerFeed; where the banners sit and
+// which of our own shows, in BannerPlacement. This controller owns both and keeps the flow between them.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +22,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/platform/HttpRequest.h"
 #include "game/kit/types/GameEnums.h"
+#include "game/presentation/ads/BannerPlacement.h"
+#include "game/presentation/ads/CustomBannerFeed.h"
 
 namespace engine {
 class CanvasScaler;
@@ -98,23 +103,28 @@ class AdController final : public engine::Singleton<AdController> {
     static engine::AdsRequestConfiguration RequestConfigurationFor(AgeRangeType ageRange);
 
     // ---- the custom banner feed -----------------------------------------------------------------------
-    std::string GetFeedURL();
-    std::string GetQueryStringParameter() const;
-    std::string EncryptAes(const std::string& queryString) const;
-    void SetCustomAdPosition();
+    std::string GetFeedURL() { return _feed.GetFeedURL(); }
+    std::string GetQueryStringParameter() const { return _feed.GetQueryStringParameter(); }
+    std::string EncryptAes(const std::string& queryString) const { return _feed.EncryptAes(queryString); }
+    void SetCustomAdPosition() { _placement.SetCustomAdPosition(); }
     void CustomBannerPrivacyCheck();
-    void SetAndroidMireloId(int32_t id) { _androidMireloId = id; }
-    void NoWifiBannerAdClicked();
+    void SetAndroidMireloId(int32_t id) { _feed.SetAndroidMireloId(id); }
+    void NoWifiBannerAdClicked() { _placement.NoWifiBannerAdClicked(); }
     // The pieces of GetQueryStringParameter and GetFeedURL, for tests and tools.
     static std::string QueryString(int32_t mireloId, const std::string& productName, const std::string& ipv4,
-                                   const std::string& deviceModel, const std::string& deviceId);
-    // Cipher text in base64, or "" with the reason in `error` when the key or IV is unusable.
+                                   const std::string& deviceModel, const std::string& deviceId) {
+        return CustomBannerFeed::QueryString(mireloId, productName, ipv4, deviceModel, deviceId);
+    }
     static std::string EncryptAes(const std::string& queryString, const std::string& key,
-                                  const std::string& ivBase64, std::string* error);
-    // "+", "/" and "=" as lower-case percent escapes.
-    static std::string EscapeDataObject(const std::string& base64);
-    // The anchor point of a banner position (also its pivot).
-    static engine::Vector2 BannerAnchorPivot(engine::AdsPosition position);
+                                  const std::string& ivBase64, std::string* error) {
+        return CustomBannerFeed::EncryptAes(queryString, key, ivBase64, error);
+    }
+    static std::string EscapeDataObject(const std::string& base64) {
+        return CustomBannerFeed::EscapeDataObject(base64);
+    }
+    static engine::Vector2 BannerAnchorPivot(engine::AdsPosition position) {
+        return BannerPlacement::BannerAnchorPivot(position);
+    }
 
     // ---- accessors -----------------------------------------------------------------------------------
     bool AdmobBannerAd() const { return _admobBannerAd; }
@@ -130,29 +140,33 @@ class AdController final : public engine::Singleton<AdController> {
     int32_t AdmobRewardBasedVideoRewardAmount() const { return _admobRewardBasedVideoRewardAmount; }
     const std::string& AndroidAdmobAppId() const { return _androidAdmobAppId; }
     const std::string& IOSAdmobAppId() const { return _iOSAdmobAppId; }
-    int32_t AndroidMireloId() const { return _androidMireloId; }
-    int32_t IOSMireloId() const { return _iOSMireloId; }
+    int32_t AndroidMireloId() const { return _feed.AndroidMireloId(); }
+    int32_t IOSMireloId() const { return _feed.IOSMireloId(); }
+    CustomBannerFeed& Feed() { return _feed; }
     CustomAdPosition CustomAdPositionSetting() const { return _customAdPosition; }
-    engine::AdsPosition AdPosition() const { return _adPosition; }
-    bool CustomAdDisplaying() const { return _customAdDisplaying; }
+    engine::AdsPosition AdPosition() const { return _placement.AdPosition(); }
+    bool CustomAdDisplaying() const { return _placement.CustomAdDisplaying(); }
     bool CustomAdInitialized() const { return _customAdInitialized; }
     bool DisplayAdmobBannerAd() const { return _displayAdmobBannerAd; }
     bool IsInitializing() const { return _isInitializing; }
     bool IsInitialized() const { return _isInitialized; }
     bool InterstitialReady() const { return _interstitialReady; }
-    bool FeedRequestDone() const { return _feedDone; }
-    const std::string& FeedURL() const { return _feedURL; }
+    bool FeedRequestDone() const { return _feed.Done(); }
+    const std::string& FeedURL() const { return _feed.FeedURL(); }
     engine::AdsSdkBannerView* BannerView() const { return _bannerView.get(); }
     engine::AdsSdkInterstitialAd* InterstitialAd() const { return _interstitialAd.get(); }
     engine::AdsSdkRewardedAd* RewardBasedVideoAd() const { return _rewardBasedVideoAd.get(); }
-    engine::WebView* CustomBannerAdvertisementWebView() const { return _customBannerAdvertisementWebView; }
+    engine::WebView* CustomBannerAdvertisementWebView() const {
+        return _placement.CustomBannerAdvertisementWebView();
+    }
     engine::SceneObject* CustomBannerAdvertisementGameObject() const {
-        return _customBannerAdvertisementGameObject;
+        return _placement.CustomBannerAdvertisementGameObject();
     }
     engine::SceneObject* NoWifiBannerAdvertisementGameObject() const {
-        return _noWifiBannerAdvertisementGameObject;
+        return _placement.NoWifiBannerAdvertisementGameObject();
     }
-    engine::CanvasScaler* AdvertismentCanvasScaler() const { return _advertismentCanvasScaler; }
+    engine::CanvasScaler* AdvertismentCanvasScaler() const { return _placement.AdvertismentCanvasScaler(); }
+    BannerPlacement& Placement() { return _placement; }
     Links& links() { return _links; }
 
   protected:
@@ -171,26 +185,14 @@ class AdController final : public engine::Singleton<AdController> {
     engine::Routine InterstitialSpacing();
     engine::Routine PayReward();
     engine::Routine RequestFeed();
-    void HandleFeedReply(const std::string& replyText);
-    void ConfigureCustomBanner();
-    void ApplyWebViewSettings();
-    void SetWebViewFrame();
-    void ShowCustomBanner();
-    void HideCustomBanner();
-    void ShowPlaceholderBanner();
-    void HidePlaceholderBanner();
-    // Whether the web view still holds the feed's page (it drops one that lays out too slowly).
-    bool CustomPageHeld() const;
+    void HandleFeedReply(const std::optional<CustomAdData>& data);
     void ForgetLostPage();
-    AgeRangeType AgeRange() const;
-    bool UnderAgeOrPrivate() const;
     bool CheckInternetAvailability() const;
     void StopAudio();
     void SetAudioToNormalValue();
     const std::string& BannerId() const;
     const std::string& InterstitialId() const;
     const std::string& RewardedId() const;
-    int32_t MireloId() const;
     // Wraps a callback the SDK keeps so that it does nothing once this controller is gone.
     template <class F>
     auto Guarded(F f);
@@ -209,23 +211,9 @@ class AdController final : public engine::Singleton<AdController> {
     float _rewardDelaySeconds;
     float _rewardCounterDuration;
     CustomAdPosition _customAdPosition;
-    engine::AdsPosition _adPosition = engine::AdsPosition::Bottom;
-    engine::SceneObject* _customBannerAdvertisementGameObject;
-    engine::RectTransform* _customBannerAdvertisementRectTransform = nullptr;
-    engine::WebView* _customBannerAdvertisementWebView = nullptr;
-    engine::SceneObject* _noWifiBannerAdvertisementGameObject;
-    engine::RectTransform* _noWifiBannerAdvertisementRectTransform = nullptr;
-    engine::CanvasScaler* _advertismentCanvasScaler = nullptr;
-    float _webViewTransitionSeconds;
-    std::string _feedBaseURL;
-    std::string _feedURL;
-    std::string _aesKey;
-    std::string _aesIvBase64;
-    int32_t _androidMireloId;
-    int32_t _iOSMireloId;
-    float _feedTimeoutSeconds;
-    std::string _noWifiBannerURL;
+    BannerPlacement _placement;
     Links _links;
+    CustomBannerFeed _feed;  // after _links: it reads the age-range link
 
     // Run-time state.
     bool _isInitializing = false;
@@ -237,9 +225,6 @@ class AdController final : public engine::Singleton<AdController> {
     std::shared_ptr<engine::AdsSdkRewardedAd> _rewardBasedVideoAd;
     bool _displayAdmobBannerAd = false;
     bool _customAdInitialized = false;
-    bool _customAdDisplaying = false;
-    engine::HttpRequest _feedRequest;
-    bool _feedDone = false;
     float _appliedCanvasScale = 0;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -14,6 +14,7 @@
 #include "game/kit/diagnostics/Debug.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/presentation/ads/AdController.h"
+#include "game/presentation/ui/ScreenTransitions.h"
 #include "game/presentation/ui/UIAnimator.h"
 #include "game/presentation/ui/UIConfirm.h"
 #include "game/presentation/ui/UICredits.h"
@@ -166,150 +167,51 @@ UIScreen* UIController::ScreenOf(UIType type) const {
 
 // ---- display dispatchers ---------------------------------------------------------------------------------
 
+void UIController::Transition(UIType target) {
+    if (ScreenTransitions::PlaysClick(target)) PlayButtonClick();
+    const ScreenTransitions::Row* row = ScreenTransitions::Find(target, _activeUI);
+    if (!row) return LogDisplayRefused();
+    for (UIType type : row->present)
+        if (!ScreenOf(type)) return LogDisplayRefused();
+    // Each step moves the top of the stack, so the steps name their screens rather than read the top.
+    for (const ScreenTransitions::Step& step : row->steps) {
+        UIScreen* screen = ScreenOf(step.screen);
+        if (step.kind == ScreenTransitions::Step::Kind::Display)
+            screen->Display(step.background);
+        else
+            screen->Hide(step.background);
+    }
+}
+
 void UIController::DisplayUIMainMenu() {
-    PlayButtonClick();
-    UIScreen* menu = _screens.uiMainMenu;
-    UIScreen* game = _screens.uiGame;
-    switch (_activeUI) {
-        case UIType::Display:
-            if (!Present({menu})) break;
-            menu->Display(false);
-            return;
-        case UIType::Options:
-            if (!Present({menu, _screens.uiOptions})) break;
-            _screens.uiOptions->Hide(false);
-            menu->Display(false);
-            return;
-        case UIType::Pause:
-            if (!Present({menu, game, _screens.uiPause})) break;
-            _screens.uiPause->Hide(true);
-            game->Hide(false);
-            menu->Display(false);
-            return;
-        case UIType::GameOver:
-            if (!Present({menu, game, _screens.uiGameOver})) break;
-            _screens.uiGameOver->Hide(true);
-            game->Hide(false);
-            menu->Display(false);
-            return;
-        case UIType::Info:
-            return;  // the locked "Hacked" message, or any message: it is closed first
-        default:
-            break;
-    }
-    LogDisplayRefused();
+    Transition(UIType::MainMenu);
 }
-
 void UIController::DisplayUIGame() {
-    PlayButtonClick();
-    UIScreen* game = _screens.uiGame;
-    switch (_activeUI) {
-        case UIType::Display:
-            if (!Present({game})) break;
-            game->Display(false);
-            return;
-        case UIType::MainMenu:
-            if (!Present({game, _screens.uiMainMenu})) break;
-            _screens.uiMainMenu->Hide(false);
-            game->Display(false);
-            return;
-        case UIType::GameOver:
-            if (!Present({game, _screens.uiGameOver})) break;
-            _screens.uiGameOver->Hide(true);
-            game->Display(false);
-            return;
-        default:
-            break;
-    }
-    LogDisplayRefused();
+    Transition(UIType::Game);
 }
-
-namespace {
-// From the main menu to one of the full screens it leads to.
-void ReplaceMainMenu(UIScreen* menu, UIScreen* target) {
-    menu->Hide(false);
-    target->Display(false);
-}
-}  // namespace
-
 void UIController::DisplayUIOptions() {
-    PlayButtonClick();
-    if (_activeUI == UIType::MainMenu && Present({_screens.uiMainMenu, _screens.uiOptions}))
-        return ReplaceMainMenu(_screens.uiMainMenu, _screens.uiOptions);
-    LogDisplayRefused();
+    Transition(UIType::Options);
 }
-
 void UIController::DisplayUICredits() {
-    PlayButtonClick();
-    if (_activeUI == UIType::MainMenu && Present({_screens.uiMainMenu, _screens.uiCredits}))
-        return ReplaceMainMenu(_screens.uiMainMenu, _screens.uiCredits);
-    LogDisplayRefused();
+    Transition(UIType::Credits);
 }
-
 void UIController::DisplayUIShop() {
-    PlayButtonClick();
-    if (_activeUI == UIType::MainMenu && Present({_screens.uiMainMenu, _screens.uiShop}))
-        return ReplaceMainMenu(_screens.uiMainMenu, _screens.uiShop);
-    LogDisplayRefused();
+    Transition(UIType::Shop);
 }
-
 void UIController::DisplayUIPause() {
-    PlayButtonClick();
-    if (_activeUI == UIType::Game && Present({_screens.uiPause})) return _screens.uiPause->Display(true);
-    LogDisplayRefused();
+    Transition(UIType::Pause);
 }
-
 void UIController::DisplayUIGameOver() {
-    PlayButtonClick();
-    if (_activeUI == UIType::Game && Present({_screens.uiGameOver}))
-        return _screens.uiGameOver->Display(true);
-    LogDisplayRefused();
+    Transition(UIType::GameOver);
 }
-
 void UIController::DisplayUITutorial() {
-    if (_activeUI == UIType::Game && Present({_screens.uiTutorial}))
-        return _screens.uiTutorial->Display(true);
-    LogDisplayRefused();
+    Transition(UIType::Tutorial);
 }
-
 void UIController::DisplayUIConfirm() {
-    switch (_activeUI) {
-        case UIType::Game:
-        case UIType::MainMenu:
-        case UIType::Options:
-        case UIType::Credits:
-        case UIType::Shop:
-        case UIType::Mission:
-        case UIType::GameOver:
-            if (!Present({_screens.uiConfirm})) break;
-            _screens.uiConfirm->Display(true);
-            return;
-        default:
-            break;
-    }
-    LogDisplayRefused();
+    Transition(UIType::Confirm);
 }
-
 void UIController::DisplayUIInfo() {
-    PlayButtonClick();
-    switch (_activeUI) {
-        case UIType::Display:
-        case UIType::Game:
-        case UIType::MainMenu:
-        case UIType::Options:
-        case UIType::Credits:
-        case UIType::Shop:
-        case UIType::Mission:
-        case UIType::GameOver:
-            if (!Present({_screens.uiInfo})) break;
-            _screens.uiInfo->Display(true);
-            return;
-        case UIType::Confirm:
-            return;  // a question is open: the message is dropped
-        default:
-            break;
-    }
-    LogDisplayRefused();
+    Transition(UIType::Info);
 }
 
 void UIController::PauseFromOutside() {

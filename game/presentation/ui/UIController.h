@@ -79,7 +79,7 @@ class UIController final : public engine::Singleton<UIController> {
     void PushUI(UIType activeUI);
     void PopUI();
 
-    // ---- display dispatchers: each accepts only certain screens on top (see the .cpp)
+    // ---- display dispatchers: each accepts only certain screens on top (ScreenTransitions)
     void DisplayUIMainMenu();
     void DisplayUIGame();
     void DisplayUIOptions();
@@ -153,6 +153,8 @@ class UIController final : public engine::Singleton<UIController> {
 
   private:
     UIScreen* ScreenOf(UIType type) const;
+    // Runs the transition table's row for `target` from the screen on top, or logs the refusal.
+    void Transition(UIType target);
     // Every screen a transition needs must exist; a missing one refuses the transition as unsupported.
     bool Present(std::initializer_list<const UIScreen*> screens) const;
     static void LogDisplayRefused();

@@ -5,6 +5,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/web/WebView.h"
 #include "game/presentation/ads/CustomAdData.h"
+#include "game/presentation/ads/CustomBannerFeed.h"
 #include "tests/game/presentation/ads/AdsFixture.h"
 #include "tools/feed_server/FeedServer.h"
 #include "tools/feed_server/FeedServerSettings.h"
@@ -225,22 +226,44 @@ TEST_F(CustomBannerFeedTest, TheFeedsPageIsDrawnWhereTheBannerGoes) {
 }
 
 TEST(FeedQueryTest, QueryStringCipherAndEscapes) {
-    EXPECT_EQ(AdController::QueryString(17, "Floe Fight", "10.0.0.5", "ModelX", "abc"),
+    EXPECT_EQ(CustomBannerFeed::QueryString(17, "Floe Fight", "10.0.0.5", "ModelX", "abc"),
               "17|floe fight|10.0.0.5|ModelX|abc");
-    EXPECT_EQ(AdController::QueryString(0, "FloeFight", "", "Linux PC", "id"), "0|floefight||Linux PC|id")
+    EXPECT_EQ(CustomBannerFeed::QueryString(0, "FloeFight", "", "Linux PC", "id"), "0|floefight||Linux PC|id")
         << "no IPv4 address: an empty field";
     // 32 UTF-8 bytes fill one block; 33 need two.
     std::string error;
     auto cipherBytes = [&](const std::string& q) {
-        auto decoded = engine::Base64::Decode(AdController::EncryptAes(q, kFeedKey, kFeedIv, &error));
+        auto decoded = engine::Base64::Decode(CustomBannerFeed::EncryptAes(q, kFeedKey, kFeedIv, &error));
         return decoded ? decoded->size() : 0u;
     };
     EXPECT_EQ(cipherBytes(std::string(32, 'a')), 32u);
     EXPECT_EQ(cipherBytes(std::string(33, 'a')), 64u);
-    EXPECT_EQ(AdController::EncryptAes("x", "short", kFeedIv, &error), "");
+    EXPECT_EQ(CustomBannerFeed::EncryptAes("x", "short", kFeedIv, &error), "");
     EXPECT_NE(error.find("32 bytes"), std::string::npos);
-    EXPECT_EQ(AdController::EncryptAes("x", kFeedKey, "AAAA", &error), "") << "an IV of 3 bytes";
-    EXPECT_EQ(AdController::EscapeDataObject("ab+/c=="), "ab%2b%2fc%3d%3d");
+    EXPECT_EQ(CustomBannerFeed::EncryptAes("x", kFeedKey, "AAAA", &error), "") << "an IV of 3 bytes";
+    EXPECT_EQ(CustomBannerFeed::EscapeDataObject("ab+/c=="), "ab%2b%2fc%3d%3d");
+}
+
+// The age range is read through the ads' link at each use: the privacy gate is wired after the ads.
+TEST(FeedQueryTest, TheAgeLinkIsReadWhenAskedAndOnlyAdultsOrUnansweredMayHaveTheFeed) {
+    std::function<AgeRangeType()> link;
+    CustomBannerFeed feed({"http://feed/?d={dataobject}", kFeedKey, kFeedIv, 0, 0, &link});
+    EXPECT_FALSE(feed.UnderAgeOrPrivate()) << "no link and no save: unanswered";
+    const std::pair<AgeRangeType, bool> cases[] = {
+        {AgeRangeType::None, false},
+        {AgeRangeType::YoungerThanThirteen, true},
+        {AgeRangeType::ThirteenToSeventeen, true},
+        {AgeRangeType::EighteenAndOlder, false},
+    };
+    for (auto [age, refused] : cases) {
+        link = [age] { return age; };
+        EXPECT_EQ(feed.AgeRange(), age);
+        EXPECT_EQ(feed.UnderAgeOrPrivate(), refused) << static_cast<int>(age);
+    }
+    const std::string url = feed.GetFeedURL();
+    EXPECT_EQ(url.rfind("http://feed/?d=", 0), 0u);
+    EXPECT_EQ(url.find("{dataobject}"), std::string::npos);
+    EXPECT_EQ(url.find_first_of("+/=", 15), std::string::npos) << url;
 }
 
 }  // namespace

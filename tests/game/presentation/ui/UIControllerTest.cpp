@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +192,104 @@ TEST_F(UIControllerTest, RefusedTransitionsLogAndChangeNothing) {
         EXPECT_EQ(Stack(), before);
         EXPECT_TRUE(Showing(c.from));
         EXPECT_EQ(CountInLog(kRefused), c.logged ? 1 : 0);
+    }
+}
+
+// Every dispatcher from every screen the game reaches: which pairs go through, which are refused with
+// the message and which are dropped without a word. Only the listed pairs may change the stack.
+TEST_F(UIControllerTest, EveryPairOfScreenAndDispatcherIsAcceptedRefusedOrDropped) {
+    enum class Outcome { Accepted, Refused, Dropped };
+    const UIType froms[] = {D,
+                            UIType::MainMenu,
+                            UIType::Game,
+                            UIType::Options,
+                            UIType::Credits,
+                            UIType::Shop,
+                            UIType::Pause,
+                            UIType::GameOver,
+                            UIType::Tutorial,
+                            UIType::Confirm,
+                            UIType::Info};
+    struct Row {
+        Dispatch action;
+        std::vector<UIType> accepted;
+        std::vector<UIType> dropped;
+    };
+    const std::vector<UIType> dialogHosts = {UIType::Game,    UIType::MainMenu, UIType::Options,
+                                             UIType::Credits, UIType::Shop,     UIType::GameOver};
+    std::vector<UIType> infoHosts = dialogHosts;
+    infoHosts.push_back(D);
+    const Row rows[] = {
+        {kMainMenu, {D, UIType::Options, UIType::Pause, UIType::GameOver}, {UIType::Info}},
+        {kGame, {D, UIType::MainMenu, UIType::GameOver}, {}},
+        {kOptions, {UIType::MainMenu}, {}},
+        {kCredits, {UIType::MainMenu}, {}},
+        {kShop, {UIType::MainMenu}, {}},
+        {kPause, {UIType::Game}, {}},
+        {kGameOver, {UIType::Game}, {}},
+        {kTutorial, {UIType::Game}, {}},
+        {kConfirm, dialogHosts, {}},
+        {kInfo, infoHosts, {UIType::Confirm}},
+    };
+    auto contains = [](const std::vector<UIType>& list, UIType t) {
+        return std::find(list.begin(), list.end(), t) != list.end();
+    };
+    for (const Row& row : rows) {
+        for (UIType from : froms) {
+            const Outcome expected = contains(row.accepted, from)  ? Outcome::Accepted
+                                     : contains(row.dropped, from) ? Outcome::Dropped
+                                                                   : Outcome::Refused;
+            SCOPED_TRACE(std::string(floe::ToString(from)) + " then " + row.action.name);
+            TearDown();
+            SetUp();
+            Reach(from);
+            RunFor(0.3f);
+            const Entries before = Stack();
+            row.action.run(ui());
+            RunFor(0.3f);
+            if (expected == Outcome::Accepted) {
+                EXPECT_NE(Stack(), before);
+                EXPECT_EQ(CountInLog(kRefused), 0);
+            } else {
+                EXPECT_EQ(Stack(), before);
+                EXPECT_EQ(CountInLog(kRefused), expected == Outcome::Refused ? 1 : 0);
+            }
+        }
+    }
+}
+
+// A scene without one of the screens a transition touches refuses it whole: no half-done change.
+TEST_F(UIControllerTest, ATransitionWhoseScreenIsMissingIsRefusedWhole) {
+    using Screens = UIController::Screens;
+    struct Case {
+        UIType from;
+        Dispatch action;
+        const char* missing;
+        std::function<void(Screens&)> drop;
+    };
+    const Case cases[] = {
+        {UIType::MainMenu, kOptions, "options", [](Screens& s) { s.uiOptions = nullptr; }},
+        {UIType::Pause, kMainMenu, "main menu", [](Screens& s) { s.uiMainMenu = nullptr; }},
+        {UIType::GameOver, kMainMenu, "game HUD", [](Screens& s) { s.uiGame = nullptr; }},
+        {UIType::MainMenu, kGame, "game HUD", [](Screens& s) { s.uiGame = nullptr; }},
+        {UIType::Game, kConfirm, "confirm dialog", [](Screens& s) { s.uiConfirm = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(floe::ToString(c.from)) + " then " + c.action.name + " without the " +
+                     c.missing);
+        TearDown();
+        SetUp();
+        Reach(c.from);
+        RunFor(0.3f);
+        Screens screens = ui().ScreenReferences();
+        c.drop(screens);
+        ui().SetScreens(screens);
+        const Entries before = Stack();
+        c.action.run(ui());
+        RunFor(0.3f);
+        EXPECT_EQ(Stack(), before);
+        EXPECT_TRUE(Showing(c.from));
+        EXPECT_EQ(CountInLog(kRefused), 1);
     }
 }
 
