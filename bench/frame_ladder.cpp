@@ -134,9 +134,8 @@ class LiveSession {
         args.seed = 7;
         engine::LaunchArguments::Set(args);
         engine::Random::Seed(7);
-        // What the previous session in this process left behind (a pause, pointer state, run counts).
-        engine::Time::SetTimeScale(1);
-        engine::Input::Reset();
+        // What the previous session in this process left behind: its run counts (a new Engine brings a
+        // clean clock, input and window signals).
         floe::SessionStats::Reset();
         engine::Application::SetForceOffline(true);  // no feed request leaves the machine
         engine::Application::SetOpenURLEnabled(false);

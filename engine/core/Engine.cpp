@@ -11,7 +11,6 @@ namespace engine {
 Engine::Engine() {
     if (_current) Log::Error("A second Engine was created; the newest one is now current");
     _current = this;
-    Time::_s = Time::State{};
     _activeSceneOwned = std::make_unique<Scene>("Untitled");
     _activeScene = _activeSceneOwned.get();
     _persistentScene = std::make_unique<Scene>("DontDestroyOnLoad");
@@ -336,7 +335,7 @@ void Engine::CompactRegistry() {
 // ---- the frame --------------------------------------------------------------------------------------
 
 void Engine::Tick(float realDeltaSeconds) {
-    Time::State& t = Time::_s;
+    TimeState& t = _time;
     float unscaled = std::clamp(realDeltaSeconds, 0.0f, t.maxDelta);
     t.unscaledDelta = unscaled;
     t.delta = unscaled * t.timeScale;
@@ -500,7 +499,7 @@ void Engine::SwitchScene(const std::string& name) {
         DestroyImmediate(_activeScene->_roots.back());
     _activeSceneOwned = std::make_unique<Scene>(sceneName);
     _activeScene = _activeSceneOwned.get();
-    Time::_s.levelLoadTime = Time::_s.time;
+    _time.levelLoadTime = _time.time;
     {
         ConstructionScope scope;
         try {

@@ -67,6 +67,9 @@ class Engine {
         return nullptr;
     }
 
+    // This engine's clock, read by Time.
+    TimeState& time() { return _time; }
+
     SceneManager& sceneManager() { return _sceneManager; }
     RoutineScheduler& routines() { return _routines; }
     Scene* activeScene() const { return _activeScene; }
@@ -177,6 +180,7 @@ class Engine {
     const std::vector<Component*>& TypeListFor(const void* key, bool (*matches)(const Component*)) const;
     void ForgetInTypeLists(Component* c);
 
+    // Process-wide: the one running engine, reached from components and statics such as Time.
     static inline Engine* _current = nullptr;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
@@ -199,6 +203,7 @@ class Engine {
         std::unique_ptr<EngineModule> module;
     };
 
+    TimeState _time;
     std::vector<OwnedModule> _owned;  // creation order
     std::vector<EngineModule*> _modules;
     SceneManager _sceneManager;

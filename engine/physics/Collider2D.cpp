@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 PhysicsWorld2D* WorldFor(const Collider2D& c) {
     PhysicsWorld2D* world = PhysicsWorld2D::Current();
+    // Process-wide: only keeps the warning to once a run.
     static bool warned = false;
     if (!world && !warned) {
         warned = true;

@@ -32,6 +32,7 @@ Rigidbody2D::~Rigidbody2D() {
 
 void Rigidbody2D::OnEnable() {
     PhysicsWorld2D* world = PhysicsWorld2D::Current();
+    // Process-wide: only keeps the warning to once a run.
     static bool warned = false;
     if (!world && !warned) {
         warned = true;

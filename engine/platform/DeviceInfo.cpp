@@ -92,6 +92,7 @@ struct HostLookup {
 };
 
 HostLookup& Lookup() {
+    // Process-wide: the host lookup thread may outlive any engine, so it is left to the process.
     static HostLookup* lookup = new HostLookup;
     return *lookup;
 }

@@ -21,6 +21,7 @@ namespace {
 HttpClient* gCurrent = nullptr;
 
 void GlobalInit() {
+    // Process-wide: libcurl wants its global start-up once per process.
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }

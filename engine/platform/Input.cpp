@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,9 +35,18 @@ struct State {
     Letterbox letterbox;
 };
 
+// The input of one Engine: a new Engine starts with nothing held.
+struct InputModule : EngineModule {
+    ~InputModule() override;
+    State state;
+};
+
 State& S() {
-    static State s;
-    return s;
+    if (Engine* engine = Engine::Current()) return engine->Own<InputModule>().state;
+    // No engine, no frame to read input in: whatever arrives is forgotten on the next look.
+    static State idle;
+    idle = State{};
+    return idle;
 }
 
 int MouseIndex(Uint8 sdlButton) {
@@ -149,12 +160,17 @@ class InputPads {
                 ++rumbled;
         return rumbled;
     }
-    static void CloseAll() {
-        for (auto& p : S().pads)
+    static void CloseAll() { Close(S().pads); }
+    static void Close(std::vector<std::unique_ptr<Gamepad>>& pads) {
+        for (auto& p : pads)
             if (p->_controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(p->_controller));
-        S().pads.clear();
+        pads.clear();
     }
 };
+
+InputModule::~InputModule() {
+    InputPads::Close(state.pads);
+}
 
 int Input::Vibrate(float seconds) {
     return InputPads::Rumble(seconds);

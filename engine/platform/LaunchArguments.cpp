@@ -4,6 +4,7 @@ namespace engine {
 
 namespace {
 LaunchArguments& Current() {
+    // Process-wide: the command line is parsed once and holds for every engine of the run.
     static LaunchArguments current;
     return current;
 }

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
+
 namespace engine {
 
 namespace {
@@ -21,9 +24,17 @@ struct State {
     std::vector<Entry> listeners;
 };
 
+// The window signals of one Engine: a new Engine starts focused and visible, with no listeners.
+struct WindowSignalsModule : EngineModule {
+    State state;
+};
+
 State& S() {
-    static State s;
-    return s;
+    if (Engine* engine = Engine::Current()) return engine->Own<WindowSignalsModule>().state;
+    // No engine, nobody to tell: a window at rest that forgets each change.
+    static State idle;
+    idle = State{};
+    return idle;
 }
 
 void Change(bool focus, bool value) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineList.h"
 
 namespace engine {
 
@@ -11,8 +12,7 @@ namespace {
 // Cameras add themselves when made and leave when freed, so the main camera is found among a handful of
 // cameras rather than by a type check on every component of the scene (it is asked many times a frame).
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    return EngineList<Camera>::Of();
 }
 
 }  // namespace

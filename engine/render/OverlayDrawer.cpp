@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineList.h"
+
 namespace engine {
 
 namespace {
 std::vector<OverlayDrawer*>& Drawers() {
-    static std::vector<OverlayDrawer*> drawers;
-    return drawers;
+    return EngineList<OverlayDrawer>::Of();
 }
 }  // namespace
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineList.h"
+
 namespace engine {
 
 namespace {
 std::vector<WorldDrawable*>& Shown() {
+    std::vector<WorldDrawable*>& shown = EngineList<WorldDrawable>::Of();
     // Room for a busy scene up front, so that objects coming into view mid-run allocate nothing.
-    static std::vector<WorldDrawable*> shown = [] {
-        std::vector<WorldDrawable*> v;
-        v.reserve(1024);
-        return v;
-    }();
+    if (shown.capacity() < 1024) shown.reserve(1024);
     return shown;
 }
+// Process-wide: only breaks ties in draw order, so counting on across engines does no harm.
 uint64_t nextIndex = 0;
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineList.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -18,8 +19,7 @@ namespace engine {
 namespace {
 
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    return EngineList<Canvas>::Of();
 }
 
 bool HasCanvasAbove(const SceneObject* o) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineList.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -12,8 +13,7 @@ namespace engine {
 namespace {
 
 std::vector<EventSystem*>& Systems() {
-    static std::vector<EventSystem*> systems;
-    return systems;
+    return EngineList<EventSystem>::Of();
 }
 
 bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* o) {

@@ -47,6 +47,7 @@ struct Library {
 };
 
 Library& L() {
+    // Process-wide: font files do not change, and SDL_ttf is started once.
     static Library lib;
     return lib;
 }

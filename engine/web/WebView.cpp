@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 litehtml::context& Context() {
+    // Process-wide: litehtml's master style sheet is read once and never changes.
     static litehtml::context* context = [] {
         auto* c = new litehtml::context;
         c->load_master_stylesheet(WebViewContainer::MasterStyleSheet());

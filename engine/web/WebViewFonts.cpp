@@ -70,6 +70,7 @@ TTF_Font* WebViewFonts::Get(Weight weight, int pixelSize) {
         if (!font) why = TTF_GetError();
     }
     if (!font) {
+        // Process-wide: each missing font is worth one warning a run.
         static std::set<std::string> reported;
         if (reported.insert(path).second) Log::Error("Cannot open the font " + path + ": " + why);
     }

@@ -32,9 +32,6 @@ InProcessGame::InProcessGame(const std::filesystem::path& dataDir, const Options
     engine::Random::Seed(o.seed);
     engine::Application::SetForceOffline(o.offline);
     engine::Application::SetOpenURLEnabled(false);
-    engine::Input::Reset();
-    engine::WindowSignals::Reset();
-    engine::Time::SetTimeScale(1);
     engine::Log::ResetCounters();
     Debug::ResetErrorCount();
 
@@ -85,9 +82,6 @@ InProcessGame::~InProcessGame() {
     _renderer.reset();
     _pump.reset();
     _window.reset();
-    engine::Input::Reset();
-    engine::WindowSignals::Reset();
-    engine::Time::SetTimeScale(1);
     engine::Application::SetPersistentDataPath(_previousDataPath);
     if (_sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
 }

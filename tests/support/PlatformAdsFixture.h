@@ -32,7 +32,6 @@ class PlatformAdsFixture : public EngineFixture {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         EngineFixture::SetUp();
-        engine::Input::Reset();
         engine::GameWindow::Def def;
         def.headless = true;
         def.width = kWidth;
@@ -59,7 +58,6 @@ class PlatformAdsFixture : public EngineFixture {
         _renderer.reset();
         _pump.reset();
         _window.reset();
-        engine::Input::Reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 

@@ -26,12 +26,10 @@ class UiFixture : public EngineFixture {
         EngineFixture::SetUp();
         _savedScreen = engine::Screen::state();
         SetView(540, 960);
-        engine::Input::Reset();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         engine::Screen::Set(_savedScreen);
-        engine::Input::Reset();
         if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 

@@ -26,17 +26,12 @@ class InputEvents : public EngineFixture {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         EngineFixture::SetUp();
-        Input::Reset();
-        engine::WindowSignals::Reset();
         Input::SetLetterbox(engine::Letterbox::Fit(1000, 960, 2000, 1920));
         _engine->AddModule(&_pump);
     }
     void TearDown() override {
         _engine->RemoveModule(&_pump);
         EngineFixture::TearDown();
-        Input::Reset();
-        Input::SetMultiTouchEnabled(true);
-        engine::WindowSignals::Reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }

@@ -19,10 +19,6 @@ inline constexpr float kEighth = 0.125f;
 
 class TweenFixture : public EngineFixture {
   protected:
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        EngineFixture::TearDown();
-    }
     // Ticks `seconds` of real time in eighths.
     void Play(float seconds) { Tick(static_cast<int>(seconds / kEighth + 0.5f), kEighth); }
     engine::TweenManager& manager() { return _engine->Own<engine::TweenManager>(); }

@@ -55,14 +55,12 @@ class OverlayFixture : public DiagnosticsFixture {
         s.width = 540;
         s.height = 960;
         engine::Screen::Set(s);
-        engine::Input::Reset();
         engine::Input::SetLetterbox(engine::Letterbox::Fit(540, 960, 540, 960));
     }
     void TearDown() override {
         if (_engine && _pumping) _engine->RemoveModule(&_pump);
         DiagnosticsFixture::TearDown();
         engine::Screen::Set(_savedScreen);
-        engine::Input::Reset();
         if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 

@@ -33,8 +33,6 @@ class InputFixture : public EngineFixture {
         view.width = 540;
         view.height = 960;
         engine::Screen::Set(view);
-        engine::Input::Reset();
-        engine::Input::SetMultiTouchEnabled(true);
         engine::Input::SetLetterbox(engine::Letterbox::Fit(540, 960, 540, 960));
         _engine->AddModule(&_pump);
         TestRunState() = {};
@@ -42,8 +40,6 @@ class InputFixture : public EngineFixture {
     void TearDown() override {
         _engine->RemoveModule(&_pump);
         EngineFixture::TearDown();
-        engine::Input::Reset();
-        engine::Input::SetMultiTouchEnabled(true);
         engine::Screen::Set(_savedScreen);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
         TestRunState() = {};

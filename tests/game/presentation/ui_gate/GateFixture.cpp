@@ -37,9 +37,6 @@ void GateFixture::SetUp() {
     _previousSettings = HostSettings::Current();
     engine::Application::SetPersistentDataPath(_dir.str());
     engine::Application::SetOpenURLEnabled(false);
-    engine::Input::Reset();
-    engine::WindowSignals::Reset();
-    engine::Time::SetTimeScale(1);
 }
 
 void GateFixture::TearDown() {
@@ -50,9 +47,6 @@ void GateFixture::TearDown() {
     EngineFixture::TearDown();
     _renderer.reset();
     _window.reset();
-    engine::Input::Reset();
-    engine::WindowSignals::Reset();
-    engine::Time::SetTimeScale(1);
     engine::Application::SetPersistentDataPath(_previousDataPath);
     HostSettings::Current() = _previousSettings;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
