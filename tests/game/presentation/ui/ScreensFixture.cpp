@@ -8,7 +8,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/WindowSignals.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -41,9 +40,6 @@ void ScreensFixture::SetUp() {
     std::filesystem::remove(_dir.path() / "Debug.dat", ignored);
     _previousDataPath = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(_dir.str());
-    engine::Input::Reset();
-    engine::WindowSignals::Reset();
-    engine::Time::SetTimeScale(1);
 }
 
 void ScreensFixture::TearDown() {
@@ -54,9 +50,6 @@ void ScreensFixture::TearDown() {
     EngineFixture::TearDown();
     _renderer.reset();
     _window.reset();
-    engine::Input::Reset();
-    engine::WindowSignals::Reset();
-    engine::Time::SetTimeScale(1);
     engine::Application::SetPersistentDataPath(_previousDataPath);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
