@@ -9,10 +9,4 @@ float AudioMixerGroup::gain() const {
     return _parent ? g * _parent->gain() : g;
 }
 
-bool AudioMixerGroup::IsRoutedThrough(const AudioMixerGroup* ancestor) const {
-    for (const AudioMixerGroup* g = this; g; g = g->_parent)
-        if (g == ancestor) return true;
-    return false;
-}
-
 }  // namespace engine

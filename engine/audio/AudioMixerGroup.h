@@ -20,8 +20,6 @@ class AudioMixerGroup {
     float volumeDecibels() const { return _volumeDecibels; }
     // This group's gain times its parents': what a source routed here is multiplied by.
     float gain() const;
-    // Whether `ancestor` is this group or above it.
-    bool IsRoutedThrough(const AudioMixerGroup* ancestor) const;
 
   private:
     friend class AudioMixer;

@@ -110,22 +110,6 @@ void AudioSource::SetLoop(bool loop) {
     ApplyAll(_voice);
 }
 
-void AudioSource::SetRolloffMode(AudioRolloffMode mode) {
-    _rolloffMode = mode;
-    ForEachVoice(&AudioSource::ApplyAll);
-}
-
-void AudioSource::SetMinDistance(float distance) {
-    _minDistance = ClampDistance(distance);
-    _maxDistance = std::max(_maxDistance, _minDistance);
-    ForEachVoice(&AudioSource::ApplyAll);
-}
-
-void AudioSource::SetMaxDistance(float distance) {
-    _maxDistance = std::max(ClampDistance(distance), _minDistance);
-    ForEachVoice(&AudioSource::ApplyAll);
-}
-
 float AudioSource::outputGain() const {
     if (_mute) return 0.0f;
     float gain = _volume;

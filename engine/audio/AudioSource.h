@@ -60,11 +60,8 @@ class AudioSource final : public Component {
     bool ignoreListenerVolume() const { return _ignoreListenerVolume; }
     void SetIgnoreListenerVolume(bool ignore);
     AudioRolloffMode rolloffMode() const { return _rolloffMode; }
-    void SetRolloffMode(AudioRolloffMode mode);
     float minDistance() const { return _minDistance; }
-    void SetMinDistance(float distance);
     float maxDistance() const { return _maxDistance; }
-    void SetMaxDistance(float distance);
 
     // Starts the clip from the beginning. Without a clip nothing happens.
     void Play();

@@ -19,9 +19,6 @@ inline float Clamp01(float v) {
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
-inline float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
 // Angle in degrees brought into [0, 360).
 inline float Repeat360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -34,9 +31,6 @@ inline float DeltaAngle(float a, float b) {
     float d = Repeat360(b - a);
     if (d > 180.0f) d -= 360.0f;
     return d;
-}
-inline bool Approximately(float a, float b, float eps = 1e-5f) {
-    return std::fabs(a - b) <= eps;
 }
 }  // namespace mathf
 
@@ -129,11 +123,9 @@ struct Vector3 {
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
-    static constexpr Vector3 Zero() { return {0, 0, 0}; }
     static constexpr Vector3 One() { return {1, 1, 1}; }
     static constexpr Vector3 Up() { return {0, 1, 0}; }
     static constexpr Vector3 Right() { return {1, 0, 0}; }
-    static constexpr Vector3 Forward() { return {0, 0, 1}; }
 };
 constexpr Vector3 operator*(float s, Vector3 v) {
     return v * s;

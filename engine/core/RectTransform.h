@@ -26,11 +26,6 @@ class RectTransform final : public Transform {
         return {_anchoredPosition.x, _anchoredPosition.y, _localPosition.z};
     }
     void SetAnchoredPosition3D(Vector3 p);
-    // Edges relative to the anchors (lower-left and upper-right), as layout tools set them for stretching.
-    Vector2 offsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
-    Vector2 offsetMax() const {
-        return _anchoredPosition + Vector2::Scale(_sizeDelta, Vector2{1, 1} - _pivot);
-    }
     void SetOffsets(Vector2 min, Vector2 max);
     enum class Edge { Left, Right, Top, Bottom };
     // Anchors this axis to one edge of the parent and places the rectangle `inset` from it with `size`

@@ -95,13 +95,6 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {std::move(w)};
 }
 
-detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-    RoutineWait w = Wait(WaitKind::Condition);
-    w.condition = std::move(condition);
-    w.invert = true;
-    return {std::move(w)};
-}
-
 bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     Handle child = Release();
     RoutineHandle started = Engine::Current()->routines().StartChild(child, parent);

@@ -115,6 +115,5 @@ detail::WaitAwaiter NextFrame();
 detail::WaitAwaiter WaitForSeconds(float seconds);
 detail::WaitAwaiter WaitForSecondsRealtime(float seconds);
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
-detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
 
 }  // namespace engine

@@ -46,7 +46,6 @@ class Transform {
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
     void Rotate(Vector3 eulerDeg) { SetLocalRotation(_localRotation * Quaternion::Euler(eulerDeg)); }
 

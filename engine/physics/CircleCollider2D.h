@@ -22,7 +22,6 @@ class CircleCollider2D : public Collider2D {
     explicit CircleCollider2D(const Def& def);
 
     float radius() const { return _radius; }
-    void SetRadius(float radius);
 
   protected:
     ShapeDesc shapeDesc() const override { return {ShapeKind::Circle, {_radius, _radius}}; }

@@ -56,12 +56,6 @@ void Collider2D::SetTrigger(bool isTrigger) {
     world->AttachCollider(*this);
 }
 
-void Collider2D::SetOffset(Vector2 offset) {
-    if (offset == _offset) return;
-    _offset = offset;
-    RefreshShape();
-}
-
 void Collider2D::SetDensity(float density) {
     _density = density;
     if (!_fixture) return;

@@ -31,7 +31,6 @@ class Collider2D : public Component {
     void SetTrigger(bool isTrigger);
     // Centre of the shape in the object's local space (scaled with the object).
     Vector2 offset() const { return _offset; }
-    void SetOffset(Vector2 offset);
     float density() const { return _density; }
     void SetDensity(float density);
     float friction() const { return _friction; }

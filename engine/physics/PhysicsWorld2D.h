@@ -80,7 +80,6 @@ class PhysicsWorld2D final : public EngineModule, private b2ContactListener, pri
     // Trigger pairs touching now, as the contact handlers have been told.
     int triggerPairCount() const;
     int64_t stepCount() const { return _steps; }
-    b2World& box2dWorld() { return _world; }
 
     void FixedStep(float dt) override;
     void OnLayerChanged(SceneObject* object) override;

@@ -72,15 +72,6 @@ void Rigidbody2D::ApplyMass() {
     _body->SetMassData(&data);
 }
 
-void Rigidbody2D::SetBodyType(BodyType type) {
-    if (type == _bodyType) return;
-    _bodyType = type;
-    if (!_body) return;
-    if (PhysicsWorld2D* world = PhysicsWorld2D::Current()) world->UpdateBodyType(_body);
-    ApplySettings();
-    ApplyMass();
-}
-
 Vector2 Rigidbody2D::velocity() const {
     if (!_body) return _velocity;
     b2Vec2 v = _body->GetLinearVelocity();
@@ -118,14 +109,6 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
         _body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     else
         _body->ApplyForceToCenter({force.x, force.y}, true);
-}
-
-void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (_bodyType != BodyType::Dynamic || !_body) return;
-    if (mode == ForceMode2D::Impulse)
-        _body->ApplyAngularImpulse(torque, true);
-    else
-        _body->ApplyTorque(torque, true);
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
@@ -176,22 +159,6 @@ float Rigidbody2D::mass() const {
     return _mass;
 }
 
-void Rigidbody2D::SetMass(float mass) {
-    _mass = mass > 0 ? mass : 1.0f;
-    _useAutoMass = false;
-    ApplyMass();
-}
-
-void Rigidbody2D::SetLinearDrag(float drag) {
-    _linearDrag = NonNegative(drag);
-    ApplySettings();
-}
-
-void Rigidbody2D::SetAngularDrag(float drag) {
-    _angularDrag = NonNegative(drag);
-    ApplySettings();
-}
-
 void Rigidbody2D::SetGravityScale(float scale) {
     _gravityScale = scale;
     ApplySettings();
@@ -201,18 +168,6 @@ void Rigidbody2D::SetFixedRotation(bool fixed) {
     _fixedRotation = fixed;
     ApplySettings();
     ApplyMass();
-}
-
-bool Rigidbody2D::isSimulated() const {
-    return _body && _body->IsEnabled();
-}
-
-bool Rigidbody2D::isAwake() const {
-    return _body && _body->IsAwake();
-}
-
-void Rigidbody2D::WakeUp() {
-    if (_body) _body->SetAwake(true);
 }
 
 }  // namespace engine

@@ -49,8 +49,6 @@ class Rigidbody2D : public Component {
     ~Rigidbody2D() override;
 
     BodyType bodyType() const { return _bodyType; }
-    void SetBodyType(BodyType type);
-    bool isKinematic() const { return _bodyType == BodyType::Kinematic; }
 
     // Units per second, world space.
     Vector2 velocity() const;
@@ -61,7 +59,6 @@ class Rigidbody2D : public Component {
 
     // Only dynamic bodies respond; kinematic and static bodies ignore forces, as in Box2D.
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
-    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
     // Moves the body to `position` during the next fixed step, sweeping through what lies between (so
     // triggers on the way are touched), then carries on with the velocity it had.
@@ -76,21 +73,13 @@ class Rigidbody2D : public Component {
     void SetRotation(float degrees);
 
     float mass() const;
-    void SetMass(float mass);
     bool useAutoMass() const { return _useAutoMass; }
     float linearDrag() const { return _linearDrag; }
-    void SetLinearDrag(float drag);
     float angularDrag() const { return _angularDrag; }
-    void SetAngularDrag(float drag);
     float gravityScale() const { return _gravityScale; }
     void SetGravityScale(float scale);
     bool fixedRotation() const { return _fixedRotation; }
     void SetFixedRotation(bool fixed);
-
-    // Whether the body takes part in the simulation now (it exists, is enabled and its object active).
-    bool isSimulated() const;
-    bool isAwake() const;
-    void WakeUp();
 
   protected:
     void OnEnable() override;

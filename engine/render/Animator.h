@@ -34,17 +34,12 @@ class Animator final : public Component {
     // Stays set until a transition uses it or ResetTrigger.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
-    bool HasParameter(std::string_view name) const { return FindParameter(name) >= 0; }
 
     // Jumps to a state at its start, without a transition.
     void Play(std::string_view stateName);
     const std::string& currentStateName() const;
-    bool IsInState(std::string_view stateName) const { return currentStateName() == stateName; }
-    // Seconds into the current state's clip, and clips played (1.5 = one and a half times).
-    float stateTime() const { return _stateTime; }
+    // Clips played in the current state (1.5 = one and a half times).
     float normalizedTime() const;
-    float speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
 
     // Called when playback passes an event named `eventName`. Returns an id for RemoveEventListener.
     int AddEventListener(std::string eventName, std::function<void()> listener);

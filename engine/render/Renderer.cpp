@@ -18,10 +18,6 @@ Renderer::Renderer(GameWindow& window)
 
 Renderer::~Renderer() = default;
 
-const WorldView& Renderer::worldView() const {
-    return *_view;
-}
-
 void Renderer::UpdateCameras() {
     Engine* e = Engine::Current();
     if (!e) return;

@@ -46,13 +46,9 @@ class Renderer final : public EngineModule {
     // Whether the last Render presented a frame, and how many frames were left out so far.
     bool presentedLastFrame() const { return _presentedLast; }
     int64_t framesSkipped() const { return _framesSkipped; }
-    // Colour of the bars around the 9:16 view.
-    void SetLetterboxColor(Color color) { _letterboxColor = color; }
 
     RenderDevice& device() { return *_device; }
     GameWindow& window() { return _window; }
-    // The mapping the last drawn frame used.
-    const WorldView& worldView() const;
 
   private:
     void UpdateCameras();

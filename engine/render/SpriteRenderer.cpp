@@ -48,14 +48,8 @@ SpriteRenderer::SpriteRenderer(const Def& def)
       _color(def.color),
       _flipX(def.flipX),
       _flipY(def.flipY),
-      _sortingLayer(def.sortingLayer),
       _sortingLayerIndex(SortingLayers::IndexOf(def.sortingLayer)),
       _sortingOrder(def.sortingOrder) {}
-
-void SpriteRenderer::SetSortingLayerName(std::string name) {
-    _sortingLayerIndex = SortingLayers::IndexOf(name);
-    _sortingLayer = std::move(name);
-}
 
 Rect SpriteRenderer::bounds() const {
     Vector3 pos = transform().position();

@@ -32,8 +32,6 @@ class SpriteRenderer final : public Component, public WorldDrawable {
     void SetFlipX(bool flip) { _flipX = flip; }
     bool flipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
-    const std::string& sortingLayerName() const { return _sortingLayer; }
-    void SetSortingLayerName(std::string name);
     int sortingOrder() const override { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
     int sortingLayerIndex() const override { return _sortingLayerIndex; }
@@ -52,7 +50,6 @@ class SpriteRenderer final : public Component, public WorldDrawable {
     Color _color;
     bool _flipX;
     bool _flipY;
-    std::string _sortingLayer;
     int _sortingLayerIndex;
     int _sortingOrder;
 };

@@ -53,47 +53,11 @@ Tween DOMoveY(Transform& t, float to, float duration) {
     return Bind(Tweens::To(get, set, to, duration), t);
 }
 
-Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
-    Transform* p = &t;
-    return Bind(Tweens::To([p] { return p->localPosition(); }, [p](Vector3 v) { p->SetLocalPosition(v); }, to,
-                           duration),
-                t);
-}
-
-Tween DOLocalMoveX(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    auto get = [p] { return p->localPosition().x; };
-    auto set = [p](float x) {
-        Vector3 v = p->localPosition();
-        v.x = x;
-        p->SetLocalPosition(v);
-    };
-    return Bind(Tweens::To(get, set, to, duration), t);
-}
-
-Tween DOLocalMoveY(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    auto get = [p] { return p->localPosition().y; };
-    auto set = [p](float y) {
-        Vector3 v = p->localPosition();
-        v.y = y;
-        p->SetLocalPosition(v);
-    };
-    return Bind(Tweens::To(get, set, to, duration), t);
-}
-
 Tween DOBlendableMoveBy(Transform& t, Vector3 by, float duration) {
     Transform* p = &t;
     return Bind(
         Tweens::BlendBy([p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, by, duration),
         t);
-}
-
-Tween DOBlendableLocalMoveBy(Transform& t, Vector3 by, float duration) {
-    Transform* p = &t;
-    return Bind(Tweens::BlendBy([p] { return p->localPosition(); },
-                                [p](Vector3 v) { p->SetLocalPosition(v); }, by, duration),
-                t);
 }
 
 // ---- scale
@@ -109,28 +73,6 @@ Tween DOScale(Transform& t, float uniform, float duration) {
     return DOScale(t, {uniform, uniform, uniform}, duration);
 }
 
-Tween DOScaleX(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    auto get = [p] { return p->localScale().x; };
-    auto set = [p](float x) {
-        Vector3 v = p->localScale();
-        v.x = x;
-        p->SetLocalScale(v);
-    };
-    return Bind(Tweens::To(get, set, to, duration), t);
-}
-
-Tween DOScaleY(Transform& t, float to, float duration) {
-    Transform* p = &t;
-    auto get = [p] { return p->localScale().y; };
-    auto set = [p](float y) {
-        Vector3 v = p->localScale();
-        v.y = y;
-        p->SetLocalScale(v);
-    };
-    return Bind(Tweens::To(get, set, to, duration), t);
-}
-
 // ---- rotation
 
 Tween DORotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
@@ -140,27 +82,7 @@ Tween DORotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
                 t);
 }
 
-Tween DOLocalRotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
-    Transform* p = &t;
-    return Bind(Tweens::Rotate([p] { return p->localRotation(); },
-                               [p](Quaternion q) { p->SetLocalRotation(q); }, euler, duration, mode),
-                t);
-}
-
-Tween DORotateQuaternion(Transform& t, Quaternion to, float duration) {
-    Transform* p = &t;
-    return Bind(
-        Tweens::To([p] { return p->rotation(); }, [p](Quaternion q) { p->SetRotation(q); }, to, duration), t);
-}
-
 // ---- punch and shake
-
-Tween DOPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    Transform* p = &t;
-    return Bind(Tweens::Punch([p] { return p->localPosition(); }, [p](Vector3 v) { p->SetLocalPosition(v); },
-                              punch, duration, vibrato, elasticity),
-                t);
-}
 
 Tween DOPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     Transform* p = &t;
@@ -212,20 +134,6 @@ Tween DOAnchorPos(RectTransform& r, Vector2 to, float duration) {
                 r);
 }
 
-Tween DOAnchorPosX(RectTransform& r, float to, float duration) {
-    RectTransform* p = &r;
-    auto get = [p] { return p->anchoredPosition().x; };
-    auto set = [p](float x) { p->SetAnchoredPosition({x, p->anchoredPosition().y}); };
-    return Bind(Tweens::To(get, set, to, duration), r);
-}
-
-Tween DOAnchorPosY(RectTransform& r, float to, float duration) {
-    RectTransform* p = &r;
-    auto get = [p] { return p->anchoredPosition().y; };
-    auto set = [p](float y) { p->SetAnchoredPosition({p->anchoredPosition().x, y}); };
-    return Bind(Tweens::To(get, set, to, duration), r);
-}
-
 Tween DOAnchorPos3D(RectTransform& r, Vector3 to, float duration) {
     RectTransform* p = &r;
     return Bind(Tweens::To([p] { return p->anchoredPosition3D(); },
@@ -239,31 +147,10 @@ Tween DOSizeDelta(RectTransform& r, Vector2 to, float duration) {
         Tweens::To([p] { return p->sizeDelta(); }, [p](Vector2 v) { p->SetSizeDelta(v); }, to, duration), r);
 }
 
-Tween DOPunchAnchorPos(RectTransform& r, Vector2 punch, float duration, int vibrato, float elasticity) {
-    RectTransform* p = &r;
-    return Bind(
-        Tweens::Punch([p] { return p->anchoredPosition(); }, [p](Vector2 v) { p->SetAnchoredPosition(v); },
-                      Vector3{punch.x, punch.y, 0}, duration, vibrato, elasticity),
-        r);
-}
-
-Tween DOShakeAnchorPos(RectTransform& r, float duration, float strength, int vibrato, float randomness,
-                       bool fadeOut, ShakeDirections directions) {
-    RectTransform* p = &r;
-    return Bind(
-        Tweens::Shake([p] { return p->anchoredPosition(); }, [p](Vector2 v) { p->SetAnchoredPosition(v); },
-                      duration, Planar(strength), vibrato, randomness, fadeOut, directions),
-        r);
-}
-
 // ---- ending
 
 int DOKill(Transform& t, bool complete) {
     return Tweens::Kill(TargetOf(t), complete);
-}
-
-int DOComplete(Transform& t) {
-    return Tweens::Complete(TargetOf(t));
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 //   DOAnchorPos3D(*_uiRectTransform, {0, 0, 0}, _displayDuration).SetEase(_displayEase).SetUpdate(true);
 //   DOKill(transform());
 //
-// Positions and rotations without "Local" are world values. Rotations take Euler angles in degrees.
+// Positions and rotations are world values. Rotations take Euler angles in degrees.
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
@@ -21,29 +21,18 @@ class RectTransform;
 Tween DOMove(Transform& transform, Vector3 to, float duration);
 Tween DOMoveX(Transform& transform, float to, float duration);
 Tween DOMoveY(Transform& transform, float to, float duration);
-Tween DOLocalMove(Transform& transform, Vector3 to, float duration);
-Tween DOLocalMoveX(Transform& transform, float to, float duration);
-Tween DOLocalMoveY(Transform& transform, float to, float duration);
-// Moves by `by` (world / local); several at once add up instead of fighting over the position.
+// Moves by `by` in world space; several at once add up instead of fighting over the position.
 Tween DOBlendableMoveBy(Transform& transform, Vector3 by, float duration);
-Tween DOBlendableLocalMoveBy(Transform& transform, Vector3 by, float duration);
 
 // ---- scale (local)
 Tween DOScale(Transform& transform, Vector3 to, float duration);
 Tween DOScale(Transform& transform, float uniform, float duration);
-Tween DOScaleX(Transform& transform, float to, float duration);
-Tween DOScaleY(Transform& transform, float to, float duration);
 
 // ---- rotation
 Tween DORotate(Transform& transform, Vector3 eulerDegrees, float duration,
                RotateMode mode = RotateMode::Fast);
-Tween DOLocalRotate(Transform& transform, Vector3 eulerDegrees, float duration,
-                    RotateMode mode = RotateMode::Fast);
-Tween DORotateQuaternion(Transform& transform, Quaternion to, float duration);
 
 // ---- punch and shake (local values; see Tweens::Punch and Tweens::Shake)
-Tween DOPunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato = 10,
-                      float elasticity = 1);
 Tween DOPunchScale(Transform& transform, Vector3 punch, float duration, int vibrato = 10,
                    float elasticity = 1);
 Tween DOPunchRotation(Transform& transform, Vector3 punchDegrees, float duration, int vibrato = 10,
@@ -64,18 +53,10 @@ Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int v
 
 // ---- UI rectangles
 Tween DOAnchorPos(RectTransform& rect, Vector2 to, float duration);
-Tween DOAnchorPosX(RectTransform& rect, float to, float duration);
-Tween DOAnchorPosY(RectTransform& rect, float to, float duration);
 Tween DOAnchorPos3D(RectTransform& rect, Vector3 to, float duration);
 Tween DOSizeDelta(RectTransform& rect, Vector2 to, float duration);
-Tween DOPunchAnchorPos(RectTransform& rect, Vector2 punch, float duration, int vibrato = 10,
-                       float elasticity = 1);
-Tween DOShakeAnchorPos(RectTransform& rect, float duration, float strength = 100, int vibrato = 10,
-                       float randomness = 90, bool fadeOut = true,
-                       ShakeDirections directions = ShakeDirections::Alternating);
 
 // ---- ending the tweens of a transform (every tween targeting it, and sequences holding one)
 int DOKill(Transform& transform, bool complete = false);
-int DOComplete(Transform& transform);
 
 }  // namespace engine

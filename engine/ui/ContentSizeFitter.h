@@ -19,15 +19,7 @@ class ContentSizeFitter final : public Component, public ILayoutSelfController {
         : _horizontalFit(def.horizontalFit), _verticalFit(def.verticalFit) {}
 
     FitMode horizontalFit() const { return _horizontalFit; }
-    void SetHorizontalFit(FitMode mode) {
-        _horizontalFit = mode;
-        MarkLayoutDirty();
-    }
     FitMode verticalFit() const { return _verticalFit; }
-    void SetVerticalFit(FitMode mode) {
-        _verticalFit = mode;
-        MarkLayoutDirty();
-    }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }

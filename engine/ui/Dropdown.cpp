@@ -44,11 +44,6 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     OptionsChanged();
 }
 
-void Dropdown::ClearOptions() {
-    _options.clear();
-    OptionsChanged();
-}
-
 void Dropdown::OptionsChanged() {
     int before = _value;
     _value = _options.empty() ? 0 : std::clamp(_value, 0, static_cast<int>(_options.size()) - 1);

@@ -53,7 +53,6 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
     const std::vector<OptionData>& options() const { return _options; }
     void SetOptions(std::vector<OptionData> options);
     void AddOptions(const std::vector<std::string>& texts);
-    void ClearOptions();
     int value() const { return _value; }
     // Clamped to the options; listeners hear of a change; the caption shows it.
     void SetValue(int value);
@@ -61,7 +60,6 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
     void RefreshShownValue();
     Text* captionText() const { return _captionText; }
     void SetCaptionText(Text* text) { _captionText = text; }
-    const ListStyle& listStyle() const { return _list; }
 
     void Show();
     void Hide();

@@ -25,25 +25,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
         MarkLayoutDirty();
     }
     bool childControlWidth() const { return _childControlWidth; }
-    void SetChildControlWidth(bool v) {
-        _childControlWidth = v;
-        MarkLayoutDirty();
-    }
     bool childControlHeight() const { return _childControlHeight; }
-    void SetChildControlHeight(bool v) {
-        _childControlHeight = v;
-        MarkLayoutDirty();
-    }
     bool childForceExpandWidth() const { return _childForceExpandWidth; }
-    void SetChildForceExpandWidth(bool v) {
-        _childForceExpandWidth = v;
-        MarkLayoutDirty();
-    }
     bool childForceExpandHeight() const { return _childForceExpandHeight; }
-    void SetChildForceExpandHeight(bool v) {
-        _childForceExpandHeight = v;
-        MarkLayoutDirty();
-    }
 
   protected:
     HorizontalOrVerticalLayoutGroup(const Def& def, bool vertical);

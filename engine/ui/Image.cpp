@@ -92,14 +92,6 @@ Vector2 Image::nativeSize() const {
     return {region.width * k, region.height * k};
 }
 
-void Image::SetNativeSize() {
-    if (!_sprite || !rectTransform()) return;
-    RectTransform* rt = rectTransform();
-    Vector2 size = nativeSize();
-    rt->SetSizeWithCurrentAnchors(0, size.x);
-    rt->SetSizeWithCurrentAnchors(1, size.y);
-}
-
 Vector2 Image::BorderScale() const {
     float ppu = _sprite ? std::max(1e-4f, _sprite->pixelsPerUnit()) : 100.0f;
     float k = 100.0f / ppu / _pixelsPerUnitMultiplier;

@@ -54,29 +54,19 @@ class Image final : public Graphic, public ILayoutElement {
         _type = type;
     }
     bool preserveAspect() const { return _preserveAspect; }
-    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
     const Border& border() const { return _border; }
-    void SetBorder(const Border& border) {
-        _border = border;
-        MarkLayoutDirty();
-    }
     float pixelsPerUnitMultiplier() const { return _pixelsPerUnitMultiplier; }
     bool fillCenter() const { return _fillCenter; }
-    void SetFillCenter(bool fill) { _fillCenter = fill; }
     FillMethod fillMethod() const { return _fillMethod; }
     void SetFillMethod(FillMethod method) { _fillMethod = method; }
     int fillOrigin() const { return _fillOrigin; }
-    void SetFillOrigin(int origin) { _fillOrigin = origin; }
     bool fillClockwise() const { return _fillClockwise; }
-    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
     float fillAmount() const { return _fillAmount; }
     // Clamped to 0..1.
     void SetFillAmount(float amount);
 
     // The sprite's own size in canvas units (its region in SVG pixels at 100 pixels per unit).
     Vector2 nativeSize() const;
-    // Sizes the rectangle to the sprite's own size.
-    void SetNativeSize();
 
     float minWidth() const override;
     float minHeight() const override;

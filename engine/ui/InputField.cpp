@@ -141,16 +141,6 @@ void InputField::Replace(std::string text, bool notify) {
     }
 }
 
-void InputField::SetContentType(ContentType type) {
-    _contentType = type;
-    SetText(_text);
-}
-
-void InputField::SetCharacterLimit(int limit) {
-    _characterLimit = std::max(0, limit);
-    SetText(_text);
-}
-
 void InputField::Insert(const std::string& typed) {
     std::string add = Filter(typed, _caret, _text);
     if (add.empty()) return;

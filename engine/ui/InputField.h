@@ -40,9 +40,7 @@ class InputField final : public Selectable,
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     ContentType contentType() const { return _contentType; }
-    void SetContentType(ContentType type);
     int characterLimit() const { return _characterLimit; }
-    void SetCharacterLimit(int limit);
     Text* textComponent() const { return _textComponent; }
     Graphic* placeholder() const { return _placeholder; }
 

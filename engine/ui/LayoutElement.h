@@ -35,14 +35,6 @@ class LayoutElement final : public Component, public ILayoutElement, public ILay
         _def.preferredWidth = width, _def.preferredHeight = height;
         MarkLayoutDirty();
     }
-    void SetMinSize(float width, float height) {
-        _def.minWidth = width, _def.minHeight = height;
-        MarkLayoutDirty();
-    }
-    void SetFlexibleSize(float width, float height) {
-        _def.flexibleWidth = width, _def.flexibleHeight = height;
-        MarkLayoutDirty();
-    }
 
   private:
     Def _def;

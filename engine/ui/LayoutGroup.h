@@ -30,10 +30,6 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
         MarkLayoutDirty();
     }
     TextAnchor childAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) {
-        _childAlignment = alignment;
-        MarkLayoutDirty();
-    }
 
     bool placesChildren() const override { return true; }
     void CalculateLayoutInputHorizontal() override;

@@ -49,7 +49,6 @@ struct PointerEventData {
     bool useDragThreshold = true;
     bool used = false;
 
-    Camera* enterEventCamera() const { return pointerCurrentRaycast.eventCamera; }
     Camera* pressEventCamera() const { return pointerPressRaycast.eventCamera; }
     bool IsPointerMoving() const { return delta.SqrMagnitude() > 0; }
     void Use() { used = true; }

@@ -168,11 +168,6 @@ Vector2 ScrollRect::normalizedPosition() const {
     return out;
 }
 
-void ScrollRect::SetNormalizedPosition(Vector2 position) {
-    SetNormalizedAxis(position.x, 0);
-    SetNormalizedAxis(position.y, 1);
-}
-
 void ScrollRect::SetNormalizedAxis(float value, int axis) {
     if (!_content) return;
     UpdateBounds();

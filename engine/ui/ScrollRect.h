@@ -50,22 +50,16 @@ class ScrollRect final : public Component,
     void SetMovementType(MovementType t) { _movementType = t; }
     float elasticity() const { return _elasticity; }
     bool inertia() const { return _inertia; }
-    void SetInertia(bool inertia) { _inertia = inertia; }
     float decelerationRate() const { return _decelerationRate; }
-    void SetDecelerationRate(float rate) { _decelerationRate = rate; }
     float scrollSensitivity() const { return _scrollSensitivity; }
 
     // Content speed in canvas units per second.
     Vector2 velocity() const { return _velocity; }
     void SetVelocity(Vector2 velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = {}; }
-    bool isDragging() const { return _dragging; }
 
     // 0 shows the content's left (bottom) end, 1 its right (top) end.
     Vector2 normalizedPosition() const;
-    void SetNormalizedPosition(Vector2 position);
-    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
-    void SetHorizontalNormalizedPosition(float value) { SetNormalizedAxis(value, 0); }
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedAxis(value, 1); }
     // Heard whenever the content moves or the bounds change, with the normalized position.

@@ -40,14 +40,10 @@ class Selectable : public Component,
     // Interactable and enabled on an active object: the player can use it now.
     bool IsInteractable() const { return _interactable && isActiveAndEnabled(); }
     Transition transition() const { return _transition; }
-    void SetTransition(Transition t) { _transition = t; }
     const ColorBlock& colors() const { return _colors; }
-    void SetColors(const ColorBlock& colors) { _colors = colors; }
     Graphic* targetGraphic() const { return _targetGraphic; }
     void SetTargetGraphic(Graphic* graphic);
     State currentState() const;
-    bool isPointerInside() const { return _pointerInside; }
-    bool isPointerDown() const { return _pointerDown; }
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;

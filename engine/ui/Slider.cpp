@@ -63,22 +63,6 @@ void Slider::SetNormalizedValue(float normalized) {
     SetValue(_minValue + (_maxValue - _minValue) * std::clamp(normalized, 0.0f, 1.0f));
 }
 
-void Slider::SetRange(float minValue, float maxValue) {
-    _minValue = minValue;
-    _maxValue = maxValue;
-    SetValue(_value);
-}
-
-void Slider::SetWholeNumbers(bool whole) {
-    _wholeNumbers = whole;
-    SetValue(_value);
-}
-
-void Slider::SetDirection(Direction direction) {
-    _direction = direction;
-    UpdateVisuals();
-}
-
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
     int a = axis();

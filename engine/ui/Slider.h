@@ -34,11 +34,8 @@ class Slider final : public Selectable, public IDragHandler, public IInitializeP
     void SetNormalizedValue(float normalized);
     float minValue() const { return _minValue; }
     float maxValue() const { return _maxValue; }
-    void SetRange(float minValue, float maxValue);
     bool wholeNumbers() const { return _wholeNumbers; }
-    void SetWholeNumbers(bool whole);
     Direction direction() const { return _direction; }
-    void SetDirection(Direction direction);
     RectTransform* fillRect() const { return _fillRect; }
     RectTransform* handleRect() const { return _handleRect; }
     UIEvent<float>& onValueChanged() { return _onValueChanged; }

@@ -49,18 +49,6 @@ void Text::SetFontSize(float size) {
     Changed();
 }
 
-void Text::SetWeight(FontWeight weight) {
-    if (weight == _weight) return;
-    _weight = weight;
-    Changed();
-}
-
-void Text::SetBold(bool bold) {
-    if (bold == _bold) return;
-    _bold = bold;
-    Changed();
-}
-
 void Text::SetAlignment(TextAnchor alignment) {
     if (alignment == _alignment) return;
     _alignment = alignment;
@@ -70,18 +58,6 @@ void Text::SetAlignment(TextAnchor alignment) {
 void Text::SetHorizontalOverflow(HorizontalOverflow overflow) {
     if (overflow == _horizontalOverflow) return;
     _horizontalOverflow = overflow;
-    Changed();
-}
-
-void Text::SetVerticalOverflow(VerticalOverflow overflow) {
-    if (overflow == _verticalOverflow) return;
-    _verticalOverflow = overflow;
-    Changed();
-}
-
-void Text::SetLineSpacing(float spacing) {
-    if (spacing == _lineSpacing) return;
-    _lineSpacing = spacing;
     Changed();
 }
 

@@ -42,17 +42,13 @@ class Text final : public Graphic, public ILayoutElement {
     float fontSize() const { return _fontSize; }
     void SetFontSize(float size);
     FontWeight weight() const { return _weight; }
-    void SetWeight(FontWeight weight);
     bool bold() const { return _bold; }
-    void SetBold(bool bold);
     TextAnchor alignment() const { return _alignment; }
     void SetAlignment(TextAnchor alignment);
     HorizontalOverflow horizontalOverflow() const { return _horizontalOverflow; }
     void SetHorizontalOverflow(HorizontalOverflow overflow);
     VerticalOverflow verticalOverflow() const { return _verticalOverflow; }
-    void SetVerticalOverflow(VerticalOverflow overflow);
     float lineSpacing() const { return _lineSpacing; }
-    void SetLineSpacing(float spacing);
     bool richText() const { return _richText; }
     void SetRichText(bool rich);
 

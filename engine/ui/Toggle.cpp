@@ -18,11 +18,6 @@ void Toggle::Awake() {
     ShowGraphic();
 }
 
-void Toggle::SetGraphic(Graphic* graphic) {
-    _graphic = graphic;
-    ShowGraphic();
-}
-
 void Toggle::SetGroup(ToggleGroup* group) {
     if (group == _group) return;
     if (_group) _group->UnregisterToggle(this);

@@ -26,7 +26,6 @@ class Toggle final : public Selectable, public IPointerClickHandler {
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
     Graphic* graphic() const { return _graphic; }
-    void SetGraphic(Graphic* graphic);
     ToggleGroup* group() const { return _group; }
     void SetGroup(ToggleGroup* group);
     UIEvent<bool>& onValueChanged() { return _onValueChanged; }

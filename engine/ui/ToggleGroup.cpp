@@ -17,12 +17,6 @@ int ToggleGroup::ActiveCount() const {
         std::count_if(_toggles.begin(), _toggles.end(), [](Toggle* t) { return t->isOn(); }));
 }
 
-Toggle* ToggleGroup::FirstActiveToggle() const {
-    for (Toggle* t : _toggles)
-        if (t->isOn()) return t;
-    return nullptr;
-}
-
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
     if (std::find(_toggles.begin(), _toggles.end(), toggle) == _toggles.end()) _toggles.push_back(toggle);
 }

@@ -23,7 +23,6 @@ class ToggleGroup final : public Component {
     void SetAllowSwitchOff(bool allow) { _allowSwitchOff = allow; }
     bool AnyTogglesOn() const { return ActiveCount() > 0; }
     int ActiveCount() const;
-    Toggle* FirstActiveToggle() const;
     const std::vector<Toggle*>& toggles() const { return _toggles; }
 
     // Used by Toggle.

@@ -30,8 +30,6 @@ class UIEvent {
     void RemoveListener(int id) {
         std::erase_if(_listeners, [id](const auto& e) { return e->id == id; });
     }
-    void RemoveAllListeners() { _listeners.clear(); }
-    int listenerCount() const { return static_cast<int>(_listeners.size()); }
 
     void Invoke(Args... args) const {
         if (_listeners.empty()) return;
