@@ -6,28 +6,21 @@
 #include <SDL.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/EventPump.h"
-#include "engine/platform/GameWindow.h"
-#include "engine/render/Renderer.h"
-#include "game/kit/diagnostics/DebugFile.h"
 #include "game/play/game_flow/GameController.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/presentation/ui/UIScreen.h"
 #include "scenes/ScreensBuilder.h"
-#include "tests/support/TestSupport.h"
+#include "tests/game/presentation/support/ScreensHarness.h"
 
 namespace floe::test {
 
-class ScreensFixture : public EngineFixture {
+class ScreensFixture : public ScreensHarness {
   protected:
     ScreensFixture();
-    void SetUp() override;
-    void TearDown() override;
 
     // Builds the screens (and the controllers they call) in a view of width x height pixels, then runs
     // the first frame.
@@ -35,22 +28,14 @@ class ScreensFixture : public EngineFixture {
 
     UIController& ui() { return *_refs.controller; }
     std::vector<UIType> Stack() const { return _refs.controller->UIStack(); }
-    // Lines the game wrote to Debug.dat, without their date and level.
-    std::vector<std::string> LogMessages() const;
     int CountInLog(const std::string& message) const;
 
     // ---- real input
-    engine::SceneObject* Find(const std::string& name) const;
-    // A mouse press and release at the centre of the named object, one frame each.
-    void ClickOn(const std::string& name);
-    void ClickAt(engine::Vector2 viewPoint);
+    engine::SceneObject* Find(const std::string& name) const override;
     void PressKey(SDL_Scancode key);
     void WindowEvent(SDL_WindowEventID event);
     // Start pressed on a plugged-in gamepad, then released.
     void PressGamepadStart();
-    // The centre of the object in view pixels (origin bottom-left).
-    engine::Vector2 ScreenCentre(const std::string& name) const;
-    bool OnScreen(const std::string& name) const;
 
     // A screen with nothing of its own but the screen protocol, standing for one another developer builds
     // (the shop, the tutorial), drawn among the full screens; handed to the controller. Its objects are
@@ -61,24 +46,11 @@ class ScreensFixture : public EngineFixture {
     // A save file whose digest does not match, as an edited one would be; write it before Build.
     void WriteTamperedSave(int32_t coins);
 
-    // Draws the current frame; the caller frees it.
-    SDL_Surface* Draw();
-
-    TempDir _dir;
     // Runs inside the scene's construction, before the screens are built (the ads, in the game's order).
     std::function<void()> _beforeScreens;
     // The game controller's designer values: a red warning colour, gold for the currency, a reward of 50.
     GameController::Def _gameDef;
     ScreensReferences _refs;
-    SaveGameController* _save = nullptr;
-    GameController* _game = nullptr;
-    std::unique_ptr<engine::GameWindow> _window;
-    std::unique_ptr<engine::Renderer> _renderer;
-    engine::EventPump _pump;
-
-  private:
-    std::string _previousDataPath;
-    bool _modulesAdded = false;
 };
 
 }  // namespace floe::test

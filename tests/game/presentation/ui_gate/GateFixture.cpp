@@ -1,22 +1,12 @@
 #include "tests/game/presentation/ui_gate/GateFixture.h"
 
-#include <filesystem>
-#include <sstream>
-
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowSignals.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "game/kit/diagnostics/DebugFile.h"
 #include "game/play/game_flow/AssetController.h"
 #include "game/presentation/ui/UIController.h"
 #include "scenes/PlayLinks.h"
@@ -26,30 +16,14 @@
 namespace floe::test {
 
 void GateFixture::SetUp() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    EngineFixture::SetUp();
-    // A table test builds afresh in the same folder: nothing of the last build stays.
-    std::filesystem::remove(_dir.path() / "GameData.dat");
-    std::filesystem::remove(_dir.path() / "Debug.dat");
-    _previousDataPath = engine::Application::persistentDataPath();
+    ScreensHarness::SetUp();
     _previousSettings = HostSettings::Current();
-    engine::Application::SetPersistentDataPath(_dir.str());
     engine::Application::SetOpenURLEnabled(false);
 }
 
 void GateFixture::TearDown() {
-    if (_engine && _modulesAdded) {
-        _engine->RemoveModule(&_pump);
-        _engine->RemoveModule(_renderer.get());
-    }
-    EngineFixture::TearDown();
-    _renderer.reset();
-    _window.reset();
-    engine::Application::SetPersistentDataPath(_previousDataPath);
+    ScreensHarness::TearDown();
     HostSettings::Current() = _previousSettings;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void GateFixture::WriteSave(const std::function<void(SaveGameData&)>& edit) {
@@ -72,59 +46,25 @@ SaveGameData GateFixture::Reload() const {
 
 void GateFixture::Build(const Options& options) {
     if (options.prepare) options.prepare();
-    engine::GameWindow::Def window;
-    window.headless = true;
-    window.width = options.width;
-    window.height = options.height;
-    std::string error;
-    _window = engine::GameWindow::Create(window, &error);
-    ASSERT_TRUE(_window) << error;
-    _renderer = std::make_unique<engine::Renderer>(*_window);
-    _renderer->SetDrawEnabled(false);
-    _engine->AddModule(&_pump);
-    _engine->AddModule(_renderer.get());
-    _modulesAdded = true;
-    engine::Input::SetLetterbox(
-        engine::Letterbox::Fit(options.width, options.height, options.width, options.height));
+    OpenWindow(options.width, options.height);
+    if (HasFatalFailure()) return;
 
     {
         engine::Engine::ConstructionScope scope;
-        engine::SceneObject::Create("Debug")->AddComponent<DebugFile>();
-        _save = engine::SceneObject::Create("Save Game Controller")->AddComponent<SaveGameController>();
+        AddLogAndSave();
         engine::SceneObject::Create("Asset Controller")->AddComponent<AssetController>();
         GameController::Def gameDef;
         gameDef.currencyColorType = GameController::CurrencyColorType::SetToColor;
         gameDef.currencyColor = engine::Color::FromRgb(0xF2A541);
         _game = engine::SceneObject::Create("Game Controller")->AddComponent<GameController>(gameDef);
 
-        // A bit of the world behind the screens: the water and the floe, as the game shows them.
-        engine::SceneObject* cam = engine::SceneObject::Create("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->transform().SetPosition({0, 0, -10});
-        engine::Camera::Def camera;
-        camera.orthographicSize = 12;
-        camera.backgroundColor = engine::Color::FromRgb(0x1B4F7A);
-        cam->AddComponent<engine::Camera>(camera);
-        engine::SpriteRenderer::Def floe;
-        floe.sprite = engine::Sprite::Load("world/floe.svg");
-        engine::SceneObject::Create("Floe")->AddComponent<engine::SpriteRenderer>(floe);
+        AddWorld();
 
         _screens = BuildScreens(options.screens);
         _game->links() = GameLinks(_screens.coinView, _screens.scoreView);
         _gate = BuildGateShopTutorial(_screens, options.gate);
     }
     Tick();
-}
-
-std::vector<std::string> GateFixture::LogMessages() const {
-    std::vector<std::string> out;
-    std::istringstream in(ReadFile(_dir.path() / "Debug.dat"));
-    for (std::string line; std::getline(in, line);) {
-        const size_t marker = line.find(" - Log");
-        const size_t colon = marker == std::string::npos ? std::string::npos : line.find(": ", marker);
-        out.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
-    }
-    return out;
 }
 
 engine::SceneObject* GateFixture::Find(const std::string& name) const {
@@ -141,34 +81,9 @@ engine::SceneObject* GateFixture::Find(const std::string& name) const {
     return nullptr;
 }
 
-engine::Vector2 GateFixture::ScreenCentre(const std::string& name) const {
-    engine::Canvas::ForceUpdateCanvases();
-    engine::SceneObject* o = Find(name);
-    if (!o || !o->rectTransform()) return {-1, -1};
-    return engine::RectTransformUtility::ScreenRect(*o->rectTransform()).center();
-}
-
 bool GateFixture::OnScreen(const std::string& name) const {
-    engine::Canvas::ForceUpdateCanvases();
     engine::SceneObject* o = Find(name);
-    if (!o || !o->rectTransform() || !o->activeInHierarchy()) return false;
-    engine::Rect r = engine::RectTransformUtility::ScreenRect(*o->rectTransform());
-    engine::Vector2 c = r.center();
-    return r.width > 1 && r.height > 1 && c.x > 0 && c.y > 0 && c.x < engine::Screen::width() &&
-           c.y < engine::Screen::height();
-}
-
-void GateFixture::ClickAt(engine::Vector2 p) {
-    PushMouseMove(p);
-    PushMouseButton(true, p);
-    Tick();
-    PushMouseButton(false, p);
-    Tick();
-}
-
-void GateFixture::ClickOn(const std::string& name) {
-    ASSERT_TRUE(OnScreen(name)) << name << " is not on screen";
-    ClickAt(ScreenCentre(name));
+    return o && o->activeInHierarchy() && ScreensHarness::OnScreen(name);
 }
 
 void GateFixture::MoveMouseAway() {
@@ -194,11 +109,6 @@ void GateFixture::PickMonth(const std::string& dropdown, int index) {
     ASSERT_TRUE(item);
     item->GetComponent<engine::Button>()->Press();
     Tick();
-}
-
-SDL_Surface* GateFixture::Draw() {
-    _renderer->DrawFrame(false);
-    return _window->ReadPixels();
 }
 
 void GateFixture::ExpectLooksLike(const std::string& name) {

@@ -6,20 +6,15 @@
 #include <SDL.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/EventPump.h"
-#include "engine/platform/GameWindow.h"
-#include "engine/render/Renderer.h"
-#include "game/play/game_flow/GameController.h"
 #include "game/play/game_flow/HostSettings.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "scenes/GateShopTutorialBuilder.h"
 #include "scenes/ScreensBuilder.h"
-#include "tests/support/TestSupport.h"
+#include "tests/game/presentation/support/ScreensHarness.h"
 
 namespace engine {
 class InputField;
@@ -27,7 +22,7 @@ class InputField;
 
 namespace floe::test {
 
-class GateFixture : public EngineFixture {
+class GateFixture : public ScreensHarness {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -50,19 +45,16 @@ class GateFixture : public EngineFixture {
     SaveGameData& saved() { return _save->SaveGameData(); }
     // The save file as written, read back.
     SaveGameData Reload() const;
-    std::vector<std::string> LogMessages() const;
 
     // ---- finding and using objects by name (inactive ones too)
-    engine::SceneObject* Find(const std::string& name) const;
+    engine::SceneObject* Find(const std::string& name) const override;
     template <class T>
     T* Get(const std::string& name) const {
         engine::SceneObject* o = Find(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
-    engine::Vector2 ScreenCentre(const std::string& name) const;
-    bool OnScreen(const std::string& name) const;
-    void ClickAt(engine::Vector2 viewPoint);
-    void ClickOn(const std::string& name);
+    // Inactive objects are never on screen.
+    bool OnScreen(const std::string& name) const override;
     // The mouse to a corner of the view, so nothing shows a hover tint.
     void MoveMouseAway();
     // Types into a field as a player does: focus, the text, end of editing.
@@ -70,23 +62,14 @@ class GateFixture : public EngineFixture {
     // Opens the named month choice and taps its item `index` (0 is January).
     void PickMonth(const std::string& dropdown, int index);
 
-    SDL_Surface* Draw();
     // Draws and compares with tests/data/references/gate/<name>.png.
     void ExpectLooksLike(const std::string& name);
 
-    TempDir _dir;
     ScreensReferences _screens;
     GateShopTutorialReferences _gate;
-    SaveGameController* _save = nullptr;
-    GameController* _game = nullptr;
-    std::unique_ptr<engine::GameWindow> _window;
-    std::unique_ptr<engine::Renderer> _renderer;
-    engine::EventPump _pump;
 
   private:
-    std::string _previousDataPath;
     HostSettings _previousSettings;
-    bool _modulesAdded = false;
 };
 
 }  // namespace floe::test
