@@ -30,6 +30,7 @@
 #include "game/presentation/ui/UITutorial.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
+#include "tests/integration/WindowShapes.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
@@ -422,10 +423,6 @@ TEST_F(FirstMinute, TheDeveloperOverlaysLeaveTheGamesButtonsTheirTaps) {
     }
 }
 
-struct WindowSize {
-    int width, height;
-};
-
 class FirstMinuteLayout : public FirstMinute, public ::testing::WithParamInterface<WindowSize> {};
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
@@ -466,14 +463,7 @@ TEST_P(FirstMinuteLayout, TheTutorialCardLeavesTheJoystickAndButtonsInSight) {
     EXPECT_TRUE(tutorial().TutorialCheckpointIsComplete()) << "steered with the joystick below the card";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstMinuteLayout,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920},
-                                           WindowSize{720, 960},     // wider than 9:16: bars at the sides
-                                           WindowSize{1080, 2400}),  // taller: bars above and below
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, FirstMinuteLayout, kWindowShapes, WindowShapeName);
 
 }  // namespace
 }  // namespace floe::test

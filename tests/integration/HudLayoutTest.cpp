@@ -16,6 +16,7 @@
 #include "game/presentation/ui/UIController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
+#include "tests/integration/WindowShapes.h"
 #include "tests/support/TestSupport.h"
 
 namespace floe::test {
@@ -39,10 +40,6 @@ void CollectSelectables(SceneObject* o, std::vector<SceneObject*>& out) {
     for (SceneObject* c : o->children())
         CollectSelectables(c, out);
 }
-
-struct WindowSize {
-    int width, height;
-};
 
 class HudLayout : public ::testing::TestWithParam<WindowSize> {};
 
@@ -87,14 +84,7 @@ TEST_P(HudLayout, EveryControlOfTheHudLiesAboveTheBannerAndInsideTheView) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, HudLayout,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920},
-                                           WindowSize{720, 960},     // wider than 9:16: bars at the sides
-                                           WindowSize{1080, 2400}),  // taller: bars above and below
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, HudLayout, kWindowShapes, WindowShapeName);
 
 }  // namespace
 }  // namespace floe::test
