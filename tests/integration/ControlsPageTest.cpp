@@ -15,6 +15,8 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,7 @@
 #include "game/presentation/ui/UITutorial.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
+#include "tests/integration/WindowShapes.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualPad.h"
@@ -275,6 +278,59 @@ TEST_F(ControlsPage, TheSavedControlsHoldAtTheNextLaunchAndInTheTutorial) {
     _game->RunFor(0.3f);
     EXPECT_TRUE(tutorial.TutorialCheckpointIsComplete()) << "J throws";
 }
+
+class ControlsPageLayout : public ::testing::TestWithParam<WindowSize> {};
+
+// Every entry and button of the page lies inside the view, none covers another, and every key name
+// fits its entry, on every window shape the 9:16 view fits in.
+TEST_P(ControlsPageLayout, TheTableFitsTheViewAndEveryNameFitsItsEntry) {
+    TempDir dir;
+    WriteSaveFile(dir.path(), ReturningPlayer());
+    InProcessGame game(dir.path(), {.width = GetParam().width, .height = GetParam().height});
+    ASSERT_EQ(game.error(), "");
+    UIController::Instance()->DisplayUIOptions();
+    game.RunFor(0.4f);
+    UIController::Instance()->DisplayUIControls();
+    game.RunFor(0.6f);
+    ASSERT_EQ(UIController::Instance()->ActiveUI(), UIType::Controls);
+    // The longest names the page shows among the defaults and a few a player may pick.
+    ControlBindings longNames;
+    longNames.Set(Action::Throw,
+                  {{SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_RSHIFT}, SDL_CONTROLLER_BUTTON_DPAD_RIGHT});
+    InputController::Instance()->SetBindings(longNames);
+    UIController::Instance()->UIHide();
+    game.RunFor(0.4f);
+    UIController::Instance()->DisplayUIControls();
+    game.RunFor(0.6f);
+    engine::Canvas::ForceUpdateCanvases();
+
+    const engine::Rect view{0, 0, static_cast<float>(engine::Screen::width()),
+                            static_cast<float>(engine::Screen::height())};
+    std::vector<std::pair<std::string, engine::Rect>> placed;
+    for (SceneObject* o : SceneObject::Find("Controls Panel")->children()) {
+        if (!o->name().ends_with(" Button") && !o->name().ends_with(" Name")) continue;
+        placed.emplace_back(o->name(), engine::RectTransformUtility::ScreenRect(*o->rectTransform()));
+    }
+    ASSERT_EQ(placed.size(), 7u * 4 + 2) << "seven rows of a name and three entries, reset and back";
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const auto& [name, r] = placed[i];
+        EXPECT_TRUE(view.Contains(r.min()) && view.Contains(r.max())) << name << " leaves the view";
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const engine::Rect& o = placed[j].second;
+            EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                         o.y < r.y + r.height)
+                << name << " overlaps " << placed[j].first;
+        }
+    }
+    for (const UIControls::Entry& entry :
+         SceneObject::Find("Controls Screen")->GetComponent<UIControls>()->Entries()) {
+        const float width = entry.label->preferredWidth();
+        EXPECT_LE(width, entry.button->rectTransform()->rect().width - 16)
+            << entry.label->text() << " overflows its entry";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ControlsPageLayout, kWindowShapes, WindowShapeName);
 
 }  // namespace
 }  // namespace floe::test
