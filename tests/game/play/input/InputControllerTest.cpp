@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -281,6 +282,10 @@ TEST_F(InputControllerTest, TheLeftStickSteersBeyondItsDeadZoneWhilePluggedIn) {
 // The pad buttons bound to steering (the D-pad unless the player rebound them) steer like keys: before
 // the stick, and only the ones bound now.
 TEST_F(InputControllerTest, TheBoundPadButtonsSteerBeforeTheStick) {
+    // The rebind below writes the controls file: into a folder of this test's own.
+    TempDir dir;
+    const std::string previous = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(dir.str());
     JoystickBuild hud = BuildHud();
     InputController& input = *hud.inputController;
     VirtualPad pad;
@@ -319,6 +324,8 @@ TEST_F(InputControllerTest, TheBoundPadButtonsSteerBeforeTheStick) {
     Key(SDL_SCANCODE_L, true);
     Tick();
     EXPECT_EQ(input.GetXAxis(0), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Controls.json"));
+    engine::Application::SetPersistentDataPath(previous);
 }
 
 // ---- throw, slide and pause -------------------------------------------------------------------------
