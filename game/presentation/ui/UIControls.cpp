@@ -40,6 +40,7 @@ UIControls::UIControls(Def def)
       _entries(std::move(def.entries)),
       _statusText(def.statusText),
       _otherButtons(std::move(def.otherButtons)),
+      _holdWhileListening(std::move(def.holdWhileListening)),
       _entryLabelWidth(def.entryLabelWidth),
       _entryFontSize(def.entryFontSize),
       _texts(std::move(def.texts)) {}
@@ -93,10 +94,16 @@ void UIControls::ShowStatus(std::string text) {
 }
 
 void UIControls::SetLocked(bool locked) {
-    for (const Entry& entry : _entries)
-        if (entry.button) entry.button->SetInteractable(!locked);
-    for (engine::Button* button : _otherButtons)
-        if (button) button->SetInteractable(!locked);
+    if (_holdWhileListening) {
+        for (const Entry& entry : _entries)
+            if (entry.action == _pickedAction && entry.column == _pickedColumn)
+                _holdWhileListening(entry, locked);
+    } else {
+        for (const Entry& entry : _entries)
+            if (entry.button) entry.button->SetInteractable(!locked);
+        for (engine::Button* button : _otherButtons)
+            if (button) button->SetInteractable(!locked);
+    }
     if (UIController* ui = UIController::Instance()) {
         if (locked)
             ui->DisableUIHide();

@@ -6,9 +6,11 @@
 // Every change is written to the controls file at once (through the input controller, which owns the
 // bindings); RESET TO DEFAULTS brings back the game's own controls.
 //
-// While it waits for the new key the page's buttons take no presses and the back key is off, so the
-// key the player presses only rebinds: it neither moves the focus nor presses a button nor leaves.
+// While it waits for the new key the back key is off and the page is held (Def::holdWhileListening: by
+// default its buttons take no presses), so the key the player presses only rebinds: it neither moves the
+// focus nor presses a button nor leaves.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,11 @@ class UIControls final : public UIScreen {
         std::vector<Entry> entries;
         // The line under the table: the prompt, a refusal or what changed.
         engine::Text* statusText = nullptr;
-        // Locked with the entries while a key is awaited.
+        // Locked with the entries while a key is awaited, unless holdWhileListening is given.
         std::vector<engine::Button*> otherButtons;
+        // Holds the page while the picked entry waits for its key (true) and lets it go (false), in
+        // place of locking every button; for a focus navigation that can be told to leave the keys alone.
+        std::function<void(const Entry& picked, bool hold)> holdWhileListening;
         // Entry labels shrink to fit this width (canvas units) and start at this size.
         float entryLabelWidth = 150;
         float entryFontSize = 38;
@@ -90,6 +95,7 @@ class UIControls final : public UIScreen {
     std::vector<Entry> _entries;
     engine::Text* _statusText;
     std::vector<engine::Button*> _otherButtons;
+    std::function<void(const Entry& picked, bool hold)> _holdWhileListening;
     float _entryLabelWidth;
     float _entryFontSize;
     Texts _texts;
