@@ -115,6 +115,13 @@ class ControlsPage : public ::testing::Test {
         auto* text = o ? o->GetComponentInChildren<engine::Text>() : nullptr;
         return text ? text->text() : "";
     }
+    // The line under the table, as drawn.
+    std::string Shown() {
+        SceneObject* o = SceneObject::Find("Controls Status");
+        EXPECT_TRUE(o);
+        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "";
+    }
     UIController& ui() { return *UIController::Instance(); }
     UIControls& page() { return *SceneObject::Find("Controls Screen")->GetComponent<UIControls>(); }
     PlayerController& player() { return *PlayerController::Instance(); }
@@ -132,16 +139,16 @@ TEST_F(ControlsPage, ARebindWorksInTheRunAndTheOldKeyNoLonger) {
 
     TapOn("Throw Key Button");
     EXPECT_TRUE(page().Listening());
-    EXPECT_EQ(page().StatusText(), "Press a key for Throw\u2026 (Escape cancels)");
+    EXPECT_EQ(Shown(), "Press a key for Throw\u2026 (Escape cancels)");
     Key(SDL_SCANCODE_J);
     EXPECT_FALSE(page().Listening());
-    EXPECT_EQ(page().StatusText(), "Throw is now J");
+    EXPECT_EQ(Shown(), "Throw is now J");
     EXPECT_EQ(EntryText("Throw Key"), "J");
     EXPECT_EQ(OnDisk()["Throw"]["key"], "J") << "written at once";
 
     TapOn("Slide Pad Button");
     Pad(SDL_CONTROLLER_BUTTON_X);
-    EXPECT_EQ(page().StatusText(), "Slide is now Pad X");
+    EXPECT_EQ(Shown(), "Slide is now Pad X");
     EXPECT_EQ(EntryText("Slide Pad"), "X");
     EXPECT_EQ(OnDisk()["Slide"]["padButton"], "x");
 
@@ -207,7 +214,7 @@ TEST_F(ControlsPage, ConflictsAndKeptKeysAreRefusedInWords) {
         ASSERT_TRUE(page().Listening());
         row.press();
         EXPECT_FALSE(page().Listening());
-        EXPECT_EQ(page().StatusText(), row.says);
+        EXPECT_EQ(Shown(), row.says);
         EXPECT_EQ(InputController::CurrentBindings(), before);
         EXPECT_EQ(ui().ActiveUI(), UIType::Controls) << "Escape cancelled and also left the page";
         _game->RunFor(0.1f);
@@ -220,23 +227,27 @@ TEST_F(ControlsPage, DeleteEmptiesASecondKeyAndResetBringsBackTheDefaults) {
     OpenControls();
     TapOn("Steer up Alt Key Button");
     Key(SDL_SCANCODE_DELETE);
-    EXPECT_EQ(page().StatusText(), "Steer up has no second key now");
+    EXPECT_EQ(Shown(), "Steer up has no second key now");
     EXPECT_EQ(EntryText("Steer up Alt Key"), "\u2014");
     EXPECT_EQ(OnDisk()["SteerUp"]["altKey"], "");
     // The freed key can go to another action now.
     TapOn("Throw Alt Key Button");
     Key(SDL_SCANCODE_UP);
-    EXPECT_EQ(page().StatusText(), "Throw is now Up Arrow");
+    EXPECT_EQ(Shown(), "Throw is now Up Arrow");
 
     TapOn("Reset Controls Button");
     EXPECT_EQ(InputController::CurrentBindings(), ControlBindings::Defaults());
-    EXPECT_EQ(page().StatusText(), "Every control is back to its default");
+    EXPECT_EQ(Shown(), "Every control is back to its default");
     EXPECT_EQ(EntryText("Steer up Alt Key"), "Up Arrow");
     EXPECT_EQ(EntryText("Throw Alt Key"), "\u2014");
     std::vector<std::string> problems;
     EXPECT_EQ(ControlsFile::Parse(ReadFile(_dir.path() / "Controls.json"), &problems),
               ControlBindings::Defaults());
     EXPECT_TRUE(problems.empty());
+
+    Key(SDL_SCANCODE_ESCAPE);
+    _game->RunFor(0.4f);
+    EXPECT_EQ(ui().ActiveUI(), UIType::Options) << "the back key goes back to the options";
 }
 
 // The controls file is read at launch, and the tutorial's practice pages take the player's keys.
