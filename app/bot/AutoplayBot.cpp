@@ -75,6 +75,8 @@ SceneObject* ScreenObject(UIType type) {
             return object(ui->UIMainMenu());
         case UIType::Options:
             return object(ui->UIOptions());
+        case UIType::Controls:
+            return object(ui->UIControls());
         case UIType::Credits:
             return object(ui->UICredits());
         case UIType::Shop:
@@ -314,6 +316,9 @@ void AutoplayBot::OnMenuScreens() {
             break;
         case UIType::Options:
             tapped(Tap("Back Button"));
+            break;
+        case UIType::Controls:
+            tapped(Tap("Controls Back Button"));
             break;
         case UIType::Credits:
             tapped(Tap("Credits Back Button") || Tap("Back Button"));
