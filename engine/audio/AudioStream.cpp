@@ -22,6 +22,12 @@ bool ContextLive() {
 AudioStream::AudioStream(AudioClipPtr clip) : _clip(std::move(clip)) {}
 
 AudioStream::~AudioStream() {
+    {
+        std::lock_guard ring(_ringMutex);
+        _quit = true;
+    }
+    _wake.notify_all();
+    if (_decoder.joinable()) _decoder.join();
     if (_haveBuffers && ContextLive()) alDeleteBuffers(kBufferCount, _buffers.data());
     if (_file) sf_close(_file);
 }
@@ -40,13 +46,19 @@ bool AudioStream::OpenFile() {
     _fileChannels = info.channels;
     _bufferFrames = std::max(1, static_cast<int>(std::lround(_clip->frequency() * kBufferSeconds)));
     _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
-    _pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
+    for (Chunk& c : _chunks)
+        c.pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
     return true;
 }
 
 bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (!source) return false;
-    if (!_file && !OpenFile()) {
+    bool open = false;
+    {
+        std::lock_guard file(_fileMutex);
+        open = _file || OpenFile();
+    }
+    if (!open) {
         Log::Warning(
             fmt::format("AudioStream: cannot read \"{}\" again; it plays as silence", _clip->path()));
         return false;
@@ -62,18 +74,53 @@ bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (length <= 0) return false;
     int64_t frame = static_cast<int64_t>(std::floor(std::max(seconds, 0.0) * _clip->frequency()));
     frame = looping ? frame % length : std::min(frame, length);
-    if (sf_seek(_file, frame, SEEK_SET) < 0) return false;
-    _readFrame = frame;
-    _ended = false;
-    for (ALuint buffer : _buffers)
-        if (!FillAndQueue(source, buffer, looping)) break;
+    {
+        std::lock_guard file(_fileMutex);
+        if (!SeekLocked(frame, looping)) return false;
+        // The first stretches are decoded here, so that the clip sounds at once.
+        for (int i = 0; i < kBufferCount; ++i)
+            if (!DecodeLocked()) break;
+    }
+    _looping = looping;
+    _nextQueuedFrame = frame;
+    _endQueued = false;
+    QueueReady(source);
+    StartDecoder();
     return _queued > 0;
 }
 
-bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
-    if (_ended) return false;
+bool AudioStream::SeekLocked(int64_t frame, bool looping) {
+    const bool atEnd = !looping && frame >= _clip->samples();
+    if (!atEnd && sf_seek(_file, frame, SEEK_SET) < 0) return false;
+    _readFrame = frame;
+    std::lock_guard ring(_ringMutex);
+    _chunkHead = 0;
+    _chunkCount = 0;
+    _decodeLooping = looping;
+    _decodeEnded = atEnd;
+    return true;
+}
+
+bool AudioStream::DecodeStep() {
+    std::lock_guard file(_fileMutex);
+    if (!_file) return false;
+    return DecodeLocked();
+}
+
+bool AudioStream::DecodeLocked() {
+    size_t slot = 0;
+    bool looping = false;
+    {
+        std::lock_guard ring(_ringMutex);
+        if (_quit || _decodeEnded || _chunkCount == kChunkCount) return false;
+        slot = static_cast<size_t>((_chunkHead + _chunkCount) % kChunkCount);
+        looping = _decodeLooping;
+    }
+    // The slot after the ring's stretches is ours until it is counted in.
+    Chunk& chunk = _chunks[slot];
     const int64_t length = _clip->samples();
     sf_count_t got = 0;
+    bool cut = false;
     for (int attempt = 0; attempt < 2 && got <= 0; ++attempt) {
         if (_readFrame >= length) {
             if (!looping) break;
@@ -83,41 +130,120 @@ bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
         const sf_count_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
         got = sf_readf_short(_file, _fileChunk.data(), want);
         // A file shorter than its header said ends here (or starts over when looping).
-        if (got <= 0) _readFrame = length;
+        if (got <= 0) {
+            _readFrame = length;
+            cut = true;
+        }
     }
+    if (got > 0) {
+        const int channels = _clip->channels();
+        for (sf_count_t f = 0; f < got; ++f)
+            for (int c = 0; c < channels; ++c)
+                chunk.pcm[static_cast<size_t>(f) * channels + c] =
+                    _fileChunk[static_cast<size_t>(f) * _fileChannels + c];
+        chunk.start = _readFrame;
+        chunk.frames = static_cast<int32_t>(got);
+        _readFrame += got;
+        chunk.last = !looping && _readFrame >= length;
+    }
+    std::lock_guard ring(_ringMutex);
+    _damaged = _damaged || cut;
     if (got <= 0) {
-        _ended = true;
+        _decodeEnded = true;
         return false;
     }
-    const int channels = _clip->channels();
-    for (sf_count_t f = 0; f < got; ++f)
-        for (int c = 0; c < channels; ++c)
-            _pcm[static_cast<size_t>(f) * channels + c] =
-                _fileChunk[static_cast<size_t>(f) * _fileChannels + c];
-    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _pcm.data(),
-                 static_cast<ALsizei>(got * channels * static_cast<sf_count_t>(sizeof(int16_t))),
-                 _clip->frequency());
-    alSourceQueueBuffers(source, 1, &buffer);
-    _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {_readFrame,
-                                                                        static_cast<int32_t>(got)};
-    ++_queued;
-    _readFrame += got;
-    if (!looping && _readFrame >= length) _ended = true;
+    ++_chunkCount;
+    if (chunk.last) _decodeEnded = true;
     return true;
+}
+
+int AudioStream::QueueReady(unsigned source) {
+    int queued = 0;
+    const int channels = _clip->channels();
+    while (_freeCount > 0 && !_endQueued) {
+        const Chunk* chunk = nullptr;
+        {
+            std::lock_guard ring(_ringMutex);
+            if (_chunkCount == 0) break;
+            chunk = &_chunks[static_cast<size_t>(_chunkHead)];
+        }
+        // A stretch in the ring is not touched by the decoder until it is let go below.
+        ALuint buffer = _free[static_cast<size_t>(--_freeCount)];
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk->pcm.data(),
+                     static_cast<ALsizei>(chunk->frames * channels * static_cast<int>(sizeof(int16_t))),
+                     _clip->frequency());
+        alSourceQueueBuffers(source, 1, &buffer);
+        _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {chunk->start, chunk->frames};
+        ++_queued;
+        _nextQueuedFrame = chunk->start + chunk->frames;
+        _endQueued = chunk->last;
+        {
+            std::lock_guard ring(_ringMutex);
+            _chunkHead = (_chunkHead + 1) % kChunkCount;
+            --_chunkCount;
+        }
+        ++queued;
+    }
+    if (queued > 0) _wake.notify_one();
+    return queued;
+}
+
+void AudioStream::StartDecoder() {
+    if constexpr (kThreaded) {
+        if (!_decoder.joinable()) _decoder = std::thread([this] { DecoderLoop(); });
+    }
+    _wake.notify_one();
+}
+
+void AudioStream::DecoderLoop() {
+    for (;;) {
+        {
+            std::unique_lock ring(_ringMutex);
+            _wake.wait(ring, [this] { return _quit || (!_decodeEnded && _chunkCount < kChunkCount); });
+            if (_quit) return;
+        }
+        DecodeStep();
+    }
 }
 
 void AudioStream::Service(unsigned source, bool looping) {
     if (!source || !_haveBuffers || !_file) return;
-    // Looping switched on after the end was queued: carry on from the start.
-    if (looping && _ended) _ended = false;
+    if (looping != _looping) {
+        // What waits decoded was read for the old setting: decode again from after what is queued.
+        // Looping switched on after the end was queued carries on from the start.
+        const int64_t length = _clip->samples();
+        int64_t next = _nextQueuedFrame;
+        if (next >= length && looping) next = 0;
+        {
+            std::lock_guard file(_fileMutex);
+            SeekLocked(std::min(next, length), looping);
+        }
+        _looping = looping;
+        if (looping) _endQueued = false;
+        _wake.notify_one();
+    }
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && _queued > 0; --processed) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
+        _free[static_cast<size_t>(_freeCount++)] = buffer;
         _ringHead = (_ringHead + 1) % kBufferCount;
         --_queued;
-        FillAndQueue(source, buffer, looping);
+    }
+    if constexpr (!kThreaded) DecodeStep();
+    QueueReady(source);
+    if (!_toldDamaged) {
+        bool damaged = false;
+        {
+            std::lock_guard ring(_ringMutex);
+            damaged = _damaged;
+        }
+        if (damaged) {
+            _toldDamaged = true;
+            Log::Warning(fmt::format("AudioStream: \"{}\" ends before its length; it is cut short there",
+                                     _clip->path()));
+        }
     }
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -125,9 +251,14 @@ void AudioStream::Service(unsigned source, bool looping) {
     if (state == AL_STOPPED && _queued > 0) alSourcePlay(source);
 }
 
+int AudioStream::chunksReady() const {
+    std::lock_guard ring(_ringMutex);
+    return _chunkCount;
+}
+
 double AudioStream::Position(unsigned source) const {
     const double rate = _clip->frequency();
-    if (!source || _queued == 0) return std::min<int64_t>(_readFrame, _clip->samples()) / rate;
+    if (!source || _queued == 0) return std::min<int64_t>(_nextQueuedFrame, _clip->samples()) / rate;
     ALint state = AL_STOPPED, processed = 0, offset = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
@@ -146,7 +277,13 @@ double AudioStream::Position(unsigned source) const {
 }
 
 bool AudioStream::Finished(unsigned source) const {
-    if (!_ended) return false;
+    bool ended = _endQueued;
+    if (!ended) {
+        // Nothing more will come: the file gave out before its end.
+        std::lock_guard ring(_ringMutex);
+        ended = _decodeEnded && _chunkCount == 0;
+    }
+    if (!ended) return false;
     if (!source || _queued == 0) return true;
     ALint state = AL_STOPPED, processed = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -161,6 +298,10 @@ void AudioStream::Unqueue(unsigned source) {
     }
     _ringHead = 0;
     _queued = 0;
+    // Every buffer is off the source now.
+    _freeCount = _haveBuffers ? kBufferCount : 0;
+    for (int i = 0; i < _freeCount; ++i)
+        _free[static_cast<size_t>(i)] = _buffers[static_cast<size_t>(i)];
 }
 
 void AudioStream::DeleteBuffers() {
@@ -168,6 +309,7 @@ void AudioStream::DeleteBuffers() {
     _haveBuffers = false;
     _ringHead = 0;
     _queued = 0;
+    _freeCount = 0;
 }
 
 }  // namespace engine
