@@ -53,16 +53,6 @@ bool AudioStream::OpenFile() {
 
 bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (!source) return false;
-    bool open = false;
-    {
-        std::lock_guard file(_fileMutex);
-        open = _file || OpenFile();
-    }
-    if (!open) {
-        Log::Warning(
-            fmt::format("AudioStream: cannot read \"{}\" again; it plays as silence", _clip->path()));
-        return false;
-    }
     if (!_haveBuffers) {
         alGetError();
         alGenBuffers(kBufferCount, _buffers.data());
@@ -74,51 +64,84 @@ bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (length <= 0) return false;
     int64_t frame = static_cast<int64_t>(std::floor(std::max(seconds, 0.0) * _clip->frequency()));
     frame = looping ? frame % length : std::min(frame, length);
-    {
-        std::lock_guard file(_fileMutex);
-        if (!SeekLocked(frame, looping)) return false;
-        // The first stretches are decoded here, so that the clip sounds at once.
-        for (int i = 0; i < kBufferCount; ++i)
-            if (!DecodeLocked()) break;
-    }
     _looping = looping;
     _nextQueuedFrame = frame;
     _endQueued = false;
+    _toldOpenFailed = false;
+    PostSeek(frame, looping);
+    bool opened = false;
+    {
+        std::lock_guard ring(_ringMutex);
+        opened = _opened;
+    }
+    // Once the file is open a stretch costs a millisecond or two: decode the first ones here, so that a
+    // replay or a restored output sounds at once. Opening is left to the decoder.
+    if (opened || !kThreaded) {
+        std::lock_guard file(_fileMutex);
+        for (int i = 0; i < kStartChunks; ++i)
+            if (!DecodeLocked()) break;
+    }
     QueueReady(source);
     StartDecoder();
-    return _queued > 0;
+    return true;
 }
 
-bool AudioStream::SeekLocked(int64_t frame, bool looping) {
-    const bool atEnd = !looping && frame >= _clip->samples();
-    if (!atEnd && sf_seek(_file, frame, SEEK_SET) < 0) return false;
-    _readFrame = frame;
-    std::lock_guard ring(_ringMutex);
-    _chunkHead = 0;
-    _chunkCount = 0;
-    _decodeLooping = looping;
-    _decodeEnded = atEnd;
-    return true;
+void AudioStream::PostSeek(int64_t frame, bool looping) {
+    {
+        std::lock_guard ring(_ringMutex);
+        ++_generation;
+        _chunkHead = 0;
+        _chunkCount = 0;
+        _seekPending = true;
+        _seekFrame = frame;
+        _seekLooping = looping;
+        _decodeEnded = false;
+        _openFailed = false;
+    }
+    _wake.notify_one();
 }
 
 bool AudioStream::DecodeStep() {
     std::lock_guard file(_fileMutex);
-    if (!_file) return false;
     return DecodeLocked();
 }
 
 bool AudioStream::DecodeLocked() {
     size_t slot = 0;
     bool looping = false;
+    bool seek = false;
+    int64_t seekFrame = 0;
+    uint64_t generation = 0;
     {
         std::lock_guard ring(_ringMutex);
-        if (_quit || _decodeEnded || _chunkCount == kChunkCount) return false;
+        if (_quit) return false;
+        if (_seekPending) {
+            _seekPending = false;
+            seek = true;
+            seekFrame = _seekFrame;
+            _decodeLooping = _seekLooping;
+        }
+        if (_decodeEnded || _chunkCount == kChunkCount) return seek;
         slot = static_cast<size_t>((_chunkHead + _chunkCount) % kChunkCount);
         looping = _decodeLooping;
+        generation = _generation;
+    }
+    const int64_t length = _clip->samples();
+    if (!_file) {
+        const bool opened = OpenFile();
+        std::lock_guard ring(_ringMutex);
+        _opened = opened;
+        if (!opened) {
+            if (generation == _generation) _openFailed = _decodeEnded = true;
+            return false;
+        }
+    }
+    if (seek) {
+        _readFrame = seekFrame;
+        if (seekFrame < length && sf_seek(_file, seekFrame, SEEK_SET) < 0) _readFrame = length;
     }
     // The slot after the ring's stretches is ours until it is counted in.
     Chunk& chunk = _chunks[slot];
-    const int64_t length = _clip->samples();
     sf_count_t got = 0;
     bool cut = false;
     for (int attempt = 0; attempt < 2 && got <= 0; ++attempt) {
@@ -147,6 +170,8 @@ bool AudioStream::DecodeLocked() {
         chunk.last = !looping && _readFrame >= length;
     }
     std::lock_guard ring(_ringMutex);
+    // Started or sought again meanwhile: this stretch is not wanted, the pending seek comes next.
+    if (generation != _generation) return true;
     _damaged = _damaged || cut;
     if (got <= 0) {
         _decodeEnded = true;
@@ -199,7 +224,9 @@ void AudioStream::DecoderLoop() {
     for (;;) {
         {
             std::unique_lock ring(_ringMutex);
-            _wake.wait(ring, [this] { return _quit || (!_decodeEnded && _chunkCount < kChunkCount); });
+            _wake.wait(ring, [this] {
+                return _quit || _seekPending || (!_decodeEnded && _chunkCount < kChunkCount);
+            });
             if (_quit) return;
         }
         DecodeStep();
@@ -207,20 +234,16 @@ void AudioStream::DecoderLoop() {
 }
 
 void AudioStream::Service(unsigned source, bool looping) {
-    if (!source || !_haveBuffers || !_file) return;
+    if (!source || !_haveBuffers) return;
     if (looping != _looping) {
         // What waits decoded was read for the old setting: decode again from after what is queued.
         // Looping switched on after the end was queued carries on from the start.
         const int64_t length = _clip->samples();
-        int64_t next = _nextQueuedFrame;
+        int64_t next = std::min(_nextQueuedFrame, length);
         if (next >= length && looping) next = 0;
-        {
-            std::lock_guard file(_fileMutex);
-            SeekLocked(std::min(next, length), looping);
-        }
         _looping = looping;
         if (looping) _endQueued = false;
-        _wake.notify_one();
+        PostSeek(next, looping);
     }
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
@@ -233,22 +256,32 @@ void AudioStream::Service(unsigned source, bool looping) {
     }
     if constexpr (!kThreaded) DecodeStep();
     QueueReady(source);
-    if (!_toldDamaged) {
-        bool damaged = false;
-        {
-            std::lock_guard ring(_ringMutex);
-            damaged = _damaged;
-        }
-        if (damaged) {
-            _toldDamaged = true;
-            Log::Warning(fmt::format("AudioStream: \"{}\" ends before its length; it is cut short there",
-                                     _clip->path()));
-        }
-    }
+    TellTroubles();
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    // It ran dry during a long frame: what was just queued plays on.
-    if (state == AL_STOPPED && _queued > 0) alSourcePlay(source);
+    // It ran dry during a long frame, or was started before its first stretch was decoded: what was
+    // just queued plays on.
+    if ((state == AL_STOPPED || state == AL_INITIAL) && _queued > 0) alSourcePlay(source);
+}
+
+void AudioStream::TellTroubles() {
+    if (_toldDamaged && _toldOpenFailed) return;
+    bool damaged = false, openFailed = false;
+    {
+        std::lock_guard ring(_ringMutex);
+        damaged = _damaged;
+        openFailed = _openFailed;
+    }
+    if (damaged && !_toldDamaged) {
+        _toldDamaged = true;
+        Log::Warning(
+            fmt::format("AudioStream: \"{}\" ends before its length; it is cut short there", _clip->path()));
+    }
+    if (openFailed && !_toldOpenFailed) {
+        _toldOpenFailed = true;
+        Log::Warning(
+            fmt::format("AudioStream: cannot read \"{}\" again; it plays as silence", _clip->path()));
+    }
 }
 
 int AudioStream::chunksReady() const {
@@ -279,9 +312,9 @@ double AudioStream::Position(unsigned source) const {
 bool AudioStream::Finished(unsigned source) const {
     bool ended = _endQueued;
     if (!ended) {
-        // Nothing more will come: the file gave out before its end.
+        // Nothing more will come: the file gave out before its end, or cannot be read.
         std::lock_guard ring(_ringMutex);
-        ended = _decodeEnded && _chunkCount == 0;
+        ended = !_seekPending && _decodeEnded && _chunkCount == 0;
     }
     if (!ended) return false;
     if (!source || _queued == 0) return true;

@@ -3,14 +3,16 @@
 // the whole track never sits decoded in memory: a minute and a half of stereo music is about 15 MB as
 // 16-bit samples, and a few hundred kilobytes this way.
 //
-// Decoding (Vorbis) costs more than the rest of a frame's game logic, so a decoder thread of the stream
-// keeps a ring of decoded stretches filled ahead; the voice that plays the clip calls Service() every
-// frame, which only hands decoded stretches to the buffers OpenAL has finished with (wrapping to the
-// start when looping) and restarts a source that ran dry during a long frame. A build without threads
-// (the browser's) calls DecodeStep() from Service instead.
+// Decoding (Vorbis) costs more than the rest of a frame's game logic, and opening a file of float
+// samples reads it through once for its peak (libsndfile scales to it), so the stream's decoder thread
+// opens the file, seeks and keeps a ring of decoded stretches filled ahead. The voice that plays the clip
+// calls Service() every frame, which only hands decoded stretches to the buffers OpenAL has finished
+// with (wrapping to the start when looping) and restarts a source that ran dry or was waiting for its
+// first stretch. A build without threads (the browser's) calls DecodeStep() from Service instead.
 //
-// Every OpenAL call is made on the thread that calls the public functions (the main thread); the decoder
-// only reads the file. Start decodes the first stretches itself, so a clip sounds at once.
+// Every OpenAL call is made on the thread that calls the public functions (the main thread). The file is
+// the decoder's, except that a start with the file already open decodes its first two stretches itself,
+// so that a replay sounds at once.
 
 #include <AL/al.h>
 #include <sndfile.h>
@@ -33,6 +35,8 @@ class AudioStream {
     static constexpr int kBufferCount = 6;
     static constexpr float kBufferSeconds = 0.25f;
     static constexpr int kChunkCount = kBufferCount;
+    // Stretches a start decodes itself once the file is open.
+    static constexpr int kStartChunks = 2;
 #if defined(__EMSCRIPTEN__)
     static constexpr bool kThreaded = false;
 #else
@@ -49,8 +53,9 @@ class AudioStream {
         return _clip;
     }
 
-    // Queues the clip on `source` from `seconds` in (the source is stopped and emptied first); false
-    // when nothing could be queued (the file went away, or OpenAL made no buffers).
+    // Plays the clip on `source` from `seconds` in (the source is stopped and emptied first): the decoder
+    // starts there and Service queues what it decodes. False when OpenAL made no buffers or the clip is
+    // empty; a file that cannot be read again is told by Service and the stream is then finished.
     bool Start(unsigned source, double seconds, bool looping);
     // Refills what OpenAL has played from the decoded ring, and plays on a source that ran dry before
     // the clip's end.
@@ -84,8 +89,10 @@ class AudioStream {
     bool OpenFile();
     // DecodeStep with the file already held.
     bool DecodeLocked();
-    // Moves the decoder to `frame` and empties the ring (the file held).
-    bool SeekLocked(int64_t frame, bool looping);
+    // Empties the ring and asks the decoder to go on from `frame` (main thread).
+    void PostSeek(int64_t frame, bool looping);
+    // Tells on the main thread, once each, what the decoder ran into.
+    void TellTroubles();
     // Fills free OpenAL buffers from the ring and queues them; the count queued.
     int QueueReady(unsigned source);
     void StartDecoder();
@@ -94,7 +101,7 @@ class AudioStream {
     AudioClipPtr _clip;
 
     // The file and where the next stretch is decoded from: the decoder's, under _fileMutex (held for a
-    // whole stretch; the main thread takes it only to start, seek or change looping).
+    // whole stretch).
     std::mutex _fileMutex;
     SNDFILE* _file = nullptr;
     int _fileChannels = 0;
@@ -109,15 +116,23 @@ class AudioStream {
     std::array<Chunk, kChunkCount> _chunks{};
     int _chunkHead = 0;
     int _chunkCount = 0;
+    // A start or seek waiting for the decoder; a stretch decoded for an older one is dropped.
+    bool _seekPending = false;
+    int64_t _seekFrame = 0;
+    bool _seekLooping = false;
+    uint64_t _generation = 0;
     bool _decodeLooping = false;
     bool _decodeEnded = false;  // nothing more will be decoded until the next start
-    bool _damaged = false;      // the file ended before its header said; told once on the main thread
+    bool _damaged = false;      // the file ended before its header said
+    bool _openFailed = false;   // the file cannot be read (again)
+    bool _opened = false;       // the file is open
     bool _quit = false;
     std::thread _decoder;
 
     // The main thread's: OpenAL buffers, what is queued, and where the next queued stretch starts.
     bool _looping = false;
     bool _toldDamaged = false;
+    bool _toldOpenFailed = false;
     int64_t _nextQueuedFrame = 0;
     bool _endQueued = false;  // the last stretch of a clip not looping has been queued
     std::array<ALuint, kBufferCount> _buffers{};
