@@ -19,7 +19,13 @@ bool ContextLive() {
 
 }  // namespace
 
-AudioStream::AudioStream(AudioClipPtr clip) : _clip(std::move(clip)) {}
+AudioStream::AudioStream(AudioClipPtr clip)
+    : _clip(std::move(clip)),
+      _bufferFrames(std::max(1, static_cast<int>(std::lround(_clip->frequency() * kBufferSeconds)))) {
+    // Made here, on the main thread: the decoder allocates nothing while the game plays.
+    for (Chunk& c : _chunks)
+        c.pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
+}
 
 AudioStream::~AudioStream() {
     {
@@ -44,10 +50,9 @@ bool AudioStream::OpenFile() {
     }
     sf_command(_file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     _fileChannels = info.channels;
-    _bufferFrames = std::max(1, static_cast<int>(std::lround(_clip->frequency() * kBufferSeconds)));
-    _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
-    for (Chunk& c : _chunks)
-        c.pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
+    // Only a file of more channels than are played needs room to pick its front pair from.
+    if (_fileChannels != _clip->channels())
+        _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
     return true;
 }
 
@@ -151,7 +156,7 @@ bool AudioStream::DecodeLocked() {
             _readFrame = 0;
         }
         const sf_count_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
-        got = sf_readf_short(_file, _fileChunk.data(), want);
+        got = sf_readf_short(_file, _fileChunk.empty() ? chunk.pcm.data() : _fileChunk.data(), want);
         // A file shorter than its header said ends here (or starts over when looping).
         if (got <= 0) {
             _readFrame = length;
@@ -160,7 +165,7 @@ bool AudioStream::DecodeLocked() {
     }
     if (got > 0) {
         const int channels = _clip->channels();
-        for (sf_count_t f = 0; f < got; ++f)
+        for (sf_count_t f = 0; f < got && !_fileChunk.empty(); ++f)
             for (int c = 0; c < channels; ++c)
                 chunk.pcm[static_cast<size_t>(f) * channels + c] =
                     _fileChunk[static_cast<size_t>(f) * _fileChannels + c];

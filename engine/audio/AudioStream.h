@@ -105,9 +105,9 @@ class AudioStream {
     std::mutex _fileMutex;
     SNDFILE* _file = nullptr;
     int _fileChannels = 0;
-    int _bufferFrames = 0;
+    const int _bufferFrames;  // frames of one stretch
     int64_t _readFrame = 0;
-    std::vector<short> _fileChunk;  // one stretch as the file has it
+    std::vector<short> _fileChunk;  // one stretch as a file of more than two channels has it
 
     // The ring, under _ringMutex (held only to look at or move its ends). A stretch between the head
     // and head + count is the main thread's to read; the slot after them is the decoder's to fill.
