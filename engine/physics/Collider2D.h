@@ -98,10 +98,9 @@ class Collider2D : public Component {
     // Where the own static body was last placed.
     Vector2 _syncedPosition{};
     float _syncedAngle = 0;
-    // The world versions of its transform and its body's object when its placement was last checked; 0
-    // once the shape or the own body was placed another way.
+    // The world version of its transform when its placement was last checked; 0 once the shape or the
+    // own body was placed another way.
     uint64_t _placedVersion = 0;
-    uint64_t _placedOwnerVersion = 0;
 };
 
 }  // namespace engine

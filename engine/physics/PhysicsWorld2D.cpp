@@ -422,7 +422,7 @@ const b2Shape* PhysicsWorld2D::BuildShape(Collider2D& c, b2CircleShape& circle, 
     c._builtCenter = center;
     c._builtAngle = angle;
     c._builtScale = scale;
-    c._placedVersion = c._placedOwnerVersion = 0;
+    c._placedVersion = 0;
     Collider2D::ShapeDesc shape = c.shapeDesc();
     if (shape.kind == Collider2D::ShapeKind::Circle) {
         circle.m_radius = std::max(std::fabs(shape.size.x) * std::max(scale.x, scale.y), kMinExtent);
@@ -452,7 +452,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
         c._ownBody = _world.CreateBody(&bd);
         c._syncedPosition = {p.x, p.y};
         c._syncedAngle = bd.angle;
-        c._placedVersion = c._placedOwnerVersion = 0;
+        c._placedVersion = 0;
         body = c._ownBody;
     }
     c._body = body;
@@ -570,15 +570,13 @@ void PhysicsWorld2D::SyncTransforms() {
                 continue;
             }
         }
-        // Neither the collider nor its body's object moved since the last check: nothing would change.
-        const SceneObject* owner =
-            c->_attachedRigidbody ? c->_attachedRigidbody->sceneObject() : c->sceneObject();
-        const uint64_t own = c->transform().worldVersion(), ofOwner = owner->transform().worldVersion();
-        if (own == c->_placedVersion && ofOwner == c->_placedOwnerVersion) continue;
+        // The collider did not move since the last check: nothing would change. (Its body's object is its
+        // own or a parent, whose moves move this version too.)
+        const uint64_t version = c->transform().worldVersion();
+        if (version == c->_placedVersion) continue;
         if (c->_ownBody) changed = PlaceOwnBody(*c) || changed;
         changed = CheckShape(*c) || changed;
-        c->_placedVersion = own;
-        c->_placedOwnerVersion = ofOwner;
+        c->_placedVersion = version;
     }
     for (Collider2D* c : reseat) {
         DetachCollider(*c);
