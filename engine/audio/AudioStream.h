@@ -11,7 +11,7 @@
 // first stretch. A build without threads (the browser's) calls DecodeStep() from Service instead.
 //
 // Every OpenAL call is made on the thread that calls the public functions (the main thread). The file is
-// the decoder's, except that a start with the file already open decodes its first two stretches itself,
+// the decoder's, except that a start with the file already open decodes its first stretches itself,
 // so that a replay sounds at once.
 
 #include <AL/al.h>
@@ -35,13 +35,14 @@ class AudioStream {
     static constexpr int kBufferCount = 6;
     static constexpr float kBufferSeconds = 0.25f;
     static constexpr int kChunkCount = kBufferCount;
-    // Stretches a start decodes itself once the file is open.
-    static constexpr int kStartChunks = 2;
 #if defined(__EMSCRIPTEN__)
     static constexpr bool kThreaded = false;
 #else
     static constexpr bool kThreaded = true;
 #endif
+    // Stretches a start decodes itself once the file is open (without threads, one, and the rest one a
+    // frame, so that a start never stalls a frame).
+    static constexpr int kStartChunks = kThreaded ? 2 : 1;
 
     explicit AudioStream(AudioClipPtr clip);
     // Stops and joins the decoder.
