@@ -15,6 +15,7 @@
 
 #include "app/BotDataFolder.h"
 #include "app/FrameStats.h"
+#include "app/OpenGlProbeCommand.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioOutputChoice.h"
@@ -236,6 +237,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     windowDef.headless = o.headless;
     windowDef.rendererProbeFile = (fs::path(dataDir) / "RendererProbe.json").string();
     windowDef.placementFile = (fs::path(dataDir) / "Window.json").string();
+    windowDef.openGlProbeCommand = OpenGlProbeCommand();
     std::string error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
     if (!window) {
