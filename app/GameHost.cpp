@@ -75,6 +75,15 @@ double PeakRssMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The process's threads now: a software OpenGL driver left loaded in the process shows as a dozen more.
+int ThreadCount() {
+    std::error_code ec;
+    int threads = 0;
+    for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++threads;
+    return threads;
+}
+
 double Round3(double v) {
     return std::round(v * 1000.0) / 1000.0;
 }
@@ -341,6 +350,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
             report["seed"] = seed;
             report["renderer"] = window->rendererName();
             report["rendererProbed"] = window->probedOpenGl();
+            report["threads"] = ThreadCount();
             report["framesDrawn"] = renderer.framesDrawn();
             if (measuredFrames > 0)
                 report["heapAllocsPerFrame"] =
