@@ -148,6 +148,7 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
         modules.push_back(std::make_unique<engine::PhysicsWorld2D>(engine::PhysicsWorld2D::Def{}, &e));
         engine::AudioDevice::Configuration audioConfig;
         audioConfig.libraryLogs = engine::LaunchArguments::current().verbose;
+        audioConfig.openAfterFirstFrame = true;
         auto audio = std::make_unique<engine::AudioDevice>(audioConfig);
         e.AddModule(audio.get());
         // A hidden or minimised window is silent until it shows again.
