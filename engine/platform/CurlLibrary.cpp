@@ -1,3 +1,5 @@
+// The browser build fetches through the browser (browser/HttpClient.cpp) and has no libcurl.
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/CurlLibrary.h"
 
 #include <dlfcn.h>
@@ -85,3 +87,5 @@ const CurlLibrary* CurlLibrary::Get() {
 }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

@@ -48,6 +48,10 @@ std::unique_ptr<OpenGlProbe> OpenGlProbe::Start(const std::vector<std::string>& 
         probe->Fail("no probe command");
         return probe;
     }
+#ifdef __EMSCRIPTEN__
+    probe->Fail("a page has no child processes");
+    return probe;
+#endif
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         probe->Fail(std::string("no pipe for its answer: ") + std::strerror(errno));
