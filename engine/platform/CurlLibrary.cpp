@@ -77,6 +77,10 @@ void CurlLibrary::LoadInBackground() {
     std::call_once(g_started, [] { g_loading = std::async(std::launch::async, Load).share(); });
 }
 
+void CurlLibrary::FinishLoading() {
+    if (g_loading.valid()) g_loading.wait();
+}
+
 const CurlLibrary* CurlLibrary::Get() {
     LoadInBackground();
     const Loaded& loaded = g_loading.get();

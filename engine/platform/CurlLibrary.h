@@ -13,6 +13,8 @@ struct CurlLibrary {
     // The opened library, waiting for the load if it is still under way; nullptr (logged once) when
     // libcurl cannot be opened or lacks a function the game calls.
     static const CurlLibrary* Get();
+    // Waits for a load that was started; returns at once when none was.
+    static void FinishLoading();
 
     decltype(&curl_global_init) global_init = nullptr;
     decltype(&curl_url) url = nullptr;

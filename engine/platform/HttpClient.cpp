@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CurlLibrary.h"
 
@@ -149,8 +150,6 @@ std::shared_ptr<detail::HttpTransfer> Refused(const std::string& url, HttpError 
 }  // namespace
 
 HttpClient::HttpClient(Engine* engine) : _engine(engine) {
-    // Opened meanwhile; the first request waits for it if it must.
-    CurlLibrary::LoadInBackground();
     if (_engine) _engine->AddModule(this);
     gCurrent = this;
 }
@@ -158,9 +157,9 @@ HttpClient::HttpClient(Engine* engine) : _engine(engine) {
 HttpClient::~HttpClient() {
     while (!_active.empty())
         Cancel(*_active.back());
-    // Also waits for a load still under way: the process must not end while it is inside curl's start-up.
-    const CurlLibrary* curl = CurlLibrary::Get();
-    if (_multi && curl) curl->multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) CurlLibrary::Get()->multi_cleanup(static_cast<CURLM*>(_multi));
+    // The process must not end while the loading thread is inside curl's start-up.
+    CurlLibrary::FinishLoading();
     // The engine may already be gone at shutdown; it then holds no list to leave.
     if (_engine && Engine::Current() == _engine) _engine->RemoveModule(this);
     if (gCurrent == this) gCurrent = nullptr;
@@ -244,6 +243,9 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
 }
 
 void HttpClient::Poll() {
+    // libcurl loads once the first frame is out, off the main thread: loading it holds the dynamic
+    // loader, which the first frame needs for libraries of its own. A request made sooner waits for it.
+    if (Time::frameCount() > 1) CurlLibrary::LoadInBackground();
     if (_active.empty()) return;
     const CurlLibrary& curl = *CurlLibrary::Get();  // loaded: a transfer is under way
     CURLM* multi = static_cast<CURLM*>(_multi);
