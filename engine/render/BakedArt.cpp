@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -155,18 +156,33 @@ SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, in
         if (whole && level->width == width && level->height == height) {
             out = std::move(rgba);
         } else {
-            out.resize(static_cast<size_t>(width) * height * 4);
-            // Straight alpha: stb weighs colours by their alpha, so clear pixels do not darken edges.
-            // The values are resampled as stored, as cairo blends them when it draws smaller.
-            int ok =
-                stbir_resize_region(rgba.data(), level->width, level->height, level->width * 4, out.data(),
-                                    width, height, width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP,
-                                    STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT,
-                                    STBIR_COLORSPACE_LINEAR, nullptr, region.x / doc.x, region.y / doc.y,
-                                    (region.x + region.width) / doc.x, (region.y + region.height) / doc.y);
-            if (!ok) {
-                if (why) *why = "the picture could not be scaled";
-                return nullptr;
+            // What lies outside the drawing stays clear, as cairo leaves it.
+            out.assign(static_cast<size_t>(width) * height * 4, 0);
+            const float x0 = std::max(region.x, 0.0f), y0 = std::max(region.y, 0.0f);
+            const float x1 = std::min(region.x + region.width, doc.x);
+            const float y1 = std::min(region.y + region.height, doc.y);
+            auto column = [&](float x) {
+                return static_cast<int>(std::lround((x - region.x) / region.width * width));
+            };
+            auto row = [&](float y) {
+                return static_cast<int>(std::lround((y - region.y) / region.height * height));
+            };
+            const int ox0 = column(x0), ox1 = column(x1), oy0 = row(y0), oy1 = row(y1);
+            if (x1 > x0 && y1 > y0 && ox1 > ox0 && oy1 > oy0) {
+                // Shrinking averages each pixel's area, as cairo's anti-aliasing covers edges when it
+                // draws the drawing smaller. Straight alpha: stb weighs colours by their alpha, so clear
+                // pixels do not darken edges; the values are resampled as stored, as cairo blends them.
+                const bool shrinking = level->width / doc.x >= width / region.width;
+                const stbir_filter filter = shrinking ? STBIR_FILTER_BOX : STBIR_FILTER_DEFAULT;
+                const int ok = stbir_resize_region(
+                    rgba.data(), level->width, level->height, level->width * 4,
+                    out.data() + (static_cast<size_t>(oy0) * width + ox0) * 4, ox1 - ox0, oy1 - oy0,
+                    width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, filter, filter,
+                    STBIR_COLORSPACE_LINEAR, nullptr, x0 / doc.x, y0 / doc.y, x1 / doc.x, y1 / doc.y);
+                if (!ok) {
+                    if (why) *why = "the picture could not be scaled";
+                    return nullptr;
+                }
             }
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -105,7 +105,8 @@ TEST_F(BakedFolder, APictureComesFromTheLeastFineLevelThatIsFineEnough) {
 }
 
 // A level of the asked-for size is the baked raster itself, to the pixel; a shrunk one keeps straight
-// alpha (half-clear white stays white, not grey) and a part of the drawing comes from its own place.
+// alpha (half-clear white stays white, not grey) and a part of the drawing comes from its own place,
+// clear where it reaches past the drawing.
 TEST_F(BakedFolder, ExactLevelsArePixelExactAndShrinkingKeepsColoursAndPlaces) {
     SDL_Surface* pattern = SDL_CreateRGBSurfaceWithFormat(0, 16, 12, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 12; ++y)
@@ -113,7 +114,13 @@ TEST_F(BakedFolder, ExactLevelsArePixelExactAndShrinkingKeepsColoursAndPlaces) {
             reinterpret_cast<uint32_t*>(static_cast<Uint8*>(pattern->pixels) + y * pattern->pitch)[x] =
                 static_cast<uint32_t>((x * 16) << 24 | (y * 20) << 16 | (x * 9) << 8 | ((x + y) % 2) * 255);
     ASSERT_TRUE(SaveImage(pattern, (_dir.path() / "pattern.png").string()));
-    Save("soft.png", Solid(32, 32, 0x80FFFFFF));
+    // Opaque white columns between clear black ones: shrunk by half, every pixel is white at half alpha.
+    SDL_Surface* stripes = Solid(32, 32, 0x00000000);
+    for (int x = 0; x < 32; x += 2) {
+        SDL_Rect column{x, 0, 1, 32};
+        SDL_FillRect(stripes, &column, 0xFFFFFFFF);
+    }
+    Save("soft.png", stripes);
     SDL_Surface* halves = Solid(40, 20, 0xFF000000 | kRed);
     SDL_Rect right{20, 0, 20, 20};
     SDL_FillRect(halves, &right, 0xFF000000 | kBlue);
@@ -134,7 +141,7 @@ TEST_F(BakedFolder, ExactLevelsArePixelExactAndShrinkingKeepsColoursAndPlaces) {
     SDL_FreeSurface(exact);
     SDL_FreeSurface(pattern);
 
-    SDL_Surface* soft = art->Render("soft.svg", Rect{0, 0, 32, 32}, 13, 13, &why);
+    SDL_Surface* soft = art->Render("soft.svg", Rect{0, 0, 32, 32}, 16, 16, &why);
     ASSERT_TRUE(soft) << why;
     const uint32_t p = PixelAt(soft, 6, 6);
     EXPECT_NEAR(static_cast<int>(p >> 24), 0x80, 2);
@@ -145,6 +152,13 @@ TEST_F(BakedFolder, ExactLevelsArePixelExactAndShrinkingKeepsColoursAndPlaces) {
     ASSERT_TRUE(right_half) << why;
     EXPECT_EQ(PixelAt(right_half, 3, 3) & 0xFFFFFF, kBlue);
     SDL_FreeSurface(right_half);
+
+    // A region reaching past the drawing is clear there, as librsvg leaves it.
+    SDL_Surface* beyond = art->Render("halves.svg", Rect{20, 0, 40, 20}, 8, 4, &why);
+    ASSERT_TRUE(beyond) << why;
+    EXPECT_EQ(PixelAt(beyond, 1, 2), 0xFF000000 | kBlue);
+    EXPECT_EQ(PixelAt(beyond, 6, 2) >> 24, 0u);
+    SDL_FreeSurface(beyond);
 }
 
 // A damaged or missing level is logged once and the next best level stands in; with none readable the
