@@ -28,6 +28,8 @@ constexpr int kManifestFormat = 1;
 // Levels are made at sizes rounded up to whole pixels; a level this close to the asked-for fineness
 // is the one the picture was baked for.
 constexpr float kSizeSlack = 0.01f;
+// Bytes of decoded levels kept for the next rasters (a 1080 x 1920 level is about 8 MB).
+constexpr size_t kRecentBudget = 24u << 20;
 
 // A picture's file must stay inside the baked folder: no absolute path, no way up.
 bool SafeRelativePath(const std::string& file) {
@@ -107,9 +109,14 @@ const BakedArt::Entry* BakedArt::Find(const std::string& artPath) const {
     return it == _entries.end() ? nullptr : &it->second;
 }
 
-std::vector<unsigned char> BakedArt::ReadLevel(const Level& level) const {
+BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
     const std::string path = _folder + "/" + level.file;
-    if (_broken.count(path)) return {};
+    if (_broken.count(path)) return nullptr;
+    for (auto it = _recent.begin(); it != _recent.end(); ++it)
+        if (it->first == path) {
+            _recent.splice(_recent.begin(), _recent, it);
+            return it->second;
+        }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     std::string problem;
@@ -122,10 +129,19 @@ std::vector<unsigned char> BakedArt::ReadLevel(const Level& level) const {
         if (pixels) stbi_image_free(pixels);
         _broken.insert(path);
         Log::Error("Baked art '" + path + "' could not be read: " + problem);
-        return {};
+        return nullptr;
     }
-    std::vector<unsigned char> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    auto rgba = std::make_shared<const std::vector<unsigned char>>(pixels, pixels + bytes);
     stbi_image_free(pixels);
+    if (bytes <= kRecentBudget) {
+        _recent.emplace_front(path, rgba);
+        _recentBytes += bytes;
+        while (_recentBytes > kRecentBudget) {
+            _recentBytes -= _recent.back().second->size();
+            _recent.pop_back();
+        }
+    }
     return rgba;
 }
 
@@ -148,13 +164,13 @@ SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, in
         if (!FineEnough(*entry, *it, region, width, height)) order.push_back(&*it);
 
     for (const Level* level : order) {
-        std::vector<unsigned char> rgba = ReadLevel(*level);
-        if (rgba.empty()) continue;
+        const Pixels rgba = ReadLevel(*level);
+        if (!rgba) continue;
         const Vector2 doc = entry->documentSize;
         const bool whole = region.x == 0 && region.y == 0 && region.width == doc.x && region.height == doc.y;
         std::vector<unsigned char> out;
         if (whole && level->width == width && level->height == height) {
-            out = std::move(rgba);
+            out = *rgba;
         } else {
             // What lies outside the drawing stays clear, as cairo leaves it.
             out.assign(static_cast<size_t>(width) * height * 4, 0);
@@ -175,7 +191,7 @@ SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, in
                 const bool shrinking = level->width / doc.x >= width / region.width;
                 const stbir_filter filter = shrinking ? STBIR_FILTER_BOX : STBIR_FILTER_DEFAULT;
                 const int ok = stbir_resize_region(
-                    rgba.data(), level->width, level->height, level->width * 4,
+                    rgba->data(), level->width, level->height, level->width * 4,
                     out.data() + (static_cast<size_t>(oy0) * width + ox0) * 4, ox1 - ox0, oy1 - oy0,
                     width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, filter, filter,
                     STBIR_COLORSPACE_LINEAR, nullptr, x0 / doc.x, y0 / doc.y, x1 / doc.x, y1 / doc.y);

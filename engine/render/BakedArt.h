@@ -5,6 +5,7 @@
 // the game draws that file at. A picture is cut from the level of exactly the asked-for size, or scaled
 // down smoothly from the nearest larger level; only past the largest level is it scaled up.
 
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,12 +50,17 @@ class BakedArt {
 
   private:
     BakedArt() = default;
-    // The level's pixels as `width` x `height` x RGBA bytes; empty (logged once) when unreadable.
-    std::vector<unsigned char> ReadLevel(const Level& level) const;
+    using Pixels = std::shared_ptr<const std::vector<unsigned char>>;
+    // The level's pixels as `width` x `height` x RGBA bytes; nullptr (logged once) when unreadable.
+    Pixels ReadLevel(const Level& level) const;
 
     std::string _folder;
     std::map<std::string, Entry> _entries;
     mutable std::set<std::string> _broken;  // level files that could not be read
+    // Levels read lately, newest first, within a budget: a tweened size asks for a new raster of the
+    // same level frame after frame, and reading a large PNG again each time would stall those frames.
+    mutable std::list<std::pair<std::string, Pixels>> _recent;
+    mutable size_t _recentBytes = 0;
 };
 
 }  // namespace engine
