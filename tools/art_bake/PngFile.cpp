@@ -90,7 +90,8 @@ std::vector<unsigned char> Encode(const Layout& layout, int width, int height, T
         rows[y] = const_cast<unsigned char*>(layout.rows.data()) + static_cast<size_t>(y) * layout.rowBytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info;
+    // Read again after libpng's error jump, so it must live in memory.
+    volatile bool ok = png && info;
     if (ok && setjmp(png_jmpbuf(png))) ok = false;
     if (ok) {
         png_set_write_fn(
