@@ -31,19 +31,27 @@ struct FrameCase {
     bool autoplay;  // the bot plays a new player from the gate; otherwise a returning player waits
     uint64_t seed;
     UIType screen;  // on top when the frame is taken
+    int width = 540;
+    int height = 960;
 };
 
 const FrameCase kFrames[] = {
     {"main_menu", 6, false, 1, UIType::MainMenu},
     // The bot's first run after the tutorial: arena, characters, HUD and banner.
     {"live_play", 30, true, 1, UIType::Game},
+    // A phone's screen, where the art is drawn at the largest sizes baked.
+    {"live_play_1080x1920", 30, true, 1, UIType::Game, 1080, 1920},
 };
 
-// One seeded frame of the game at 540 x 960, drawn from the sprite source in use; nullptr on failure.
+// One seeded frame of the game, drawn from the sprite source in use; nullptr on failure.
 SDL_Surface* SeededFrame(const FrameCase& c, int* errors) {
     TempDir dir;
     if (!c.autoplay) WriteSaveFile(dir.path(), ReturningPlayer());
-    InProcessGame game(dir.path(), {.autoplay = c.autoplay, .seed = c.seed, .throughLoader = true});
+    InProcessGame game(dir.path(), {.width = c.width,
+                                    .height = c.height,
+                                    .autoplay = c.autoplay,
+                                    .seed = c.seed,
+                                    .throughLoader = true});
     EXPECT_EQ(game.error(), "");
     if (!game.error().empty()) return nullptr;
     game.RunFor(c.seconds);
@@ -76,7 +84,7 @@ TEST_P(BakedArtFrames, ASeededFrameFromBakedArtMatchesTheOneFromSvg) {
 
     ImageCompareOptions tolerance;
     tolerance.channelTolerance = 24;
-    tolerance.maxDifferingFraction = 0.01;
+    tolerance.maxDifferingFraction = 0.006;
     const ImageCompareResult result = CompareImages(baked, svg, tolerance);
     EXPECT_TRUE(result.match) << result.message << " (differing " << result.differingFraction << ", largest "
                               << result.largestDifference << ")";
