@@ -1,0 +1,478 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/SelectionScope.h"
+
+namespace engine {
+
+namespace {
+
+// Centres this close in height read as one row, left to right, for Tab.
+constexpr float kReadingRow = 8;
+constexpr int kMaxDepth = 48;
+
+Vector2 DirectionVector(MoveDirection d) {
+    switch (d) {
+        case MoveDirection::Left:
+            return {-1, 0};
+        case MoveDirection::Right:
+            return {1, 0};
+        case MoveDirection::Up:
+            return {0, 1};
+        case MoveDirection::Down:
+            return {0, -1};
+    }
+    return {};
+}
+
+// The root canvas the object is drawn by, or nullptr.
+Canvas* RootCanvas(const SceneObject* object) {
+    Canvas* root = nullptr;
+    for (const SceneObject* o = object; o; o = o->parent())
+        if (Canvas* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) root = c;
+    return root;
+}
+
+// Whether `a` is drawn after (over) `b` on one canvas: later in hierarchy order.
+bool DrawnAfter(const SceneObject* a, const SceneObject* b) {
+    const SceneObject* pathA[kMaxDepth];
+    const SceneObject* pathB[kMaxDepth];
+    int na = 0, nb = 0;
+    for (const SceneObject* o = a; o && na < kMaxDepth; o = o->parent())
+        pathA[na++] = o;
+    for (const SceneObject* o = b; o && nb < kMaxDepth; o = o->parent())
+        pathB[nb++] = o;
+    // Walk down from the roots while the paths agree.
+    int i = na - 1, j = nb - 1;
+    while (i >= 0 && j >= 0 && pathA[i] == pathB[j])
+        --i, --j;
+    if (i < 0) return false;  // a is b or above it: b, its child, is drawn after
+    if (j < 0) return true;
+    return pathA[i]->GetSiblingIndex() > pathB[j]->GetSiblingIndex();
+}
+
+// Reading order: rows from the top, then left to right.
+bool ReadsBefore(const Rect& a, const Rect& b) {
+    long rowA = std::lround(-a.center().y / kReadingRow), rowB = std::lround(-b.center().y / kReadingRow);
+    if (rowA != rowB) return rowA < rowB;
+    return a.center().x < b.center().x;
+}
+
+bool PadButtonDown(SDL_GameControllerButton b) {
+    for (int i = 0; i < Input::gamepadCount(); ++i)
+        if (const Gamepad* pad = Input::GetGamepad(i); pad && pad->GetButtonDown(b)) return true;
+    return false;
+}
+
+bool PadButtonHeld(SDL_GameControllerButton b) {
+    for (int i = 0; i < Input::gamepadCount(); ++i)
+        if (const Gamepad* pad = Input::GetGamepad(i); pad && pad->GetButton(b)) return true;
+    return false;
+}
+
+// A tap on the control's centre, as the pointer routing sends it: down, up, click.
+void PressLikeATap(SceneObject* object, Vector2 centre) {
+    PointerEventData data;
+    data.pointerId = PointerEventData::kMouseId;
+    data.position = data.pressPosition = centre;
+    data.clickTime = Time::unscaledTime();
+    data.clickCount = 1;
+    data.eligibleForClick = true;
+    data.pointerCurrentRaycast.object = data.pointerPressRaycast.object = object;
+    data.pointerPress = data.rawPointerPress = object;
+    EventSystem::Execute<IPointerDownHandler>(object, "OnPointerDown",
+                                              [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    EventSystem::Execute<IPointerUpHandler>(object, "OnPointerUp",
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    EventSystem::Execute<IPointerClickHandler>(object, "OnPointerClick",
+                                               [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+void Submit(SceneObject* object) {
+    if (EventSystem::Execute<ISubmitHandler>(object, "OnSubmit", [](ISubmitHandler& h) { h.OnSubmit(); }))
+        return;
+    PressLikeATap(object, FocusNavigator::ViewBox(*object).center());
+}
+
+void PressButton(Button* button) {
+    if (button && button->IsInteractable())
+        PressLikeATap(button->sceneObject(), FocusNavigator::ViewBox(*button->sceneObject()).center());
+}
+
+bool ShowingOnScreen(const SelectionScope& scope, std::vector<Selectable*>& controls) {
+    if (!scope.isActiveAndEnabled() || scope.sceneObject()->isDestroyed()) return false;
+    FocusNavigator::Controls(scope, controls);
+    return !controls.empty();
+}
+
+}  // namespace
+
+// ---- what keys can reach ---------------------------------------------------------------------------------
+
+Rect FocusNavigator::ViewBox(const SceneObject& object) {
+    const RectTransform* rt = object.rectTransform();
+    if (!rt) return {};
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vector3& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool FocusNavigator::Navigable(const Selectable& selectable) {
+    if (!selectable.navigable() || !selectable.IsInteractable()) return false;
+    const SceneObject* object = selectable.sceneObject();
+    if (object->isDestroyed() || !object->activeInHierarchy()) return false;
+    Canvas* canvas = RootCanvas(object);
+    if (!canvas || canvas->renderMode() != Canvas::RenderMode::ScreenSpaceOverlay) return false;
+    Rect box = ViewBox(*object);
+    // A panel scaled down to nothing is hidden as surely as one moved off screen.
+    // (An easing that overshoots turns it inside out on its way to nothing.)
+    Vector3 scale = object->transform().lossyScale();
+    if (box.width < 1 || box.height < 1 || scale.x <= 0 || scale.y <= 0) return false;
+    Vector2 centre = box.center();
+    if (!Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))
+             .Contains(centre))
+        return false;
+    for (const SceneObject* o = object->parent(); o; o = o->parent())
+        if (const RectMask2D* mask = o->GetComponent<RectMask2D>();
+            mask && mask->isActiveAndEnabled() && !mask->ContainsWorldPoint(centre))
+            return false;
+    return true;
+}
+
+void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectable*>& out) {
+    out.clear();
+    // Depth first without recursion; the stack is small and on the C++ stack.
+    const SceneObject* stack[256];
+    int top = 0;
+    stack[top++] = scope.sceneObject();
+    while (top > 0) {
+        const SceneObject* o = stack[--top];
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+        if (o != scope.sceneObject())
+            if (const SelectionScope* inner = o->GetComponent<SelectionScope>();
+                inner && inner->isActiveAndEnabled())
+                continue;  // a scope of its own
+        if (Selectable* s = o->GetComponent<Selectable>(); s && Navigable(*s)) out.push_back(s);
+        const auto& children = o->children();
+        for (size_t i = children.size(); i-- > 0;)
+            if (top < 256) stack[top++] = children[i];
+    }
+}
+
+Selectable* FocusNavigator::FindInDirection(const SelectionScope& scope, const SceneObject& from,
+                                            MoveDirection d) {
+    std::vector<Selectable*> controls;
+    Controls(scope, controls);
+    Rect box = ViewBox(from);
+    Vector2 dir = DirectionVector(d);
+    // From the edge the move leaves by, so that a wide control's neighbours on either side count.
+    Vector2 origin = box.center() + Vector2{dir.x * box.width * 0.5f, dir.y * box.height * 0.5f};
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : controls) {
+        if (s->sceneObject() == &from) continue;
+        Vector2 v = ViewBox(*s->sceneObject()).center() - origin;
+        float along = v.x * dir.x + v.y * dir.y;
+        if (along <= 0) continue;
+        // Nearer and straighter ahead wins.
+        float score = along / v.SqrMagnitude();
+        if (score > bestScore) bestScore = score, best = s;
+    }
+    return best;
+}
+
+// ---- the frame -----------------------------------------------------------------------------------------
+
+SelectionScope* FocusNavigator::FindTop() {
+    SelectionScope* best = nullptr;
+    Canvas* bestCanvas = nullptr;
+    for (SelectionScope* scope : SelectionScope::all()) {
+        bool showing = ShowingOnScreen(*scope, _controls);
+        // A scope that went away and comes back opens afresh; one that was only covered keeps its control.
+        if (!showing) scope->Remember(nullptr);
+        scope->SetWasShowing(showing);
+        if (!showing) continue;
+        Canvas* canvas = RootCanvas(scope->sceneObject());
+        if (!best || canvas->sortOrder() > bestCanvas->sortOrder() ||
+            (canvas == bestCanvas && DrawnAfter(scope->sceneObject(), best->sceneObject()))) {
+            best = scope;
+            bestCanvas = canvas;
+        }
+    }
+    return best;
+}
+
+SceneObject* FocusNavigator::FirstUnder(SelectionScope& scope, SceneObject* root) {
+    Controls(scope, _controls);
+    Selectable* first = nullptr;
+    Rect firstBox;
+    for (Selectable* s : _controls) {
+        bool under = !root;
+        for (const SceneObject* o = s->sceneObject(); o && !under; o = o->parent())
+            under = o == root;
+        if (!under) continue;
+        Rect box = ViewBox(*s->sceneObject());
+        if (!first || ReadsBefore(box, firstBox)) first = s, firstBox = box;
+    }
+    return first ? first->sceneObject() : nullptr;
+}
+
+SceneObject* FocusNavigator::Opening(SelectionScope& scope) {
+    if (SceneObject* r = scope.remembered())
+        if (Selectable* s = r->GetComponent<Selectable>(); s && Navigable(*s)) return r;
+    if (SceneObject* first = scope.firstSelected()) {
+        if (Selectable* s = first->GetComponent<Selectable>(); s && Navigable(*s)) return first;
+        if (SceneObject* under = FirstUnder(scope, first)) return under;
+    }
+    return FirstUnder(scope, nullptr);
+}
+
+void FocusNavigator::Focus(EventSystem& events, SceneObject* object) {
+    events.SetSelected(object);
+    if (object) _lastFocusCentre = ViewBox(*object).center();
+}
+
+bool FocusNavigator::PointerUsed() {
+    bool used = Input::touchCount() > 0 || Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) ||
+                Input::GetMouseButtonDown(2) || Input::mouseScrollDelta().SqrMagnitude() > 0;
+    if (Input::mousePresent()) {
+        Vector2 at = Input::mousePosition().xy();
+        if (_haveMouse && (at - _lastMouse).SqrMagnitude() > 4) used = true;
+        _haveMouse = true;
+        _lastMouse = at;
+    }
+    return used;
+}
+
+void FocusNavigator::Frame(EventSystem& events) {
+    if (PointerUsed()) _shown = false;
+    Canvas::ForceUpdateCanvases();
+    SelectionScope* top = FindTop();
+    SceneObject* selected = events.currentSelected();
+    if (top != _top) {
+        // Only a scope that is still on screen (covered by a dialog or an opened list) keeps its control.
+        if (_top && _top->wasShowing()) _top->Remember(selected);
+        _top = top;
+        Focus(events, top && top->navigation() ? Opening(*top) : nullptr);
+    } else if (top && top->navigation() && selected) {
+        // The focused control went off screen (a page turned) or stopped taking input: the nearest one.
+        Selectable* s = selected->GetComponent<Selectable>();
+        if (!s || !Navigable(*s)) {
+            Controls(*top, _controls);
+            Selectable* nearest = nullptr;
+            float best = std::numeric_limits<float>::max();
+            for (Selectable* c : _controls) {
+                float d = (ViewBox(*c->sceneObject()).center() - _lastFocusCentre).SqrMagnitude();
+                if (d < best) best = d, nearest = c;
+            }
+            Focus(events, nearest ? nearest->sceneObject() : nullptr);
+        } else {
+            _lastFocusCentre = ViewBox(*selected).center();
+        }
+    }
+    if (_top && _top->navigation()) HandleKeys(events);
+}
+
+SceneObject* FocusNavigator::markTarget(const EventSystem& events) const {
+    if (!_shown || !_top || !_top->navigation()) return nullptr;
+    SceneObject* selected = events.currentSelected();
+    if (!selected) return nullptr;
+    const Selectable* s = selected->GetComponent<Selectable>();
+    return s && Navigable(*s) ? selected : nullptr;
+}
+
+void FocusNavigator::OnObjectDestroyed(SceneObject* object) {
+    for (SelectionScope* scope : SelectionScope::all())
+        scope->OnObjectDestroyed(object);
+    if (_top && _top->sceneObject() == object) _top = nullptr;
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------
+
+void FocusNavigator::Take(int scancode) {
+    if (!_top->sharesKeys()) Input::UseKeyDown(static_cast<SDL_Scancode>(scancode));
+}
+
+void FocusNavigator::TakeButton(int button) {
+    if (!_top->sharesKeys()) Input::UseGamepadButtonDown(static_cast<SDL_GameControllerButton>(button));
+}
+
+bool FocusNavigator::MoveHeld(MoveDirection& d) const {
+    struct Way {
+        SDL_Scancode key;
+        SDL_GameControllerButton pad;
+        MoveDirection direction;
+    };
+    static constexpr Way kWays[] = {
+        {SDL_SCANCODE_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, MoveDirection::Up},
+        {SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, MoveDirection::Down},
+        {SDL_SCANCODE_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT, MoveDirection::Left},
+        {SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MoveDirection::Right},
+    };
+    // A fresh press wins over one held from before, so a second arrow turns at once.
+    for (const Way& w : kWays)
+        if (Input::GetKeyDown(w.key) || PadButtonDown(w.pad)) return d = w.direction, true;
+    for (const Way& w : kWays)
+        if (Input::GetKey(w.key) || PadButtonHeld(w.pad)) return d = w.direction, true;
+    for (int i = 0; i < Input::gamepadCount(); ++i) {
+        const Gamepad* pad = Input::GetGamepad(i);
+        if (!pad) continue;
+        Vector2 v = pad->leftStick();
+        if (std::max(std::fabs(v.x), std::fabs(v.y)) < _def.stickDeadZone) continue;
+        if (std::fabs(v.x) > std::fabs(v.y))
+            d = v.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+        else
+            d = v.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+        return true;
+    }
+    return false;
+}
+
+bool FocusNavigator::RepeatedMove(MoveDirection& d) {
+    MoveDirection now;
+    if (!MoveHeld(now)) {
+        _moving = false;
+        return false;
+    }
+    float t = Time::unscaledTime();
+    bool fresh = !_moving || now != _heldDirection;
+    for (SDL_Scancode k : {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+        fresh = fresh || Input::GetKeyDown(k);
+    if (fresh) {
+        _moving = true;
+        _heldDirection = now;
+        _repeatAt = t + _def.repeatDelay;
+        d = now;
+        return true;
+    }
+    if (t >= _repeatAt) {
+        _repeatAt = t + _def.repeatInterval;
+        d = now;
+        return true;
+    }
+    return false;
+}
+
+void FocusNavigator::HandleKeys(EventSystem& events) {
+    SceneObject* selected = events.currentSelected();
+    const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    const bool editing = field && field->isFocused();
+
+    const bool enter = Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_KP_ENTER);
+    const bool space = !editing && Input::GetKeyDown(SDL_SCANCODE_SPACE);
+    const bool padA = PadButtonDown(SDL_CONTROLLER_BUTTON_A);
+    const bool escape = !editing && Input::GetKeyDown(SDL_SCANCODE_ESCAPE);
+    const bool padB = PadButtonDown(SDL_CONTROLLER_BUTTON_B);
+    const bool start = PadButtonDown(SDL_CONTROLLER_BUTTON_START);
+    const bool tab = Input::GetKeyDown(SDL_SCANCODE_TAB);
+    MoveDirection direction;
+    const bool move = RepeatedMove(direction);
+
+    if ((escape || padB || start) && _top->cancelButton() && _top->cancelButton()->IsInteractable()) {
+        if (escape) Take(SDL_SCANCODE_ESCAPE);
+        if (padB) TakeButton(SDL_CONTROLLER_BUTTON_B);
+        if (start) TakeButton(SDL_CONTROLLER_BUTTON_START);
+        _shown = true;
+        PressButton(_top->cancelButton());
+        return;
+    }
+    if (enter || space || padA) {
+        if (enter) Take(Input::GetKeyDown(SDL_SCANCODE_RETURN) ? SDL_SCANCODE_RETURN : SDL_SCANCODE_KP_ENTER);
+        if (space) Take(SDL_SCANCODE_SPACE);
+        if (padA) TakeButton(SDL_CONTROLLER_BUTTON_A);
+        _shown = true;
+        if (!selected) {
+            Focus(events, Opening(*_top));
+        } else if (editing && enter) {
+            Tab(events, false);  // Enter ends the entry and goes on to the next control
+        } else {
+            Submit(selected);
+        }
+        return;
+    }
+    if (tab) {
+        Take(SDL_SCANCODE_TAB);
+        _shown = true;
+        bool shift = Input::GetKey(SDL_SCANCODE_LSHIFT) || Input::GetKey(SDL_SCANCODE_RSHIFT);
+        if (!selected)
+            Focus(events, Opening(*_top));
+        else
+            Tab(events, shift);
+        return;
+    }
+    if (move) {
+        for (SDL_Scancode k : {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+            if (Input::GetKeyDown(k)) Take(k);
+        for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                       SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT})
+            if (PadButtonDown(b)) TakeButton(b);
+        if (!_shown || !selected) {
+            // The first key only shows where the focus is.
+            _shown = true;
+            if (!selected) Focus(events, Opening(*_top));
+            return;
+        }
+        Move(events, direction);
+    }
+}
+
+void FocusNavigator::Move(EventSystem& events, MoveDirection direction) {
+    SceneObject* selected = events.currentSelected();
+    bool used = false;
+    EventSystem::Execute<IMoveHandler>(selected, "OnMove",
+                                       [&](IMoveHandler& h) { used = h.OnMove(direction) || used; });
+    if (used) return;
+    bool sideways = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    Button* page = direction == MoveDirection::Left ? _top->previousButton() : _top->nextButton();
+    if (sideways && page && Navigable(*page)) {
+        PressButton(page);
+        return;
+    }
+    if (Selectable* next = FindInDirection(*_top, *selected, direction)) Focus(events, next->sceneObject());
+}
+
+void FocusNavigator::Tab(EventSystem& events, bool backwards) {
+    SceneObject* selected = events.currentSelected();
+    Controls(*_top, _controls);
+    if (_controls.empty()) return;
+    Rect from = ViewBox(*selected);
+    // The nearest control after (or before) this one in reading order, wrapping round at the end.
+    Selectable* next = nullptr;
+    Selectable* wrap = nullptr;
+    Rect nextBox, wrapBox;
+    for (Selectable* s : _controls) {
+        if (s->sceneObject() == selected) continue;
+        Rect box = ViewBox(*s->sceneObject());
+        bool ahead = backwards ? ReadsBefore(box, from) : ReadsBefore(from, box);
+        if (ahead && (!next || (backwards ? ReadsBefore(nextBox, box) : ReadsBefore(box, nextBox))))
+            next = s, nextBox = box;
+        if (!wrap || (backwards ? ReadsBefore(wrapBox, box) : ReadsBefore(box, wrapBox)))
+            wrap = s, wrapBox = box;
+    }
+    Selectable* to = next ? next : wrap;
+    if (to) Focus(events, to->sceneObject());
+}
+
+}  // namespace engine
