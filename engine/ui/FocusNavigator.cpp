@@ -27,6 +27,8 @@ namespace {
 // Centres this close in height read as one row, left to right, for Tab.
 constexpr float kReadingRow = 8;
 constexpr int kMaxDepth = 48;
+// Seconds a focused control that went out of sight may take to come back (a page gliding by).
+constexpr float kLostWait = 0.6f;
 
 Vector2 DirectionVector(MoveDirection d) {
     switch (d) {
@@ -280,15 +282,26 @@ void FocusNavigator::Frame(EventSystem& events) {
         // The focused control went off screen (a page turned) or stopped taking input: the nearest one.
         Selectable* s = selected->GetComponent<Selectable>();
         if (!s || !Navigable(*s)) {
+            // A card that slid out of its page view gives way to the one sliding in beside it; while
+            // none has arrived yet, a control that only moved waits a moment before the nearest one wins.
+            const SceneObject* parent = selected->parent();
+            bool waiting = s && s->IsInteractable() && Time::unscaledTime() - _lostSince < kLostWait;
+            if (_lostSince < 0) _lostSince = Time::unscaledTime(), waiting = true;
             Controls(*top, _controls);
             Selectable* nearest = nullptr;
+            Selectable* sibling = nullptr;
             float best = std::numeric_limits<float>::max();
             for (Selectable* c : _controls) {
                 float d = (ViewBox(*c->sceneObject()).center() - _lastFocusCentre).SqrMagnitude();
                 if (d < best) best = d, nearest = c;
+                if (parent && c->sceneObject()->parent() == parent) sibling = c;
             }
-            Focus(events, nearest ? nearest->sceneObject() : nullptr);
+            if (sibling || !waiting) {
+                _lostSince = -1;
+                Focus(events, sibling ? sibling->sceneObject() : nearest ? nearest->sceneObject() : nullptr);
+            }
         } else {
+            _lostSince = -1;
             _lastFocusCentre = ViewBox(*selected).center();
         }
     }
@@ -381,7 +394,8 @@ void FocusNavigator::HandleKeys(EventSystem& events) {
     const bool editing = field && field->isFocused();
 
     const bool enter = Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_KP_ENTER);
-    const bool space = !editing && Input::GetKeyDown(SDL_SCANCODE_SPACE);
+    // Where the run's keys are shared, Space stays the throw key and Enter presses.
+    const bool space = !editing && !_top->sharesKeys() && Input::GetKeyDown(SDL_SCANCODE_SPACE);
     const bool padA = PadButtonDown(SDL_CONTROLLER_BUTTON_A);
     const bool escape = !editing && Input::GetKeyDown(SDL_SCANCODE_ESCAPE);
     const bool padB = PadButtonDown(SDL_CONTROLLER_BUTTON_B);

@@ -73,6 +73,7 @@ class FocusNavigator {
     bool _haveMouse = false;
     Vector2 _lastMouse;
     Vector2 _lastFocusCentre;
+    float _lostSince = -1;
     bool _moving = false;
     MoveDirection _heldDirection = MoveDirection::Up;
     float _repeatAt = 0;
