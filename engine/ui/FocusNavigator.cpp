@@ -244,14 +244,14 @@ SceneObject* FocusNavigator::FirstUnder(SelectionScope& scope, SceneObject* root
 SceneObject* FocusNavigator::Opening(SelectionScope& scope) {
     if (SceneObject* r = scope.remembered())
         if (Selectable* s = r->GetComponent<Selectable>(); s && Navigable(*s)) return r;
-    if (SceneObject* first = scope.firstSelected()) {
-        if (Selectable* s = first->GetComponent<Selectable>(); s && Navigable(*s)) return first;
+    if (SceneObject* main = MainControl(scope)) return main;
+    if (SceneObject* first = scope.firstSelected())
         if (SceneObject* under = FirstUnder(scope, first)) return under;
-    }
     return FirstUnder(scope, nullptr);
 }
 
 void FocusNavigator::Focus(EventSystem& events, SceneObject* object) {
+    _standIn = false;
     events.SetSelected(object);
     if (object) _lastFocusCentre = ViewBox(*object).center();
 }
@@ -279,33 +279,59 @@ void FocusNavigator::Frame(EventSystem& events) {
         _top = top;
         Focus(events, top && top->navigation() ? Opening(*top) : nullptr);
     } else if (top && top->navigation() && selected) {
-        // The focused control went off screen (a page turned) or stopped taking input: the nearest one.
         Selectable* s = selected->GetComponent<Selectable>();
         if (!s || !Navigable(*s)) {
-            // A card that slid out of its page view gives way to the one sliding in beside it; while
-            // none has arrived yet, a control that only moved waits a moment before the nearest one wins.
-            const SceneObject* parent = selected->parent();
-            bool waiting = s && s->IsInteractable() && Time::unscaledTime() - _lostSince < kLostWait;
-            if (_lostSince < 0) _lostSince = Time::unscaledTime(), waiting = true;
-            Controls(*top, _controls);
-            Selectable* nearest = nullptr;
-            Selectable* sibling = nullptr;
-            float best = std::numeric_limits<float>::max();
-            for (Selectable* c : _controls) {
-                float d = (ViewBox(*c->sceneObject()).center() - _lastFocusCentre).SqrMagnitude();
-                if (d < best) best = d, nearest = c;
-                if (parent && c->sceneObject()->parent() == parent) sibling = c;
-            }
-            if (sibling || !waiting) {
-                _lostSince = -1;
-                Focus(events, sibling ? sibling->sceneObject() : nearest ? nearest->sceneObject() : nullptr);
-            }
+            Refocus(events, *top, *selected, s && s->IsInteractable());
         } else {
             _lostSince = -1;
             _lastFocusCentre = ViewBox(*selected).center();
+            // A main control that came after the focus had to move on wins over the stand-in.
+            if (_standIn)
+                if (SceneObject* main = MainControl(*top); main && main != selected) Focus(events, main);
         }
     }
     if (_top && _top->navigation()) HandleKeys(events);
+}
+
+SceneObject* FocusNavigator::MainControl(const SelectionScope& scope) const {
+    if (SceneObject* first = scope.firstSelected())
+        if (Selectable* s = first->GetComponent<Selectable>(); s && Navigable(*s)) return first;
+    for (SceneObject* o : scope.mainControls())
+        if (Selectable* s = o ? o->GetComponent<Selectable>() : nullptr; s && Navigable(*s)) return o;
+    return nullptr;
+}
+
+void FocusNavigator::Refocus(EventSystem& events, SelectionScope& top, SceneObject& lost, bool onlyMoved) {
+    const float now = Time::unscaledTime();
+    if (_lostSince < 0) _lostSince = now;
+    Controls(top, _controls);
+    Selectable* nearest = nullptr;
+    Selectable* sibling = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Selectable* c : _controls) {
+        float d = (ViewBox(*c->sceneObject()).center() - _lastFocusCentre).SqrMagnitude();
+        if (d < best) best = d, nearest = c;
+        if (lost.parent() && c->sceneObject()->parent() == lost.parent()) sibling = c;
+    }
+    SceneObject* to = nullptr;
+    if (onlyMoved) {
+        // A card that slid out of its page view gives way to the one sliding in beside it; while none
+        // has arrived, the focus waits a moment for the control to come back before the nearest wins.
+        if (sibling) {
+            to = sibling->sceneObject();
+        } else if (now - _lostSince >= kLostWait) {
+            to = nearest ? nearest->sceneObject() : nullptr;
+        } else {
+            return;
+        }
+    } else {
+        // A control that went away (Next on the last page) hands over to a main control, or the nearest.
+        to = MainControl(top);
+        if (!to && nearest) to = nearest->sceneObject();
+    }
+    _lostSince = -1;
+    Focus(events, to);
+    _standIn = to && to != MainControl(top);
 }
 
 SceneObject* FocusNavigator::markTarget(const EventSystem& events) const {

@@ -56,6 +56,10 @@ class FocusNavigator {
     SelectionScope* FindTop();
     SceneObject* Opening(SelectionScope& scope);
     SceneObject* FirstUnder(SelectionScope& scope, SceneObject* root);
+    // The scope's first main control that can take the focus now.
+    SceneObject* MainControl(const SelectionScope& scope) const;
+    // The focused control cannot take the focus any more: `onlyMoved` when it slid out of sight.
+    void Refocus(EventSystem& events, SelectionScope& top, SceneObject& lost, bool onlyMoved);
     bool PointerUsed();
     bool MoveHeld(MoveDirection& direction) const;
     bool RepeatedMove(MoveDirection& direction);
@@ -74,6 +78,7 @@ class FocusNavigator {
     Vector2 _lastMouse;
     Vector2 _lastFocusCentre;
     float _lostSince = -1;
+    bool _standIn = false;  // the focus sits where the navigator had to put it, not where it was sent
     bool _moving = false;
     MoveDirection _heldDirection = MoveDirection::Up;
     float _repeatAt = 0;

@@ -17,6 +17,7 @@ std::vector<SelectionScope*>& Scopes() {
 
 SelectionScope::SelectionScope(const Def& def)
     : _firstSelected(def.firstSelected),
+      _mainControls(def.mainControls),
       _navigation(def.navigation),
       _cancelButton(def.cancelButton),
       _previousButton(def.previousButton),
@@ -44,6 +45,7 @@ void SelectionScope::OnDisable() {
 void SelectionScope::OnObjectDestroyed(SceneObject* object) {
     if (_remembered == object) _remembered = nullptr;
     if (_firstSelected == object) _firstSelected = nullptr;
+    std::erase(_mainControls, object);
     for (Button** b : {&_cancelButton, &_previousButton, &_nextButton})
         if (*b && (*b)->sceneObject() == object) *b = nullptr;
 }

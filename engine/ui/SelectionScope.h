@@ -5,6 +5,8 @@
 // focuses its first control; one that was only covered (by a dialog, an opened list) gets back the
 // control it had.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -19,6 +21,10 @@ class SelectionScope final : public Component {
         // What has the focus when the scope comes on screen: a control, or the first control below an
         // object in reading order (cards a screen makes itself). nullptr: the first control of the scope.
         SceneObject* firstSelected = nullptr;
+        // Further main controls, most wanted first: when the focused control goes away the focus goes to
+        // the first of firstSelected and these that can take it, and moves there when one shows up later
+        // (PLAY replacing Next on a tutorial's last page).
+        std::vector<SceneObject*> mainControls;
         // Off: the keys belong to something else while this scope is on top (a run's HUD), so no control
         // has the focus and no key is taken.
         bool navigation = true;
@@ -36,6 +42,7 @@ class SelectionScope final : public Component {
     ~SelectionScope() override;
 
     SceneObject* firstSelected() const { return _firstSelected; }
+    const std::vector<SceneObject*>& mainControls() const { return _mainControls; }
     bool navigation() const { return _navigation; }
     Button* cancelButton() const { return _cancelButton; }
     Button* previousButton() const { return _previousButton; }
@@ -59,6 +66,7 @@ class SelectionScope final : public Component {
 
   private:
     SceneObject* _firstSelected;
+    std::vector<SceneObject*> _mainControls;
     bool _navigation;
     Button* _cancelButton;
     Button* _previousButton;

@@ -208,6 +208,7 @@ UITutorial* TutorialBuilder::Build(engine::SceneObject* canvas, const UIAnimator
     // own keys, which the focus leaves to the game.
     engine::SelectionScope::Def keys;
     keys.firstSelected = next->sceneObject();
+    keys.mainControls = {play->sceneObject()};
     keys.previousButton = previous;
     keys.nextButton = next;
     keys.sharesKeys = true;

@@ -23,6 +23,7 @@
 #include "game/play/game_flow/GameController.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/presentation/ui/UIController.h"
+#include "game/presentation/ui/UITutorial.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
 #include "tests/support/SdlEvents.h"
@@ -285,6 +286,52 @@ TEST_F(KeyboardAndPad, TheAgeGateIsAnsweredWithKeysAlone) {
     EXPECT_EQ(ui().ActiveUI(), UIType::MainMenu);
     EXPECT_EQ(saved().AgeRangeType, AgeRangeType::EighteenAndOlder);
     EXPECT_EQ(Focused(), "Play Button");
+}
+
+// The tutorial by keys alone: its practice pages take the run's keys, Enter and the arrows turn the
+// pages, Enter on PLAY starts the run.
+TEST_F(KeyboardAndPad, TheTutorialIsDoneWithKeysAlone) {
+    SaveGameData save = Returning();
+    save.TutorialEnabled = true;
+    Start(save, false);
+    Do(Act::Press, false, 1.5f);  // PLAY
+    ASSERT_EQ(ui().ActiveUI(), UIType::Tutorial);
+    UITutorial& tutorial = *static_cast<UITutorial*>(ui().UITutorial());
+    const int pages = tutorial.MaxTutorialPages();
+    for (int page = 0; page < pages; ++page) {
+        ASSERT_EQ(tutorial.CurrentTutorialPageIndex(), page);
+        const std::string name = tutorial.TutorialPages()[static_cast<size_t>(page)]->name();
+        SCOPED_TRACE(name);
+        if (name == "Steer Page") {
+            PushKey(SDL_SCANCODE_UP, true);  // up and down steer; no control lies that way
+            _game->RunFor(0.3f);
+            PushKey(SDL_SCANCODE_UP, false);
+        }
+        if (name == "Throw Page") Key(SDL_SCANCODE_SPACE);
+        if (name == "Slide Page") Key(SDL_SCANCODE_LSHIFT);
+        _game->RunFor(2.5f);
+        ASSERT_TRUE(tutorial.TutorialCheckpointIsComplete());
+        if (page + 1 < pages) {
+            // Right turns the page, Left turns it back, Enter on the focused Next turns it again.
+            Do(Act::Right, false, 0.6f);
+            Do(Act::Right, false, 0.6f);
+            ASSERT_EQ(tutorial.CurrentTutorialPageIndex(), page + 1);
+            if (page == 0) {
+                _game->RunFor(2.5f);  // its buttons come once the page is read
+                Do(Act::Left, false, 0.6f);
+                ASSERT_EQ(tutorial.CurrentTutorialPageIndex(), page);
+                _game->RunFor(2.5f);
+                MoveTo("Next Page Button", Act::Right, false);
+                Do(Act::Press, false, 0.6f);
+                ASSERT_EQ(tutorial.CurrentTutorialPageIndex(), page + 1);
+            }
+        }
+    }
+    _game->RunFor(0.5f);
+    EXPECT_EQ(Focused(), "Tutorial Play Button");
+    Do(Act::Press, false, 1.0f);
+    EXPECT_EQ(ui().ActiveUI(), UIType::Game);
+    EXPECT_FALSE(saved().TutorialEnabled);
 }
 
 // Menu, a run, pause, resume, game over, a purchase in the shop and every option, then back to the menu:
