@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusMark.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "game/presentation/ads/AdController.h"
 #include "game/presentation/ui/UIConfirm.h"
 #include "game/presentation/ui/UICredits.h"
@@ -119,6 +120,9 @@ ScreensReferences BuildScreens(const ScreensDef& def) {
     GameOverBuilder::Build(canvasObject, animator, def, refs);
     DialogsBuilder::Build(canvasObject, animator, refs);
     BuildFocusMark(canvasObject);
+    // The coin bar's FREE button is drawn over the menu: keys reach it from there.
+    if (auto* keys = refs.mainMenu->GetComponent<engine::SelectionScope>(); keys && refs.rewardVideoButton)
+        keys->ShareControls(refs.rewardVideoButton->sceneObject());
     refs.game =
         hud->AddComponent<UIGame>(UIGame::Def{refs.rewardVideoButton->sceneObject(), refs.pauseButton});
 

@@ -120,7 +120,7 @@ void PressButton(Button* button) {
 
 bool ShowingOnScreen(const SelectionScope& scope, std::vector<Selectable*>& controls) {
     if (!scope.isActiveAndEnabled() || scope.sceneObject()->isDestroyed()) return false;
-    FocusNavigator::Controls(scope, controls);
+    FocusNavigator::Controls(scope, controls, true);
     return !controls.empty();
 }
 
@@ -163,24 +163,30 @@ bool FocusNavigator::Navigable(const Selectable& selectable) {
     return true;
 }
 
-void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectable*>& out) {
+void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly) {
     out.clear();
     // Depth first without recursion; the stack is small and on the C++ stack.
     const SceneObject* stack[256];
     int top = 0;
-    stack[top++] = scope.sceneObject();
-    while (top > 0) {
-        const SceneObject* o = stack[--top];
-        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
-        if (o != scope.sceneObject())
-            if (const SelectionScope* inner = o->GetComponent<SelectionScope>();
-                inner && inner->isActiveAndEnabled())
-                continue;  // a scope of its own
-        if (Selectable* s = o->GetComponent<Selectable>(); s && Navigable(*s)) out.push_back(s);
-        const auto& children = o->children();
-        for (size_t i = children.size(); i-- > 0;)
-            if (top < 256) stack[top++] = children[i];
-    }
+    auto walk = [&](const SceneObject* root) {
+        stack[top++] = root;
+        while (top > 0) {
+            const SceneObject* o = stack[--top];
+            if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+            if (o != root)
+                if (const SelectionScope* inner = o->GetComponent<SelectionScope>();
+                    inner && inner->isActiveAndEnabled())
+                    continue;  // a scope of its own
+            if (Selectable* s = o->GetComponent<Selectable>(); s && Navigable(*s)) out.push_back(s);
+            const auto& children = o->children();
+            for (size_t i = children.size(); i-- > 0;)
+                if (top < 256) stack[top++] = children[i];
+        }
+    };
+    walk(scope.sceneObject());
+    if (!ownOnly)
+        for (const SceneObject* shared : scope.sharedControls())
+            walk(shared);
 }
 
 Selectable* FocusNavigator::FindInDirection(const SelectionScope& scope, const SceneObject& from,

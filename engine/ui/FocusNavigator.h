@@ -45,8 +45,9 @@ class FocusNavigator {
     static bool Navigable(const Selectable& selectable);
     // The control's rectangle in view pixels.
     static Rect ViewBox(const SceneObject& object);
-    // The navigable controls of the scope (not of scopes inside it), in hierarchy order.
-    static void Controls(const SelectionScope& scope, std::vector<Selectable*>& out);
+    // The navigable controls of the scope (not of scopes inside it), in hierarchy order, and those it
+    // shares (SelectionScope::ShareControls) unless `ownOnly`.
+    static void Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly = false);
     // The scope's control nearest `from` in the direction; nullptr when none lies that way.
     static Selectable* FindInDirection(const SelectionScope& scope, const SceneObject& from, MoveDirection d);
 

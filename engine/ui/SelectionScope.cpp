@@ -32,6 +32,10 @@ const std::vector<SelectionScope*>& SelectionScope::all() {
     return Scopes();
 }
 
+void SelectionScope::ShareControls(SceneObject* root) {
+    if (root && std::find(_shared.begin(), _shared.end(), root) == _shared.end()) _shared.push_back(root);
+}
+
 void SelectionScope::OnEnable() {
     if (std::find(Scopes().begin(), Scopes().end(), this) == Scopes().end()) Scopes().push_back(this);
 }
@@ -46,6 +50,7 @@ void SelectionScope::OnObjectDestroyed(SceneObject* object) {
     if (_remembered == object) _remembered = nullptr;
     if (_firstSelected == object) _firstSelected = nullptr;
     std::erase(_mainControls, object);
+    std::erase(_shared, object);
     for (Button** b : {&_cancelButton, &_previousButton, &_nextButton})
         if (*b && (*b)->sceneObject() == object) *b = nullptr;
 }

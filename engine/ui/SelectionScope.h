@@ -41,6 +41,10 @@ class SelectionScope final : public Component {
     explicit SelectionScope(const Def& def);
     ~SelectionScope() override;
 
+    // Controls outside the scope that are its own while it is on top (a coin bar's button drawn over
+    // several screens). They do not make the scope count as showing.
+    void ShareControls(SceneObject* root);
+    const std::vector<SceneObject*>& sharedControls() const { return _shared; }
     SceneObject* firstSelected() const { return _firstSelected; }
     const std::vector<SceneObject*>& mainControls() const { return _mainControls; }
     bool navigation() const { return _navigation; }
@@ -67,6 +71,7 @@ class SelectionScope final : public Component {
   private:
     SceneObject* _firstSelected;
     std::vector<SceneObject*> _mainControls;
+    std::vector<SceneObject*> _shared;
     bool _navigation;
     Button* _cancelButton;
     Button* _previousButton;

@@ -26,6 +26,7 @@
 #include "game/presentation/ui/UITutorial.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VirtualPad.h"
@@ -178,7 +179,8 @@ TEST_F(KeyboardAndPad, EachScreenOpensOnItsMainControlAndArrowsMoveByPlace) {
           {Act::Down, "Quit Button"},
           {Act::Left, "Credits Button"},
           {Act::Up, "Shop Button"},
-          {Act::Up, "Play Button"}}},
+          {Act::Up, "Play Button"},
+          {Act::Up, "Reward Video Button"}}},
         {"quit question",
          [](KeyboardAndPad& t) { t.Do(Act::Back, false); },
          "Yes Button",
@@ -218,8 +220,9 @@ TEST_F(KeyboardAndPad, EachScreenOpensOnItsMainControlAndArrowsMoveByPlace) {
 // Tab and Shift+Tab go through a screen in reading order and wrap round.
 TEST_F(KeyboardAndPad, TabGoesInReadingOrder) {
     Start(Returning(), false);
-    const std::vector<std::string> order = {"Play Button", "Shop Button", "Options Button", "Credits Button",
-                                            "Quit Button"};
+    // The coin bar's FREE over the menu reads first, so Tab comes round to it after QUIT.
+    const std::vector<std::string> order = {"Play Button",    "Shop Button", "Options Button",
+                                            "Credits Button", "Quit Button", "Reward Video Button"};
     ASSERT_EQ(Focused(), order[0]);
     for (size_t i = 1; i <= order.size(); ++i) {
         Key(SDL_SCANCODE_TAB);
@@ -253,6 +256,24 @@ TEST_F(KeyboardAndPad, TheFocusRingShowsOnlyAfterAKeyAndGoesWithTheMouse) {
     PushMouseMove({160, 140});
     _game->RunFor(0.1f);
     EXPECT_FALSE(ring->enabled());
+}
+
+// The ring as a keyboard player sees it on the main menu, round SHOP.
+TEST_F(KeyboardAndPad, TheFocusRingLooksAsDrawn) {
+    Start(Returning(), false);
+    _game->RunFor(4);  // the menu settled
+    Key(SDL_SCANCODE_DOWN);
+    Key(SDL_SCANCODE_DOWN);
+    _game->RunFor(0.5f);
+    ASSERT_EQ(Focused(), "Shop Button");
+    SDL_Surface* frame = _game->Draw();
+    ASSERT_TRUE(frame);
+    ImageCompareOptions tolerance;
+    tolerance.channelTolerance = 24;
+    tolerance.maxDifferingFraction = 0.01;
+    const ImageCompareResult result = CompareToReference(frame, "integration/focus_ring_540x960", tolerance);
+    SDL_FreeSurface(frame);
+    EXPECT_TRUE(result.match) << result.message;
 }
 
 // A fresh player answers the age gate with the keyboard alone: the month from its list, the day and the
