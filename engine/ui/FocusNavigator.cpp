@@ -29,6 +29,8 @@ constexpr float kReadingRow = 8;
 constexpr int kMaxDepth = 48;
 // Seconds a focused control that went out of sight may take to come back (a page gliding by).
 constexpr float kLostWait = 0.6f;
+// Frames between looks at the screens while no key is used and no focus shows.
+constexpr int kIdleCheckFrames = 6;
 
 Vector2 DirectionVector(MoveDirection d) {
     switch (d) {
@@ -120,7 +122,7 @@ void PressButton(Button* button) {
 
 bool ShowingOnScreen(const SelectionScope& scope, std::vector<Selectable*>& controls) {
     if (!scope.isActiveAndEnabled() || scope.sceneObject()->isDestroyed()) return false;
-    FocusNavigator::Controls(scope, controls, true);
+    FocusNavigator::Controls(scope, controls, true, true);
     return !controls.empty();
 }
 
@@ -145,17 +147,18 @@ bool FocusNavigator::Navigable(const Selectable& selectable) {
     if (!selectable.navigable() || !selectable.IsInteractable()) return false;
     const SceneObject* object = selectable.sceneObject();
     if (object->isDestroyed() || !object->activeInHierarchy()) return false;
-    Canvas* canvas = RootCanvas(object);
-    if (!canvas || canvas->renderMode() != Canvas::RenderMode::ScreenSpaceOverlay) return false;
-    Rect box = ViewBox(*object);
-    // A panel scaled down to nothing is hidden as surely as one moved off screen.
-    // (An easing that overshoots turns it inside out on its way to nothing.)
+    // A panel scaled down to nothing is hidden as surely as one moved off screen (and an easing that
+    // overshoots turns it inside out on its way there).
     Vector3 scale = object->transform().lossyScale();
-    if (box.width < 1 || box.height < 1 || scale.x <= 0 || scale.y <= 0) return false;
+    if (scale.x <= 0 || scale.y <= 0) return false;
+    Rect box = ViewBox(*object);
+    if (box.width < 1 || box.height < 1) return false;
     Vector2 centre = box.center();
     if (!Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))
              .Contains(centre))
         return false;
+    Canvas* canvas = RootCanvas(object);
+    if (!canvas || canvas->renderMode() != Canvas::RenderMode::ScreenSpaceOverlay) return false;
     for (const SceneObject* o = object->parent(); o; o = o->parent())
         if (const RectMask2D* mask = o->GetComponent<RectMask2D>();
             mask && mask->isActiveAndEnabled() && !mask->ContainsWorldPoint(centre))
@@ -163,7 +166,8 @@ bool FocusNavigator::Navigable(const Selectable& selectable) {
     return true;
 }
 
-void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly) {
+void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly,
+                              bool firstOnly) {
     out.clear();
     // Depth first without recursion; the stack is small and on the C++ stack.
     const SceneObject* stack[256];
@@ -173,17 +177,23 @@ void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectabl
         while (top > 0) {
             const SceneObject* o = stack[--top];
             if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+            // Nothing below a panel scaled down to nothing shows (a hidden screen).
+            if (Vector3 k = o->transform().localScale(); k.x == 0 || k.y == 0) continue;
             if (o != root)
                 if (const SelectionScope* inner = o->GetComponent<SelectionScope>();
                     inner && inner->isActiveAndEnabled())
                     continue;  // a scope of its own
-            if (Selectable* s = o->GetComponent<Selectable>(); s && Navigable(*s)) out.push_back(s);
+            if (Selectable* s = o->GetComponent<Selectable>(); s && Navigable(*s)) {
+                out.push_back(s);
+                if (firstOnly) return;
+            }
             const auto& children = o->children();
             for (size_t i = children.size(); i-- > 0;)
                 if (top < 256) stack[top++] = children[i];
         }
     };
     walk(scope.sceneObject());
+    if (firstOnly && !out.empty()) return;
     if (!ownOnly)
         for (const SceneObject* shared : scope.sharedControls())
             walk(shared);
@@ -274,8 +284,24 @@ bool FocusNavigator::PointerUsed() {
     return used;
 }
 
+bool FocusNavigator::KeysUsed() const {
+    if (Input::anyKeyDown()) return true;
+    for (int i = 0; i < Input::gamepadCount(); ++i)
+        if (const Gamepad* pad = Input::GetGamepad(i))
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                if (pad->GetButtonDown(static_cast<SDL_GameControllerButton>(b))) return true;
+    MoveDirection held;
+    return MoveHeld(held);
+}
+
 void FocusNavigator::Frame(EventSystem& events) {
     if (PointerUsed()) _shown = false;
+    // Without keys the screens are looked at only now and then: enough to know which one opened, and
+    // cheap while a touch player (or a run) goes on.
+    const bool keys = KeysUsed();
+    const bool watching = _shown && _top && _top->navigation();
+    if (!keys && !watching && ++_idleFrames < kIdleCheckFrames) return;
+    _idleFrames = 0;
     Canvas::ForceUpdateCanvases();
     SelectionScope* top = FindTop();
     SceneObject* selected = events.currentSelected();

@@ -47,7 +47,9 @@ class FocusNavigator {
     static Rect ViewBox(const SceneObject& object);
     // The navigable controls of the scope (not of scopes inside it), in hierarchy order, and those it
     // shares (SelectionScope::ShareControls) unless `ownOnly`.
-    static void Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly = false);
+    // `firstOnly`: stops at the first one (whether the scope shows at all).
+    static void Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly = false,
+                         bool firstOnly = false);
     // The scope's control nearest `from` in the direction; nullptr when none lies that way.
     static Selectable* FindInDirection(const SelectionScope& scope, const SceneObject& from, MoveDirection d);
 
@@ -62,6 +64,8 @@ class FocusNavigator {
     // The focused control cannot take the focus any more: `onlyMoved` when it slid out of sight.
     void Refocus(EventSystem& events, SelectionScope& top, SceneObject& lost, bool onlyMoved);
     bool PointerUsed();
+    // A key or pad button went down, or a move is held, this frame.
+    bool KeysUsed() const;
     bool MoveHeld(MoveDirection& direction) const;
     bool RepeatedMove(MoveDirection& direction);
     void HandleKeys(EventSystem& events);
@@ -79,7 +83,8 @@ class FocusNavigator {
     Vector2 _lastMouse;
     Vector2 _lastFocusCentre;
     float _lostSince = -1;
-    bool _standIn = false;  // the focus sits where the navigator had to put it, not where it was sent
+    bool _standIn = false;
+    int _idleFrames = 0;  // the focus sits where the navigator had to put it, not where it was sent
     bool _moving = false;
     MoveDirection _heldDirection = MoveDirection::Up;
     float _repeatAt = 0;

@@ -32,6 +32,9 @@ class KeyProbe : public engine::Component {
     }
 };
 
+// Without keys the screens are looked at every few frames; this many frames is sure to include a look.
+constexpr int kLook = 6;
+
 class FocusNavigationTest : public floe::test::UiFixture {
   protected:
     void SetUp() override {
@@ -97,7 +100,7 @@ TEST_F(FocusNavigationTest, AKeyThatPressedTheFocusIsTakenUnlessTheScreenSharesI
         SceneObject* screen = Screen("Menu ", 2, keys);
         _clicks.clear();
         probe->enterSeen = probe->padASeen = false;
-        Tick();
+        Tick(kLook);
         EXPECT_EQ(Focused(), "Menu 0");
         Press(SDL_SCANCODE_RETURN);
         PadButton(SDL_CONTROLLER_BUTTON_A, true);
@@ -138,10 +141,10 @@ TEST_F(FocusNavigationTest, ADialogKeepsTheFocusAndGivesItBack) {
     EXPECT_EQ(Focused(), "Menu 1");
 
     menu->transform().SetLocalScale({0, 0, 1});  // the screen animator's hidden panel
-    Tick();
+    Tick(kLook);
     EXPECT_EQ(Focused(), "");
     menu->transform().SetLocalScale({1, 1, 1});
-    Tick();
+    Tick(kLook);
     EXPECT_EQ(Focused(), "Menu 0");
 }
 
