@@ -286,6 +286,16 @@ TEST_F(KeyboardAndPad, TheAgeGateIsAnsweredWithKeysAlone) {
     Key(SDL_SCANCODE_RETURN);
     _game->RunFor(0.2f);
     ASSERT_EQ(Focused(), "Item 0");
+    Key(SDL_SCANCODE_ESCAPE);  // closes the list, and only the list
+    _game->RunFor(0.2f);
+    EXPECT_EQ(SceneObject::Find("Dropdown List"), nullptr);
+    EXPECT_EQ(Focused(), "Month Dropdown");
+    EXPECT_EQ(ui().ActiveUI(), UIType::Privacy);
+    EXPECT_EQ(ReadFile(_dir.path() / "Debug.dat").find(UIController::kHideNotImplemented), std::string::npos)
+        << "the back key reached the screen stack too";
+    Key(SDL_SCANCODE_RETURN);
+    _game->RunFor(0.2f);
+    ASSERT_EQ(Focused(), "Item 0");
     for (int i = 0; i < 4; ++i)
         Key(SDL_SCANCODE_DOWN);
     EXPECT_EQ(Focused(), "Item 4");
