@@ -6,17 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusTargets.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SelectionScope.h"
 
@@ -24,60 +22,10 @@ namespace engine {
 
 namespace {
 
-// Centres this close in height read as one row, left to right, for Tab.
-constexpr float kReadingRow = 8;
-constexpr int kMaxDepth = 48;
 // Seconds a focused control that went out of sight may take to come back (a page gliding by).
 constexpr float kLostWait = 0.6f;
 // Frames between looks at the screens while no key is used and no focus shows.
 constexpr int kIdleCheckFrames = 6;
-
-Vector2 DirectionVector(MoveDirection d) {
-    switch (d) {
-        case MoveDirection::Left:
-            return {-1, 0};
-        case MoveDirection::Right:
-            return {1, 0};
-        case MoveDirection::Up:
-            return {0, 1};
-        case MoveDirection::Down:
-            return {0, -1};
-    }
-    return {};
-}
-
-// The root canvas the object is drawn by, or nullptr.
-Canvas* RootCanvas(const SceneObject* object) {
-    Canvas* root = nullptr;
-    for (const SceneObject* o = object; o; o = o->parent())
-        if (Canvas* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) root = c;
-    return root;
-}
-
-// Whether `a` is drawn after (over) `b` on one canvas: later in hierarchy order.
-bool DrawnAfter(const SceneObject* a, const SceneObject* b) {
-    const SceneObject* pathA[kMaxDepth];
-    const SceneObject* pathB[kMaxDepth];
-    int na = 0, nb = 0;
-    for (const SceneObject* o = a; o && na < kMaxDepth; o = o->parent())
-        pathA[na++] = o;
-    for (const SceneObject* o = b; o && nb < kMaxDepth; o = o->parent())
-        pathB[nb++] = o;
-    // Walk down from the roots while the paths agree.
-    int i = na - 1, j = nb - 1;
-    while (i >= 0 && j >= 0 && pathA[i] == pathB[j])
-        --i, --j;
-    if (i < 0) return false;  // a is b or above it: b, its child, is drawn after
-    if (j < 0) return true;
-    return pathA[i]->GetSiblingIndex() > pathB[j]->GetSiblingIndex();
-}
-
-// Reading order: rows from the top, then left to right.
-bool ReadsBefore(const Rect& a, const Rect& b) {
-    long rowA = std::lround(-a.center().y / kReadingRow), rowB = std::lround(-b.center().y / kReadingRow);
-    if (rowA != rowB) return rowA < rowB;
-    return a.center().x < b.center().x;
-}
 
 bool PadButtonDown(SDL_GameControllerButton b) {
     for (int i = 0; i < Input::gamepadCount(); ++i)
@@ -112,114 +60,21 @@ void PressLikeATap(SceneObject* object, Vector2 centre) {
 void Submit(SceneObject* object) {
     if (EventSystem::Execute<ISubmitHandler>(object, "OnSubmit", [](ISubmitHandler& h) { h.OnSubmit(); }))
         return;
-    PressLikeATap(object, FocusNavigator::ViewBox(*object).center());
+    PressLikeATap(object, FocusTargets::ViewBox(*object).center());
 }
 
 void PressButton(Button* button) {
     if (button && button->IsInteractable())
-        PressLikeATap(button->sceneObject(), FocusNavigator::ViewBox(*button->sceneObject()).center());
+        PressLikeATap(button->sceneObject(), FocusTargets::ViewBox(*button->sceneObject()).center());
 }
 
 bool ShowingOnScreen(const SelectionScope& scope, std::vector<Selectable*>& controls) {
     if (!scope.isActiveAndEnabled() || scope.sceneObject()->isDestroyed()) return false;
-    FocusNavigator::Controls(scope, controls, true, true);
+    FocusTargets::Controls(scope, controls, true, true);
     return !controls.empty();
 }
 
 }  // namespace
-
-// ---- what keys can reach ---------------------------------------------------------------------------------
-
-Rect FocusNavigator::ViewBox(const SceneObject& object) {
-    const RectTransform* rt = object.rectTransform();
-    if (!rt) return {};
-    Vector3 corners[4];
-    rt->GetWorldCorners(corners);
-    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-    for (const Vector3& c : corners) {
-        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool FocusNavigator::Navigable(const Selectable& selectable) {
-    if (!selectable.navigable() || !selectable.IsInteractable()) return false;
-    const SceneObject* object = selectable.sceneObject();
-    if (object->isDestroyed() || !object->activeInHierarchy()) return false;
-    // A panel scaled down to nothing is hidden as surely as one moved off screen (and an easing that
-    // overshoots turns it inside out on its way there).
-    Vector3 scale = object->transform().lossyScale();
-    if (scale.x <= 0 || scale.y <= 0) return false;
-    Rect box = ViewBox(*object);
-    if (box.width < 1 || box.height < 1) return false;
-    Vector2 centre = box.center();
-    if (!Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))
-             .Contains(centre))
-        return false;
-    Canvas* canvas = RootCanvas(object);
-    if (!canvas || canvas->renderMode() != Canvas::RenderMode::ScreenSpaceOverlay) return false;
-    for (const SceneObject* o = object->parent(); o; o = o->parent())
-        if (const RectMask2D* mask = o->GetComponent<RectMask2D>();
-            mask && mask->isActiveAndEnabled() && !mask->ContainsWorldPoint(centre))
-            return false;
-    return true;
-}
-
-void FocusNavigator::Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly,
-                              bool firstOnly) {
-    out.clear();
-    // Depth first without recursion; the stack is small and on the C++ stack.
-    const SceneObject* stack[256];
-    int top = 0;
-    auto walk = [&](const SceneObject* root) {
-        stack[top++] = root;
-        while (top > 0) {
-            const SceneObject* o = stack[--top];
-            if (!o->activeInHierarchy() || o->isDestroyed()) continue;
-            // Nothing below a panel scaled down to nothing shows (a hidden screen).
-            if (Vector3 k = o->transform().localScale(); k.x == 0 || k.y == 0) continue;
-            if (o != root)
-                if (const SelectionScope* inner = o->GetComponent<SelectionScope>();
-                    inner && inner->isActiveAndEnabled())
-                    continue;  // a scope of its own
-            if (Selectable* s = o->GetComponent<Selectable>(); s && Navigable(*s)) {
-                out.push_back(s);
-                if (firstOnly) return;
-            }
-            const auto& children = o->children();
-            for (size_t i = children.size(); i-- > 0;)
-                if (top < 256) stack[top++] = children[i];
-        }
-    };
-    walk(scope.sceneObject());
-    if (firstOnly && !out.empty()) return;
-    if (!ownOnly)
-        for (const SceneObject* shared : scope.sharedControls())
-            walk(shared);
-}
-
-Selectable* FocusNavigator::FindInDirection(const SelectionScope& scope, const SceneObject& from,
-                                            MoveDirection d) {
-    std::vector<Selectable*> controls;
-    Controls(scope, controls);
-    Rect box = ViewBox(from);
-    Vector2 dir = DirectionVector(d);
-    // From the edge the move leaves by, so that a wide control's neighbours on either side count.
-    Vector2 origin = box.center() + Vector2{dir.x * box.width * 0.5f, dir.y * box.height * 0.5f};
-    Selectable* best = nullptr;
-    float bestScore = 0;
-    for (Selectable* s : controls) {
-        if (s->sceneObject() == &from) continue;
-        Vector2 v = ViewBox(*s->sceneObject()).center() - origin;
-        float along = v.x * dir.x + v.y * dir.y;
-        if (along <= 0) continue;
-        // Nearer and straighter ahead wins.
-        float score = along / v.SqrMagnitude();
-        if (score > bestScore) bestScore = score, best = s;
-    }
-    return best;
-}
 
 // ---- the frame -----------------------------------------------------------------------------------------
 
@@ -232,9 +87,9 @@ SelectionScope* FocusNavigator::FindTop() {
         if (!showing) scope->Remember(nullptr);
         scope->SetWasShowing(showing);
         if (!showing) continue;
-        Canvas* canvas = RootCanvas(scope->sceneObject());
+        Canvas* canvas = FocusTargets::RootCanvas(scope->sceneObject());
         if (!best || canvas->sortOrder() > bestCanvas->sortOrder() ||
-            (canvas == bestCanvas && DrawnAfter(scope->sceneObject(), best->sceneObject()))) {
+            (canvas == bestCanvas && FocusTargets::DrawnAfter(scope->sceneObject(), best->sceneObject()))) {
             best = scope;
             bestCanvas = canvas;
         }
@@ -243,7 +98,7 @@ SelectionScope* FocusNavigator::FindTop() {
 }
 
 SceneObject* FocusNavigator::FirstUnder(SelectionScope& scope, SceneObject* root) {
-    Controls(scope, _controls);
+    FocusTargets::Controls(scope, _controls);
     Selectable* first = nullptr;
     Rect firstBox;
     for (Selectable* s : _controls) {
@@ -251,15 +106,15 @@ SceneObject* FocusNavigator::FirstUnder(SelectionScope& scope, SceneObject* root
         for (const SceneObject* o = s->sceneObject(); o && !under; o = o->parent())
             under = o == root;
         if (!under) continue;
-        Rect box = ViewBox(*s->sceneObject());
-        if (!first || ReadsBefore(box, firstBox)) first = s, firstBox = box;
+        Rect box = FocusTargets::ViewBox(*s->sceneObject());
+        if (!first || FocusTargets::ReadsBefore(box, firstBox)) first = s, firstBox = box;
     }
     return first ? first->sceneObject() : nullptr;
 }
 
 SceneObject* FocusNavigator::Opening(SelectionScope& scope) {
     if (SceneObject* r = scope.remembered())
-        if (Selectable* s = r->GetComponent<Selectable>(); s && Navigable(*s)) return r;
+        if (Selectable* s = r->GetComponent<Selectable>(); s && FocusTargets::Navigable(*s)) return r;
     if (SceneObject* main = MainControl(scope)) return main;
     if (SceneObject* first = scope.firstSelected())
         if (SceneObject* under = FirstUnder(scope, first)) return under;
@@ -269,7 +124,7 @@ SceneObject* FocusNavigator::Opening(SelectionScope& scope) {
 void FocusNavigator::Focus(EventSystem& events, SceneObject* object) {
     _standIn = false;
     events.SetSelected(object);
-    if (object) _lastFocusCentre = ViewBox(*object).center();
+    if (object) _lastFocusCentre = FocusTargets::ViewBox(*object).center();
 }
 
 bool FocusNavigator::PointerUsed() {
@@ -312,11 +167,11 @@ void FocusNavigator::Frame(EventSystem& events) {
         Focus(events, top && top->navigation() ? Opening(*top) : nullptr);
     } else if (top && top->navigation() && selected) {
         Selectable* s = selected->GetComponent<Selectable>();
-        if (!s || !Navigable(*s)) {
+        if (!s || !FocusTargets::Navigable(*s)) {
             Refocus(events, *top, *selected, s && s->IsInteractable());
         } else {
             _lostSince = -1;
-            _lastFocusCentre = ViewBox(*selected).center();
+            _lastFocusCentre = FocusTargets::ViewBox(*selected).center();
             // A main control that came after the focus had to move on wins over the stand-in.
             if (_standIn)
                 if (SceneObject* main = MainControl(*top); main && main != selected) Focus(events, main);
@@ -327,21 +182,22 @@ void FocusNavigator::Frame(EventSystem& events) {
 
 SceneObject* FocusNavigator::MainControl(const SelectionScope& scope) const {
     if (SceneObject* first = scope.firstSelected())
-        if (Selectable* s = first->GetComponent<Selectable>(); s && Navigable(*s)) return first;
+        if (Selectable* s = first->GetComponent<Selectable>(); s && FocusTargets::Navigable(*s)) return first;
     for (SceneObject* o : scope.mainControls())
-        if (Selectable* s = o ? o->GetComponent<Selectable>() : nullptr; s && Navigable(*s)) return o;
+        if (Selectable* s = o ? o->GetComponent<Selectable>() : nullptr; s && FocusTargets::Navigable(*s))
+            return o;
     return nullptr;
 }
 
 void FocusNavigator::Refocus(EventSystem& events, SelectionScope& top, SceneObject& lost, bool onlyMoved) {
     const float now = Time::unscaledTime();
     if (_lostSince < 0) _lostSince = now;
-    Controls(top, _controls);
+    FocusTargets::Controls(top, _controls);
     Selectable* nearest = nullptr;
     Selectable* sibling = nullptr;
     float best = std::numeric_limits<float>::max();
     for (Selectable* c : _controls) {
-        float d = (ViewBox(*c->sceneObject()).center() - _lastFocusCentre).SqrMagnitude();
+        float d = (FocusTargets::ViewBox(*c->sceneObject()).center() - _lastFocusCentre).SqrMagnitude();
         if (d < best) best = d, nearest = c;
         if (lost.parent() && c->sceneObject()->parent() == lost.parent()) sibling = c;
     }
@@ -371,7 +227,7 @@ SceneObject* FocusNavigator::markTarget(const EventSystem& events) const {
     SceneObject* selected = events.currentSelected();
     if (!selected) return nullptr;
     const Selectable* s = selected->GetComponent<Selectable>();
-    return s && Navigable(*s) ? selected : nullptr;
+    return s && FocusTargets::Navigable(*s) ? selected : nullptr;
 }
 
 void FocusNavigator::OnObjectDestroyed(SceneObject* object) {
@@ -518,29 +374,32 @@ void FocusNavigator::Move(EventSystem& events, MoveDirection direction) {
     if (used) return;
     bool sideways = direction == MoveDirection::Left || direction == MoveDirection::Right;
     Button* page = direction == MoveDirection::Left ? _top->previousButton() : _top->nextButton();
-    if (sideways && page && Navigable(*page)) {
+    if (sideways && page && FocusTargets::Navigable(*page)) {
         PressButton(page);
         return;
     }
-    if (Selectable* next = FindInDirection(*_top, *selected, direction)) Focus(events, next->sceneObject());
+    if (Selectable* next = FocusTargets::FindInDirection(*_top, *selected, direction))
+        Focus(events, next->sceneObject());
 }
 
 void FocusNavigator::Tab(EventSystem& events, bool backwards) {
     SceneObject* selected = events.currentSelected();
-    Controls(*_top, _controls);
+    FocusTargets::Controls(*_top, _controls);
     if (_controls.empty()) return;
-    Rect from = ViewBox(*selected);
+    Rect from = FocusTargets::ViewBox(*selected);
     // The nearest control after (or before) this one in reading order, wrapping round at the end.
     Selectable* next = nullptr;
     Selectable* wrap = nullptr;
     Rect nextBox, wrapBox;
     for (Selectable* s : _controls) {
         if (s->sceneObject() == selected) continue;
-        Rect box = ViewBox(*s->sceneObject());
-        bool ahead = backwards ? ReadsBefore(box, from) : ReadsBefore(from, box);
-        if (ahead && (!next || (backwards ? ReadsBefore(nextBox, box) : ReadsBefore(box, nextBox))))
+        Rect box = FocusTargets::ViewBox(*s->sceneObject());
+        bool ahead = backwards ? FocusTargets::ReadsBefore(box, from) : FocusTargets::ReadsBefore(from, box);
+        if (ahead && (!next || (backwards ? FocusTargets::ReadsBefore(nextBox, box)
+                                          : FocusTargets::ReadsBefore(box, nextBox))))
             next = s, nextBox = box;
-        if (!wrap || (backwards ? ReadsBefore(wrapBox, box) : ReadsBefore(box, wrapBox)))
+        if (!wrap ||
+            (backwards ? FocusTargets::ReadsBefore(wrapBox, box) : FocusTargets::ReadsBefore(box, wrapBox)))
             wrap = s, wrapBox = box;
     }
     Selectable* to = next ? next : wrap;

@@ -40,19 +40,6 @@ class FocusNavigator {
     // The focused control while it shows, for the focus mark; nullptr when none shows.
     SceneObject* markTarget(const EventSystem& events) const;
 
-    // Whether keys can bring the focus to the control now: interactable, navigable, active, and on
-    // screen (inside the view and every clipping mask above it).
-    static bool Navigable(const Selectable& selectable);
-    // The control's rectangle in view pixels.
-    static Rect ViewBox(const SceneObject& object);
-    // The navigable controls of the scope (not of scopes inside it), in hierarchy order, and those it
-    // shares (SelectionScope::ShareControls) unless `ownOnly`.
-    // `firstOnly`: stops at the first one (whether the scope shows at all).
-    static void Controls(const SelectionScope& scope, std::vector<Selectable*>& out, bool ownOnly = false,
-                         bool firstOnly = false);
-    // The scope's control nearest `from` in the direction; nullptr when none lies that way.
-    static Selectable* FindInDirection(const SelectionScope& scope, const SceneObject& from, MoveDirection d);
-
     void OnObjectDestroyed(SceneObject* object);
 
   private:
