@@ -140,10 +140,6 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     SetNormalizedValue(reversed() ? 1 - t : t);
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool Slider::OnMove(MoveDirection direction) {
     if (!IsInteractable()) return false;
     bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
