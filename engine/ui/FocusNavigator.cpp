@@ -164,6 +164,7 @@ void FocusNavigator::Frame(EventSystem& events) {
         // Only a scope that is still on screen (covered by a dialog or an opened list) keeps its control.
         if (_top && _top->wasShowing()) _top->Remember(selected);
         _top = top;
+        _topSince = Time::unscaledTime();
         Focus(events, top && top->navigation() ? Opening(*top) : nullptr);
     } else if (top && top->navigation() && selected) {
         Selectable* s = selected->GetComponent<Selectable>();
@@ -324,6 +325,12 @@ void FocusNavigator::HandleKeys(EventSystem& events) {
         if (start) TakeButton(SDL_CONTROLLER_BUTTON_START);
         _shown = true;
         PressButton(_top->cancelButton());
+        return;
+    }
+    if (!enter && (space || padA) && Time::unscaledTime() - _topSince < _def.openGrace) {
+        // Too soon to have been meant for this screen: it goes to nothing, not to the run behind either.
+        if (space) Take(SDL_SCANCODE_SPACE);
+        if (padA) TakeButton(SDL_CONTROLLER_BUTTON_A);
         return;
     }
     if (enter || space || padA) {

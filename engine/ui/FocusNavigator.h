@@ -28,6 +28,9 @@ class FocusNavigator {
         float repeatDelay = 0.45f;     // seconds a move is held before it repeats
         float repeatInterval = 0.12f;  // seconds between repeats
         float stickDeadZone = 0.5f;    // fraction of the stick's travel that does not move the focus
+        // Seconds after a screen comes on top before Space or pad A (the run's throw keys) press on it: a
+        // player still throwing as the run ends must not press PLAY AGAIN unseen. Enter is never late.
+        float openGrace = 0.3f;
     };
     FocusNavigator() : FocusNavigator(Def{}) {}
     explicit FocusNavigator(const Def& def) : _def(def) {}
@@ -70,6 +73,7 @@ class FocusNavigator {
     Vector2 _lastMouse;
     Vector2 _lastFocusCentre;
     float _lostSince = -1;
+    float _topSince = 0;
     bool _standIn = false;
     int _idleFrames = 0;  // the focus sits where the navigator had to put it, not where it was sent
     bool _moving = false;

@@ -376,7 +376,7 @@ TEST_P(KeyboardAndPadWalk, AWholeSessionWithoutTheMouse) {
 
     Do(Act::Press, pad, 2.0f);  // PLAY
     ASSERT_EQ(ui().ActiveUI(), UIType::Game);
-    Do(Act::Pause, pad);
+    Do(Act::Pause, pad, 0.6f);
     ASSERT_EQ(ui().ActiveUI(), UIType::Pause);
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_EQ(Focused(), "Resume Button");
@@ -396,6 +396,15 @@ TEST_P(KeyboardAndPadWalk, AWholeSessionWithoutTheMouse) {
         _pad->Stick({0, 0});
     else
         PushKey(SDL_SCANCODE_LEFT, false);
+    // Still throwing as the dialog comes up: that press is not taken for PLAY AGAIN.
+    for (int i = 0; i < 120 && ui().ActiveUI() != UIType::GameOver; ++i)
+        _game->Tick();
+    ASSERT_EQ(ui().ActiveUI(), UIType::GameOver);
+    _game->RunFor(0.05f);
+    if (pad)
+        Pad(SDL_CONTROLLER_BUTTON_A);
+    else
+        Key(SDL_SCANCODE_SPACE);
     _game->RunFor(1);
     ASSERT_EQ(ui().ActiveUI(), UIType::GameOver);
     EXPECT_EQ(Focused(), "Play Again Button");

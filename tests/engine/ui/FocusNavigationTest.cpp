@@ -100,7 +100,7 @@ TEST_F(FocusNavigationTest, AKeyThatPressedTheFocusIsTakenUnlessTheScreenSharesI
         SceneObject* screen = Screen("Menu ", 2, keys);
         _clicks.clear();
         probe->enterSeen = probe->padASeen = false;
-        Tick(kLook);
+        RunFor(0.5f);  // past the moment a screen ignores presses after it opens
         EXPECT_EQ(Focused(), "Menu 0");
         Press(SDL_SCANCODE_RETURN);
         PadButton(SDL_CONTROLLER_BUTTON_A, true);
@@ -190,7 +190,7 @@ TEST_F(FocusNavigationTest, SlidersStepAndTogglesFlip) {
     SelectionScope::Def keys;
     keys.firstSelected = slider->sceneObject();
     screen->AddComponent<SelectionScope>(keys);
-    Tick();
+    RunFor(0.5f);
     Press(SDL_SCANCODE_RIGHT);  // shows the focus
     EXPECT_FLOAT_EQ(slider->value(), 0.5f);
     Press(SDL_SCANCODE_RIGHT);
