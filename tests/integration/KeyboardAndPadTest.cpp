@@ -256,6 +256,23 @@ TEST_F(KeyboardAndPad, TheFocusRingShowsOnlyAfterAKeyAndGoesWithTheMouse) {
     PushMouseMove({160, 140});
     _game->RunFor(0.1f);
     EXPECT_FALSE(ring->enabled());
+
+    // A touch hides it too, on a blank spot of the menu.
+    Key(SDL_SCANCODE_DOWN);
+    _game->RunFor(0.1f);
+    ASSERT_TRUE(ring->enabled());
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.x = 0.05f;
+        e.tfinger.y = 0.6f;
+        e.tfinger.pressure = 1;
+        SDL_PushEvent(&e);
+        _game->Tick();
+    }
+    _game->RunFor(0.1f);
+    EXPECT_FALSE(ring->enabled());
 }
 
 // The ring as a keyboard player sees it on the main menu, round SHOP.
