@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SelectionScope.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/presentation/ads/AdController.h"
 #include "game/presentation/ui/UIController.h"
@@ -50,6 +52,9 @@ GateShopTutorialReferences BuildGateShopTutorial(ScreensReferences& screens, con
     refs.shop = ShopBuilder::Build(canvas, animator, screens.controller, shop);
     PlaceBefore(refs.shop->sceneObject(), canvas, "HUD Currency Bar");
     refs.shopPager = refs.shop->sceneObject()->GetComponentInChildren<UIScrollRectSnapScroll>(true);
+    // The coin bar's FREE button is drawn over the shop as well.
+    if (auto* keys = refs.shop->GetComponent<engine::SelectionScope>(); keys && screens.rewardVideoButton)
+        keys->ShareControls(screens.rewardVideoButton->sceneObject());
     // A reset of the save dresses the player in the starter item again, through whichever shop is live.
     // The save controller is found rather than asked for: it takes its slot only once the scene is built.
     std::vector<SaveGameController*> saves;

@@ -3,11 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusMark.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "game/presentation/ads/AdController.h"
 #include "game/presentation/ui/UIConfirm.h"
 #include "game/presentation/ui/UIControls.h"
@@ -39,6 +42,24 @@ constexpr engine::Vector2 kReferenceResolution{1080, 1920};
 constexpr float kOffscreenDistance = 2200;
 // The dimming behind overlays: the dark ink of the palette, see-through.
 constexpr engine::Color kDimming{0.12f, 0.14f, 0.16f, 0.62f};
+// The ring round the control keys and pads have focused: its art's nine-slice border and the gap it
+// leaves round the control, in canvas units.
+constexpr engine::Image::Border kFocusRingBorder{56, 56, 56, 56};
+constexpr float kFocusRingPadding = 14;
+
+// Over every screen; hidden until a key or pad button is used.
+void BuildFocusMark(engine::SceneObject* canvas) {
+    engine::SceneObject* o = engine::SceneObject::CreateWithRect("Focus Mark", canvas);
+    engine::Image::Def ring;
+    ring.sprite = engine::Sprite::Load("ui/focus_ring.svg");
+    ring.type = engine::Image::Type::Sliced;
+    ring.border = kFocusRingBorder;
+    ring.raycastTarget = false;
+    o->AddComponent<engine::Image>(ring);
+    engine::FocusMark::Def mark;
+    mark.padding = kFocusRingPadding;
+    o->AddComponent<engine::FocusMark>(mark);
+}
 
 engine::Prefab BackgroundPrefab() {
     return engine::Prefab("UI Background", [](engine::SceneObject* parent) {
@@ -53,6 +74,7 @@ engine::Prefab BackgroundPrefab() {
         engine::Button::Def button;
         button.transition = engine::Selectable::Transition::None;
         button.interactable = false;
+        button.navigable = false;
         o->AddComponent<engine::Button>(button);
         return o;
     });
@@ -100,6 +122,10 @@ ScreensReferences BuildScreens(const ScreensDef& def) {
     PauseBuilder::Build(canvasObject, animator, refs);
     GameOverBuilder::Build(canvasObject, animator, def, refs);
     DialogsBuilder::Build(canvasObject, animator, refs);
+    BuildFocusMark(canvasObject);
+    // The coin bar's FREE button is drawn over the menu: keys reach it from there.
+    if (auto* keys = refs.mainMenu->GetComponent<engine::SelectionScope>(); keys && refs.rewardVideoButton)
+        keys->ShareControls(refs.rewardVideoButton->sceneObject());
     refs.game =
         hud->AddComponent<UIGame>(UIGame::Def{refs.rewardVideoButton->sceneObject(), refs.pauseButton});
 

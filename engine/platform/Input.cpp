@@ -147,6 +147,11 @@ class InputPads {
         if (!pressed && p._held[e.button]) p._up[e.button] = true;
         p._held[e.button] = pressed;
     }
+    static void UseDown(SDL_GameControllerButton b) {
+        if (!Gamepad::Valid(b)) return;
+        for (auto& p : S().pads)
+            p->_down[b] = false;
+    }
     static void BeginFrame() {
         for (auto& p : S().pads)
             p->_down.reset(), p->_up.reset();
@@ -184,6 +189,12 @@ bool Input::GetKeyDown(SDL_Scancode k) {
 }
 bool Input::GetKeyUp(SDL_Scancode k) {
     return k >= 0 && k < SDL_NUM_SCANCODES && S().keysUp[k];
+}
+void Input::UseKeyDown(SDL_Scancode k) {
+    if (k >= 0 && k < SDL_NUM_SCANCODES) S().keysDown[k] = false;
+}
+void Input::UseGamepadButtonDown(SDL_GameControllerButton b) {
+    InputPads::UseDown(b);
 }
 bool Input::anyKey() {
     return S().keys.any() || S().mouse.any();

@@ -64,6 +64,9 @@ class Input {
     static bool GetKey(SDL_Scancode key);
     static bool GetKeyDown(SDL_Scancode key);
     static bool GetKeyUp(SDL_Scancode key);
+    // Takes this frame's press of the key: GetKeyDown answers false for it from now on (the focused
+    // menu control used it, so the screen or the run behind must not act on it too).
+    static void UseKeyDown(SDL_Scancode key);
     static bool anyKey();
     static bool anyKeyDown();
     // The back key: Escape on desktop, the system back button on phones.
@@ -99,6 +102,8 @@ class Input {
     // returns how many did.
     static int Vibrate(float seconds);
     static const Gamepad* GetGamepad(int index);
+    // Takes this frame's press of the button on every pad, as UseKeyDown does for a key.
+    static void UseGamepadButtonDown(SDL_GameControllerButton button);
 
     // ---- feeding ------------------------------------------------------------------------------------
     // Start of a frame's event phase: ends last frame's down/up marks and lifted touches.

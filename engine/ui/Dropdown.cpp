@@ -9,8 +9,10 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -88,6 +90,13 @@ void Dropdown::OnPointerClick(PointerEventData&) {
     }
 }
 
+void Dropdown::OnSubmit() {
+    _openedByKey = true;
+    PointerEventData none;
+    OnPointerClick(none);
+    _openedByKey = false;
+}
+
 void Dropdown::Choose(int index) {
     Set(index, true);
     RefreshShownValue();
@@ -122,7 +131,9 @@ void Dropdown::Show() {
     _blocker->AddComponent<Image>(clear);
     Button::Def blockerDef;
     blockerDef.transition = Transition::None;
-    _blocker->AddComponent<Button>(blockerDef)->onClick().AddListener([this] { Hide(); });
+    blockerDef.navigable = false;
+    Button* blocker = _blocker->AddComponent<Button>(blockerDef);
+    blocker->onClick().AddListener([this] { Hide(); });
 
     // The dropdown's corners in the canvas's own units.
     Vector3 corners[4];
@@ -133,8 +144,11 @@ void Dropdown::Show() {
     int count = static_cast<int>(_options.size());
     int visible = std::clamp(_list.maxVisibleItems, 1, count);
     float contentHeight = count * _list.itemHeight + (count - 1) * _list.spacing;
-    float height = visible * _list.itemHeight + (visible - 1) * _list.spacing + 2 * _list.padding;
     Rect canvasBox = canvasRect->rect();
+    // Keys step through items that are in sight: opened from the keyboard, the list shows them all when
+    // the canvas has room.
+    if (_openedByKey && contentHeight + 2 * _list.padding <= canvasBox.height) visible = count;
+    float height = visible * _list.itemHeight + (visible - 1) * _list.spacing + 2 * _list.padding;
     // Below the dropdown when it fits, else above it.
     bool below = bottomLeft.y - height >= canvasBox.y || topRight.y + height > canvasBox.y + canvasBox.height;
     Vector2 listTopLeft =
@@ -178,6 +192,10 @@ void Dropdown::Show() {
     scroll.horizontal = false;
     scroll.movementType = ScrollRect::MovementType::Clamped;
     ScrollRect* scrollRect = _listObject->AddComponent<ScrollRect>(scroll);
+    // Keys go through the open list alone; Escape closes it, as a tap beside it does.
+    SelectionScope::Def keys;
+    keys.cancelButton = blocker;
+    SelectionScope* listScope = _listObject->AddComponent<SelectionScope>(keys);
 
     for (int i = 0; i < count; ++i) {
         SceneObject* item = SceneObject::CreateWithRect("Item " + std::to_string(i), content);
@@ -188,6 +206,7 @@ void Dropdown::Show() {
         b.colors = _list.itemColors;
         b.targetGraphic = itemImage;
         item->AddComponent<Button>(b)->onClick().AddListener([this, i] { Choose(i); });
+        if (i == _value) listScope->Remember(item);
         LayoutElement::Def le;
         le.preferredHeight = _list.itemHeight;
         item->AddComponent<LayoutElement>(le);

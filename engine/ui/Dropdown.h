@@ -3,6 +3,8 @@
 // rest of its canvas (scrolling when there are more than fit), a tap on an item picks it, and a tap
 // anywhere else closes the list. onValueChanged is heard when the value changes; onItemChosen whenever the
 // player picks an item, even the one already chosen (a form that must see a first pick listens there).
+// From the keyboard: Enter opens the list with the chosen item focused, up and down go through the items,
+// Enter picks one and Escape closes the list (opened so, it shows every item when the canvas has room).
 
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@
 
 namespace engine {
 
-class Dropdown final : public Selectable, public IPointerClickHandler {
+class Dropdown final : public Selectable, public IPointerClickHandler, public ISubmitHandler {
   public:
     struct OptionData {
         std::string text;
@@ -71,6 +73,7 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
     UIEvent<int>& onItemChosen() { return _onItemChosen; }
 
     void OnPointerClick(PointerEventData& eventData) override;
+    void OnSubmit() override;
 
   protected:
     void Start() override;
@@ -88,6 +91,7 @@ class Dropdown final : public Selectable, public IPointerClickHandler {
     bool _showValueOnStart;
     ListStyle _list;
     bool _showingValue = false;
+    bool _openedByKey = false;
     SceneObject* _listObject = nullptr;
     SceneObject* _blocker = nullptr;
     UIEvent<int> _onValueChanged;

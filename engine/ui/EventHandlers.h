@@ -69,4 +69,20 @@ class IDeselectHandler : public virtual IEventSystemHandler {
     virtual void OnDeselect() = 0;
 };
 
+// Keys and pads: a move of the focus (arrows, D-pad, stick) and a press of the focused control (Enter,
+// Space, pad A).
+enum class MoveDirection { Left, Up, Right, Down };
+// The focused control's own use of a move (a slider's step, a text field's caret); false lets the focus
+// move on.
+class IMoveHandler : public virtual IEventSystemHandler {
+  public:
+    virtual bool OnMove(MoveDirection direction) = 0;
+};
+// A control that is pressed from the keyboard differently from a click (a slider is not clicked at its
+// centre); the others are pressed, released and clicked at their centre, exactly as a tap.
+class ISubmitHandler : public virtual IEventSystemHandler {
+  public:
+    virtual void OnSubmit() = 0;
+};
+
 }  // namespace engine

@@ -80,6 +80,7 @@ void EventSystem::OnObjectDestroyed(SceneObject* object) {
     for (auto& [id, p] : _lastPress)
         forget(p);
     forget(_selected);
+    _navigator.OnObjectDestroyed(object);
 }
 
 void EventSystem::SetSelected(SceneObject* object) {
@@ -219,6 +220,10 @@ std::map<int, PointerEventData>::iterator EventSystem::ErasePointer(
 }
 
 // ---- the frame -----------------------------------------------------------------------------------------
+
+void EventSystem::PollEvents() {
+    if (current() == this) _navigator.Frame(*this);
+}
 
 void EventSystem::Update() {
     if (current() != this) return;

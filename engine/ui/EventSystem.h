@@ -4,7 +4,8 @@
 // EventHandlers.h: enter and exit as a pointer moves over objects, down and up, click for a press and
 // release on the same object, and begin-drag, drag and end-drag once a pressed pointer has moved past the
 // drag threshold (a drag takes over from a press, so a button inside a scroll view is not clicked by a
-// swipe). It also keeps keyboard focus (the selected object: an input field being typed into).
+// swipe). It also keeps keyboard focus (the selected object: an input field being typed into, or the
+// control that keys and pads reach, FocusNavigator).
 //
 // It works from unscaled time only, so menus keep working while the game is paused. Touches win over the
 // mouse: while any finger is down the mouse is not read. Place one in each scene (or one that survives
@@ -18,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -45,10 +47,13 @@ class EventSystem final : public Component, public EngineModule {
         float dragThreshold = 10;
         // Two presses on one object within this long count as a double click (seconds).
         float doubleClickTime = 0.3f;
+        FocusNavigator::Def navigation;
     };
     EventSystem() : EventSystem(Def{}) {}
     explicit EventSystem(const Def& def)
-        : _dragThreshold(def.dragThreshold), _doubleClickTime(def.doubleClickTime) {}
+        : _dragThreshold(def.dragThreshold),
+          _doubleClickTime(def.doubleClickTime),
+          _navigator(def.navigation) {}
     ~EventSystem() override;
 
     static EventSystem* current();
@@ -84,6 +89,10 @@ class EventSystem final : public Component, public EngineModule {
     // The object or nearest parent with an enabled component that takes the event.
     template <class Handler>
     static SceneObject* GetEventHandler(SceneObject* start);
+
+    // Keys and pads in the menus, before any component reads them this frame.
+    void PollEvents() override;
+    const FocusNavigator& navigator() const { return _navigator; }
 
     void OnObjectDestroyed(SceneObject* object) override;
 
@@ -125,6 +134,7 @@ class EventSystem final : public Component, public EngineModule {
     Vector2 _mouseFromTouchAt;
     std::vector<RaycastResult> _hits;
     std::vector<Canvas*> _canvases;
+    FocusNavigator _navigator;
 
     // Ray casts of this frame and the ones before, while the UI stood still: a pointer held or resting
     // in one place is not cast again every frame.

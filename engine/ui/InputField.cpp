@@ -225,6 +225,16 @@ void InputField::OnDeselect() {
     End();
 }
 
+bool InputField::OnMove(MoveDirection direction) {
+    if (!_focused) return false;
+    size_t before = _caret;
+    if (direction == MoveDirection::Left) _caret = PreviousBoundary(_text, _caret);
+    if (direction == MoveDirection::Right) _caret = NextBoundary(_text, _caret);
+    if (_caret == before) return false;
+    _blinkStart = Time::unscaledTime();
+    return true;
+}
+
 void InputField::OnPointerClick(PointerEventData& eventData) {
     if (!IsInteractable()) return;
     ActivateInputField();

@@ -19,7 +19,9 @@ class InputFieldCaret;
 class InputField final : public Selectable,
                          public IPointerClickHandler,
                          public ISelectHandler,
-                         public IDeselectHandler {
+                         public IDeselectHandler,
+                         public IMoveHandler,
+                         public ISubmitHandler {
   public:
     enum class ContentType { Standard, IntegerNumber };
     struct Def : Selectable::Def {
@@ -60,6 +62,10 @@ class InputField final : public Selectable,
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSelect() override;
     void OnDeselect() override;
+    // Keys and pads: the focus on the field is editing it; left and right move the caret until it
+    // reaches an end, then the focus moves on.
+    bool OnMove(MoveDirection direction) override;
+    void OnSubmit() override { ActivateInputField(); }
 
   protected:
     void Awake() override;

@@ -10,6 +10,7 @@ namespace engine {
 
 Selectable::Selectable(const Def& def)
     : _interactable(def.interactable),
+      _navigable(def.navigable),
       _transition(def.transition),
       _colors(def.colors),
       _targetGraphic(def.targetGraphic) {}

@@ -33,12 +33,15 @@ class Selectable : public Component,
         ColorBlock colors;
         // The graphic the transition tints; the graphic on the same object when not set.
         Graphic* targetGraphic = nullptr;
+        // Off: keys and pads never bring the focus here (a full-screen catcher of stray taps).
+        bool navigable = true;
     };
 
     bool interactable() const { return _interactable; }
     void SetInteractable(bool interactable);
     // Interactable and enabled on an active object: the player can use it now.
     bool IsInteractable() const { return _interactable && isActiveAndEnabled(); }
+    bool navigable() const { return _navigable; }
     Transition transition() const { return _transition; }
     const ColorBlock& colors() const { return _colors; }
     Graphic* targetGraphic() const { return _targetGraphic; }
@@ -61,6 +64,7 @@ class Selectable : public Component,
 
   private:
     bool _interactable;
+    bool _navigable;
     Transition _transition;
     ColorBlock _colors;
     Graphic* _targetGraphic;

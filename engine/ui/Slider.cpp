@@ -18,6 +18,7 @@ Slider::Slider(const Def& def)
       _minValue(def.minValue),
       _maxValue(def.maxValue),
       _wholeNumbers(def.wholeNumbers),
+      _keyStep(def.keyStep),
       _value(0) {
     _value = ClampValue(def.value);
 }
@@ -137,6 +138,18 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     float t = axis() == 0 ? (local.x - r.x) / length : (local.y - r.y) / length;
     t = std::clamp(t, 0.0f, 1.0f);
     SetNormalizedValue(reversed() ? 1 - t : t);
+}
+
+bool Slider::OnMove(MoveDirection direction) {
+    if (!IsInteractable()) return false;
+    bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
+    if (horizontal != (axis() == 0)) return false;
+    bool towardsMax = direction == MoveDirection::Right || direction == MoveDirection::Up;
+    if (reversed()) towardsMax = !towardsMax;
+    float step = (_maxValue - _minValue) * _keyStep;
+    if (_wholeNumbers) step = std::max(1.0f, std::round(step));
+    SetValue(_value + (towardsMax ? step : -step));
+    return true;
 }
 
 }  // namespace engine

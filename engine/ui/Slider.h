@@ -2,7 +2,8 @@
 // A value between a minimum and a maximum, set by pressing or dragging along the slider (a volume
 // control). The fill rectangle stretches from the start to the value (or, when it holds a filled image,
 // its fill amount follows), and the handle rectangle sits at the value. The press point counts from the
-// handle's own centre when the press lands on the handle, so grabbing it does not make it jump.
+// handle's own centre when the press lands on the handle, so grabbing it does not make it jump. Keys and
+// pads step it along its axis.
 
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
@@ -11,7 +12,11 @@ namespace engine {
 
 class RectTransform;
 
-class Slider final : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider final : public Selectable,
+                     public IDragHandler,
+                     public IInitializePotentialDragHandler,
+                     public IMoveHandler,
+                     public ISubmitHandler {
   public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
     struct Def : Selectable::Def {
@@ -22,6 +27,8 @@ class Slider final : public Selectable, public IDragHandler, public IInitializeP
         float maxValue = 1;
         bool wholeNumbers = false;
         float value = 0;
+        // One key step, as a fraction of the range (whole-number sliders step by at least 1).
+        float keyStep = 0.1f;
     };
     Slider() : Slider(Def{}) {}
     explicit Slider(const Def& def);
@@ -43,6 +50,10 @@ class Slider final : public Selectable, public IDragHandler, public IInitializeP
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
+    // Left and right (up and down on an upright slider) step the value; the other axis moves on.
+    bool OnMove(MoveDirection direction) override;
+    // Enter does nothing to a slider: a tap at its centre would jump the value there.
+    void OnSubmit() override {}
 
   protected:
     void OnEnable() override;
@@ -66,6 +77,7 @@ class Slider final : public Selectable, public IDragHandler, public IInitializeP
     float _minValue;
     float _maxValue;
     bool _wholeNumbers;
+    float _keyStep;
     float _value;
     Vector2 _grabOffset;
     UIEvent<float> _onValueChanged;

@@ -11,6 +11,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/presentation/ui/UIPrivacyController.h"
@@ -214,6 +215,12 @@ UIPrivacyController* PrivacyGateBuilder::Build(engine::SceneObject* canvas, AgeR
         layout.personalDataToggle->onValueChanged().AddListener(
             [privacy](bool) { privacy->SwitchCCPACompliance(); });
         layout.submitButton->onClick().AddListener([privacy] { privacy->SubmitPrivacy(); });
+    }
+    // Each layout is a screen of its own for the keys, opening on CONTINUE.
+    for (const UIPrivacyController::Layout& layout : {def.portrait, def.landscape}) {
+        engine::SelectionScope::Def keys;
+        keys.firstSelected = layout.submitButton->sceneObject();
+        layout.submitButton->sceneObject()->parent()->AddComponent<engine::SelectionScope>(keys);
     }
     for (engine::Button* policy : {portraitPolicy, landscapePolicy})
         policy->onClick().AddListener([privacy] { privacy->CorvanePrivacyPolicyURL(); });

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ui/ShopItem.h"
 #include "game/presentation/ui/UIController.h"
@@ -139,6 +140,13 @@ UIShop* ShopBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
     UIScrollRectSnapScroll* snap = view->sceneObject()->AddComponent<UIScrollRectSnapScroll>(pager);
     previous->onClick().AddListener([snap] { snap->PreviousPage(); });
     next->onClick().AddListener([snap] { snap->NextPage(); });
+
+    // The card on show has the focus; left and right turn the pages.
+    engine::SelectionScope::Def keys;
+    keys.firstSelected = container->sceneObject();
+    keys.previousButton = previous;
+    keys.nextButton = next;
+    screen->AddComponent<engine::SelectionScope>(keys);
 
     engine::Button* back = K::TextButton("Shop Back Button", panel, K::ButtonLook::Primary, "BACK", "back",
                                          {K::kCenter, K::kCenter, {720, 150}, {0, -600}}, 50);

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/kit/animation/UIRectTransformScaleAnimator.h"
 #include "game/kit/animation/UITextAlphaAnimator.h"
@@ -203,6 +204,15 @@ UITutorial* TutorialBuilder::Build(engine::SceneObject* canvas, const UIAnimator
     tutorial.selectedTutorialPageIndexData = {
         engine::Sprite::Load("ui/dot_selected.svg"), K::kLight, {1.3f, 1.3f}};
     UITutorial* uiTutorial = screen->AddComponent<UITutorial>(tutorial);
+    // Next has the focus and left and right turn the pages; the practice pages are done with the run's
+    // own keys, which the focus leaves to the game.
+    engine::SelectionScope::Def keys;
+    keys.firstSelected = next->sceneObject();
+    keys.mainControls = {play->sceneObject()};
+    keys.previousButton = previous;
+    keys.nextButton = next;
+    keys.sharesKeys = true;
+    screen->AddComponent<engine::SelectionScope>(keys);
 
     // Steps are the tutorial's, never a swipe: the scroll view only frames the pages.
     engine::ScrollRect::Def scroll;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ui/UIControls.h"
 #include "scenes/ScreensBuilder.h"
@@ -68,6 +69,10 @@ void ControlsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& 
             entry->onClick().AddListener([target, action, column] {
                 if (*target) (*target)->Pick(action, column);
             });
+            // While the entry waits for its key it is a scope of its own that leaves the keys alone.
+            engine::SelectionScope::Def waiting;
+            waiting.navigation = false;
+            entry->sceneObject()->AddComponent<engine::SelectionScope>(waiting)->SetEnabled(false);
             def.entries.push_back({action, column, entry, entry->GetComponentInChildren<engine::Text>()});
         }
     }
@@ -89,7 +94,14 @@ void ControlsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& 
                                          "back", {K::kCenter, K::kCenter, {720, 150}, {0, -610}}, 50);
     back->onClick().AddListener([ui] { ui->UIHide(); });
     def.otherButtons = {reset, back};
+    def.holdWhileListening = [](const UIControls::Entry& picked, bool hold) {
+        if (auto* scope = picked.button->GetComponent<engine::SelectionScope>()) scope->SetEnabled(hold);
+    };
 
+    engine::SelectionScope::Def scope;
+    scope.firstSelected = def.entries.front().button->sceneObject();
+    scope.cancelButton = back;
+    screen->AddComponent<engine::SelectionScope>(scope);
     refs.controls = screen->AddComponent<UIControls>(std::move(def));
     *target = refs.controls;
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ui/UICredits.h"
 #include "scenes/ScreensBuilder.h"
@@ -64,6 +65,9 @@ void CreditsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
                                          {K::kCenter, K::kCenter, {720, 150}, {0, -585}}, 50);
     back->onClick().AddListener([ui] { ui->UIHide(); });
 
+    engine::SelectionScope::Def keys;
+    keys.firstSelected = back->sceneObject();
+    screen->AddComponent<engine::SelectionScope>(keys);
     refs.credits = screen->AddComponent<UICredits>(UICredits::Def{developerTitle, android, ios});
 }
 

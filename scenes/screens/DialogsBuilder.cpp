@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ui/UIConfirm.h"
 #include "game/presentation/ui/UIInfo.h"
@@ -46,6 +47,9 @@ void DialogsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
     no->onClick().AddListener([ui] { ui->UIHide(); });
     engine::Button* yes = K::TextButton("Yes Button", confirmPanel, K::ButtonLook::Primary, "YES", "check",
                                         {K::kCenter, K::kCenter, {340, 150}, {185, -225}}, 54);
+    engine::SelectionScope::Def confirmKeys;
+    confirmKeys.firstSelected = yes->sceneObject();
+    confirmScreen->AddComponent<engine::SelectionScope>(confirmKeys);
     refs.confirm = confirmScreen->AddComponent<UIConfirm>(confirm);
     UIConfirm* dialog = refs.confirm;
     yes->onClick().AddListener([dialog] { dialog->Yes(); });
@@ -59,6 +63,9 @@ void DialogsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
     info.okButton = K::TextButton("OK Button", infoPanel, K::ButtonLook::Primary, "OK", "check",
                                   {K::kCenter, K::kCenter, {420, 150}, {0, -200}}, 54);
     info.okButton->onClick().AddListener([ui] { ui->UIHide(); });
+    engine::SelectionScope::Def infoKeys;
+    infoKeys.firstSelected = info.okButton->sceneObject();
+    infoScreen->AddComponent<engine::SelectionScope>(infoKeys);
     refs.info = infoScreen->AddComponent<UIInfo>(info);
 }
 

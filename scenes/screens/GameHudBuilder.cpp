@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ui/UIViewScore.h"
 #include "scenes/JoystickBuilder.h"
@@ -120,6 +121,10 @@ engine::SceneObject* GameHudBuilder::Build(engine::SceneObject* canvas, const UI
     fill.raycastTarget = false;
     refs.slideCooldownImage = cooldown->sceneObject()->AddComponent<engine::Image>(fill);
 
+    // In a run the keys and pad buttons steer, throw, slide and pause: no HUD control takes the focus.
+    engine::SelectionScope::Def keys;
+    keys.navigation = false;
+    screen->AddComponent<engine::SelectionScope>(keys);
     return screen;
 }
 

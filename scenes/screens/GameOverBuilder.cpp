@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ui/UIGameOver.h"
 #include "scenes/ScreensBuilder.h"
@@ -51,6 +52,10 @@ void GameOverBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& 
     engine::Button* home = K::TextButton("Game Over Home Button", panel, K::ButtonLook::Secondary, "HOME",
                                          "home", {K::kCenter, K::kCenter, {620, 170}, {0, -415}}, 58);
     home->onClick().AddListener([ui] { ui->DisplayUIMainMenu(); });
+
+    engine::SelectionScope::Def keys;
+    keys.firstSelected = again->sceneObject();
+    screen->AddComponent<engine::SelectionScope>(keys);
 
     UIGameOver::Def over;
     over.scoreText = scoreText;

@@ -3,6 +3,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/SelectionScope.h"
 #include "game/presentation/ui/UIConfirm.h"
 #include "game/presentation/ui/UIMainMenu.h"
 #include "scenes/ScreensBuilder.h"
@@ -45,6 +46,9 @@ void MainMenuBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& 
 
     K::Picture("Company Logo", panel, "ui/logo.svg", {K::kBottom, K::kBottom, {440, 110}, {0, 90}});
 
+    engine::SelectionScope::Def keys;
+    keys.firstSelected = play->sceneObject();
+    screen->AddComponent<engine::SelectionScope>(keys);
     refs.mainMenu = screen->AddComponent<UIMainMenu>();
 }
 

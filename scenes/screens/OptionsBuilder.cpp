@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -140,6 +141,8 @@ void OptionsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
                                          {K::kCenter, K::kCenter, {720, 150}, {0, -585}}, 50);
     back->onClick().AddListener([ui] { ui->UIHide(); });
 
+    // The first control from the top, the music volume, has the focus when the screen opens.
+    screen->AddComponent<engine::SelectionScope>();
     refs.options = screen->AddComponent<UIOptions>(std::move(options));
     *target = refs.options;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SelectionScope.h"
 #include "game/presentation/ui/UIPause.h"
 #include "scenes/ScreensBuilder.h"
 #include "scenes/screens/ScreenKit.h"
@@ -40,6 +41,10 @@ void PauseBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& ani
                                          {K::kCenter, K::kCenter, {560, 170}, {0, -225}}, 60);
     home->onClick().AddListener([ui] { ui->DisplayUIMainMenu(); });
 
+    // RESUME has the focus: Enter or pad A resumes. The back key leaves the pause alone, as ever.
+    engine::SelectionScope::Def keys;
+    keys.firstSelected = resume->sceneObject();
+    screen->AddComponent<engine::SelectionScope>(keys);
     refs.pause = screen->AddComponent<UIPause>();
 }
 

@@ -31,6 +31,13 @@ bool PushMouseButton(bool down, engine::Vector2 view) {
     return Push(e);
 }
 
+bool PushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+    return Push(e);
+}
+
 bool PushKey(SDL_Scancode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

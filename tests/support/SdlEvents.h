@@ -12,5 +12,7 @@ namespace floe::test {
 bool PushMouseMove(engine::Vector2 view);
 bool PushMouseButton(bool down, engine::Vector2 view);
 bool PushKey(SDL_Scancode key, bool down);
+// Typed text, as SDL sends it while a text field is being edited (at most 31 bytes).
+bool PushText(const char* text);
 
 }  // namespace floe::test

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "game/kit/diagnostics/Debug.h"
 #include "game/play/game_flow/SaveGameController.h"
+#include "game/play/input/GamepadSteering.h"
 #include "game/presentation/ads/AdController.h"
 #include "game/presentation/ui/ScreenTransitions.h"
 #include "game/presentation/ui/UIAnimator.h"
@@ -88,7 +89,10 @@ bool UIController::BackKeyAllowed(bool phoneBackKey) const {
 
 void UIController::Update() {
     if (!_ownsInstance) return;
-    const bool escape = engine::Input::GetKeyDown(SDL_SCANCODE_ESCAPE);
+    // A pad's B is the menus' back key too; in a run it slides.
+    const bool escape =
+        engine::Input::GetKeyDown(SDL_SCANCODE_ESCAPE) ||
+        (_activeUI != UIType::Game && GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_B));
     const bool phoneBack = engine::Input::GetKeyDown(SDL_SCANCODE_AC_BACK);
     if ((escape || phoneBack) && BackKeyAllowed(!escape)) UIHide();
 }
