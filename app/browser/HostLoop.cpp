@@ -39,7 +39,7 @@ void End(HostSession* session) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     std::printf("floefight: the session is over (exit status %d)\n", session->exitCode());
     std::fflush(stdout);
-    // The page's own state (web/shell): a test waits for it; a player keeps seeing the last frame.
+    // The page's own state (browser/shell): a test waits for it; a player keeps seeing the last frame.
     EM_ASM(
         {
             if (Module.onSessionOver) Module.onSessionOver($0);

@@ -2,7 +2,7 @@
 // 2.6, touch. Taps through the age gate, waits for the main menu, taps PLAY and looks at the run;
 // screenshots and the page's console go into OUT_DIR. Not the test suite (that is ./test's); a
 // developer's check while working on the page.
-//   NODE_PATH=<playwright-core's node_modules> node web/check/check.cjs URL OUT_DIR
+//   NODE_PATH=<playwright-core's node_modules> node browser/check/check.cjs URL OUT_DIR
 // Exits 1 when the page logs a console error, fails to load, or the game stops.
 const fs = require('node:fs');
 const path = require('node:path');

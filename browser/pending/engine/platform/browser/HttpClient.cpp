@@ -1,4 +1,4 @@
-// Stands in for HTTP over the browser's fetch until it is in the tree (see web/pending/README.md):
+// Stands in for HTTP over the browser's fetch until it is in the tree (see browser/pending/README.md):
 // every request ends at once with a connection error, so the feed and the pictures simply do not come.
 
 #include "engine/platform/HttpClient.h"

@@ -1,4 +1,4 @@
-// Runs inside the game's module, before main(). See web/README.md.
+// Runs inside the game's module, before main(). See browser/README.md.
 
 // The data folder (GameData.dat, Debug.dat, ...) is a folder in memory backed by IndexedDB: read in
 // whole before main() runs, and copied back after every write the game makes (floeFlushDataFolder,

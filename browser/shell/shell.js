@@ -1,9 +1,9 @@
 // The page around the game: its command line from the address, its console lines, the loading bar,
-// and the page's own touch behaviour kept out of the way. See web/README.md.
+// and the page's own touch behaviour kept out of the way. See browser/README.md.
 (function () {
   'use strict';
 
-  // The data folder lives on IndexedDB (web/shell/pre.js mounts it).
+  // The data folder lives on IndexedDB (browser/shell/pre.js mounts it).
   var DATA_DIR = '/persistent';
 
   // Command-line options a page address may carry (?seed=1&fixed-dt=0.02&frames=120), as the desktop

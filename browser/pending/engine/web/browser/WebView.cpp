@@ -1,4 +1,4 @@
-// Stands in for the browser's own web view until it is in the tree (see web/pending/README.md): the
+// Stands in for the browser's own web view until it is in the tree (see browser/pending/README.md): the
 // view takes no page, so the banner never shows; showing and hiding still run their course, so the
 // code that waits for them goes on.
 
