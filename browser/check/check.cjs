@@ -61,14 +61,18 @@ async function main() {
     console.log('check: canvas', JSON.stringify(size));
     await page.waitForTimeout(4000);
     await shot('1-gate');
-    for (const [name, fx, fy, wait] of JSON.parse(process.env.TAPS ?? '[]')) {
+    // [name, x, y, wait ms, text typed after the tap]; x and y are fractions of the game's view.
+    for (const [name, fx, fy, wait, text] of JSON.parse(process.env.TAPS ?? '[]')) {
       await tapAt(page, fx, fy);
+      if (text) await page.keyboard.type(text, { delay: 50 });
       await page.waitForTimeout(wait ?? 1000);
       await shot(name);
     }
   } catch (e) {
     problems.push(String(e));
   } finally {
+    const audio = await page.evaluate(() => typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none').catch(() => '?');
+    console.log(`check: audio context ${audio}, page state ${await page.evaluate(() => floe.state).catch(() => '?')}`);
     fs.writeFileSync(path.join(out, 'console.txt'), lines.join('\n') + '\n');
     await browser.close();
   }
