@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/core/Log.h"
 #include "engine/platform/WindowSignals.h"
 
 namespace floe {
@@ -24,6 +25,7 @@ void Signal(Uint8 windowEvent) {
 // run pauses and the sound stops at once, from inside the browser's event, since a hidden page gets
 // no more animation frames to notice it in. Coming back shows the pause screen, as on the desktop.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    engine::Log::Info(e->hidden ? "The page is hidden" : "The page shows again");
     if (e->hidden) {
         Signal(SDL_WINDOWEVENT_FOCUS_LOST);
         Signal(SDL_WINDOWEVENT_HIDDEN);

@@ -59,7 +59,7 @@ async function main() {
         scrollH: document.documentElement.scrollHeight, innerH: innerHeight };
     });
     console.log('check: canvas', JSON.stringify(size));
-    await page.waitForTimeout(4000);
+    await page.waitForTimeout(+(process.env.FIRST_WAIT ?? 4000));
     await shot('1-gate');
     // [name, x, y, wait ms, text typed after the tap]; x and y are fractions of the game's view.
     for (const [name, fx, fy, wait, text] of JSON.parse(process.env.TAPS ?? '[]')) {
@@ -67,6 +67,28 @@ async function main() {
       if (text) await page.keyboard.type(text, { delay: 50 });
       await page.waitForTimeout(wait ?? 1000);
       await shot(name);
+    }
+    // HIDE=1: the page hidden for a second (another tab) and shown again; a run should be paused.
+    if (process.env.HIDE) {
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      await page.waitForTimeout(300);
+      await shot('9-while-hidden');
+      await page.waitForTimeout(700);
+      await setHidden(false);
+      await page.waitForTimeout(1500);
+      await shot('9-after-hidden');
+    }
+    // RELOAD=1: the page again, as a player coming back; the save should have been kept.
+    if (process.env.RELOAD) {
+      await page.reload();
+      await page.waitForFunction(() => window.floe && window.floe.state !== 'loading', null, { timeout: 60000 });
+      await page.waitForTimeout(6000);
+      await shot('9-reloaded');
     }
   } catch (e) {
     problems.push(String(e));
