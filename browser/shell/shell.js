@@ -89,7 +89,16 @@
       // The loader scene draws its first frame in the next animation frame.
       requestAnimationFrame(function () { requestAnimationFrame(function () { loading.classList.add('done'); }); });
     },
-    onSessionOver: function () { floe.state = 'over'; },
+    // The session ended: its last frame stays. A player who chose QUIT is told how to come back; a
+    // session the address limited (?frames, ?seconds) is left as it is, for its picture.
+    onSessionOver: function () {
+      floe.state = 'over';
+      if (!/[?&](frames|seconds)=/.test(window.location.search)) {
+        statusLine.textContent = 'Thanks for playing! Reload the page to play again.';
+        fill.parentNode.style.display = 'none';
+        loading.classList.remove('done');
+      }
+    },
     onAbort: function (what) {
       console.error('floefight: the game stopped:', what);
       fail('The game stopped. Reload the page to play again.');
