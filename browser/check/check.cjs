@@ -64,7 +64,10 @@ async function main() {
     // [name, x, y, wait ms, text typed after the tap]; x and y are fractions of the game's view.
     for (const [name, fx, fy, wait, text] of JSON.parse(process.env.TAPS ?? '[]')) {
       await tapAt(page, fx, fy);
-      if (text) await page.keyboard.type(text, { delay: 50 });
+      // INSERT=1: typed as a phone's keyboard does (input events, no key events).
+      if (text) await page.waitForTimeout(300);
+      if (text) console.log('check: focused', await page.evaluate(() => document.activeElement && document.activeElement.tagName));
+      if (text) await (process.env.INSERT ? page.keyboard.insertText(text) : page.keyboard.type(text, { delay: 50 }));
       await page.waitForTimeout(wait ?? 1000);
       await shot(name);
     }
