@@ -37,6 +37,7 @@ async function main() {
   const context = await browser.newContext({
     viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, hasTouch: true, isMobile: true,
   });
+  context.on('page', (tab) => console.log(`check: a new tab opened (${tab.url() || 'blank'})`));
   const page = await context.newPage();
   page.on('console', (m) => {
     lines.push(`${m.type()}: ${m.text()}`);
