@@ -38,7 +38,7 @@ async function main() {
   // DESKTOP=1: a wide desktop window with a mouse instead of the phone.
   const context = await browser.newContext(process.env.DESKTOP
     ? { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }
-    : { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, hasTouch: true, isMobile: true });
+    : { viewport: { width: 412, height: 915 }, deviceScaleFactor: +(process.env.DPR ?? 2.6), hasTouch: true, isMobile: true });
   context.on('page', (tab) => console.log(`check: a new tab opened (${tab.url() || 'blank'})`));
   const page = await context.newPage();
   page.on('console', (m) => {
@@ -73,6 +73,26 @@ async function main() {
       if (text) await (process.env.INSERT ? page.keyboard.insertText(text) : page.keyboard.type(text, { delay: 50 }));
       await page.waitForTimeout(wait ?? 1000);
       await shot(name);
+    }
+    // PACE=seconds: the page's animation-frame intervals over that long (a rough look, not the figures).
+    if (process.env.PACE) {
+      const stats = await page.evaluate((seconds) => new Promise((done) => {
+        const gaps = [];
+        let last = performance.now();
+        const end = last + seconds * 1000;
+        const step = (t) => {
+          gaps.push(t - last);
+          last = t;
+          if (t < end) requestAnimationFrame(step);
+          else {
+            gaps.sort((a, b) => a - b);
+            const at = (p) => gaps[Math.min(gaps.length - 1, Math.floor((p / 100) * gaps.length))].toFixed(1);
+            done({ frames: gaps.length, p50: at(50), p99: at(99), max: gaps[gaps.length - 1].toFixed(1) });
+          }
+        };
+        requestAnimationFrame(step);
+      }), +process.env.PACE);
+      console.log('check: frame intervals (ms)', JSON.stringify(stats));
     }
     // DRAG='[x, y, dx, dy, ms]': a finger held on the view at (x, y) and moved by (dx, dy) (fractions of
     // the view) for ms, through the browser's own touch events.
