@@ -132,6 +132,11 @@ function(floe_web_site target)
 
   # The packaged assets. The sound bank is named by its definitions, so a missing desktop build shows
   # as a missing file here rather than as a silent game.
+  if(NOT EXISTS "${FLOE_NATIVE_ASSETS_DIR}/audio")
+    message(WARNING "No sound bank in ${FLOE_NATIVE_ASSETS_DIR}: build the desktop build's assets first "
+                    "(cmake --preset release && cmake --build --preset release --target floe_web_assets; "
+                    "./web does both)")
+  endif()
   set(pack_args)
   set(pack_inputs)
   file(GLOB data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/data/*")
