@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The browser build's checks: the game played in Debian's chromium on a phone with touch (suite.cjs).
-#   tests/web/run.sh [--native BUILD_DIR] [--site SITE_DIR] [--shots DIR] [--only NAME]
+#   tests/web/run.sh [--native BUILD_DIR] [--site SITE_DIR] [--http-check DIR] [--shots DIR] [--only NAME]
 # BUILD_DIR is a desktop build folder holding floefight and floe_feed_server (default build/debug); it
 # draws the reference picture of the seeded frame and serves the banner feed. SITE_DIR is the built
-# site (default: what `./web --build-only` builds). Without --site the site is built first.
+# site (default: what `./web --build-only` builds). Without --site the site is built first. DIR holds
+# tests/web/HttpCheck.cpp built for the browser (http_check.html, .js, .wasm; built with the site).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT="$PWD"
@@ -12,13 +13,15 @@ NATIVE="$ROOT/build/debug"
 SITE=""
 SHOTS=""
 ONLY=""
+HTTP_CHECK=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --native) NATIVE="$(cd "$2" && pwd)"; shift 2;;
     --site) SITE="$(cd "$2" && pwd)"; shift 2;;
     --shots) mkdir -p "$2"; SHOTS="$(cd "$2" && pwd)"; shift 2;;
     --only) ONLY="$2"; shift 2;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0;;
+    --http-check) HTTP_CHECK="$(cd "$2" && pwd)"; shift 2;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0;;
     *) echo "tests/web/run.sh: unknown option $1" >&2; exit 2;;
   esac
 done
@@ -27,8 +30,10 @@ die() {
   exit 1
 }
 
-for exe in floefight floe_feed_server; do
-  [ -x "$NATIVE/$exe" ] || die "no $NATIVE/$exe: build the desktop game first (cmake --build --preset debug)"
+GAME="$NATIVE/floefight"
+FEED="$NATIVE/tools/feed_server/floe_feed_server"
+for exe in "$GAME" "$FEED"; do
+  [ -x "$exe" ] || die "no $exe: build the desktop game first (cmake --build --preset debug)"
 done
 if [ -z "$SITE" ]; then
   ./web --build-only || die "./web --build-only"
@@ -38,9 +43,12 @@ fi
 NODE_MODULES=$(scripts/playwright-core.sh) || die "chromium or playwright-core is missing"
 
 WORK=$(mktemp -d)
-FEED_PID=""
+FEED_PIDS=()
 cleanup() {
-  [ -n "$FEED_PID" ] && kill "$FEED_PID" 2> /dev/null && wait "$FEED_PID" 2> /dev/null
+  for pid in "${FEED_PIDS[@]}"; do
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+  done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -51,7 +59,7 @@ FIXED_DT=0.0166666
 FRAMES=420
 mkdir -p "$WORK/reference-data"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null \
-  "$NATIVE/floefight" --headless --offline --seed "$SEED" --fixed-dt "$FIXED_DT" --frames "$FRAMES" \
+  "$GAME" --headless --offline --seed "$SEED" --fixed-dt "$FIXED_DT" --frames "$FRAMES" \
   --data-dir "$WORK/reference-data" --screenshot "$WORK/reference.png" > "$WORK/reference.log" 2>&1 ||
   die "the desktop build could not draw the reference frame (see below)
 $(cat "$WORK/reference.log")"
@@ -66,25 +74,39 @@ cat > "$WORK/banner.html" << 'EOF'
 <a href="https://floefight.invalid/store" style="display:block;width:320px;height:50px;line-height:50px;text-align:center;color:#FFC857">Test banner</a>
 </body></html>
 EOF
-"$NATIVE/floe_feed_server" --port 0 --settings "$ROOT/assets/data/settings.json" --page "$WORK/banner.html" \
-  > "$WORK/feed.log" 2>&1 &
-FEED_PID=$!
-FEED_URL=""
-for _ in $(seq 1 100); do
-  FEED_URL=$(sed -n 's|^floe_feed_server listening on \(http://[^ ]*/adb\).*|\1|p' "$WORK/feed.log")
-  [ -n "$FEED_URL" ] && break
-  sleep 0.05
-done
-[ -n "$FEED_URL" ] || die "the feed server did not start: $(cat "$WORK/feed.log")"
+# Starts a feed server with the game's key and IV and the given flags; sets variable $1 to its /adb address.
+start_feed() {
+  local var="$1" log="$WORK/feed-${#FEED_PIDS[@]}.log" url=""
+  shift
+  "$FEED" --port 0 --settings "$ROOT/assets/data/settings.json" "$@" > "$log" 2>&1 &
+  FEED_PIDS+=($!)
+  for _ in $(seq 1 100); do
+    url=$(sed -n 's|^floe_feed_server listening on \(http://[^ ]*/adb\).*|\1|p' "$log")
+    [ -n "$url" ] && break
+    sleep 0.05
+  done
+  [ -n "$url" ] || die "a feed server did not start: $(cat "$log")"
+  printf -v "$var" '%s' "$url"
+}
+start_feed FEED_URL --page "$WORK/banner.html"
+start_feed SLOW_URL --delay 3
+start_feed CUT_URL --close-early
+setting() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$ROOT/assets/data/settings.json" "$1"; }
 
 args=(--site "$SITE" --feed "$FEED_URL" --reference "$WORK/reference.png" --frames "$FRAMES" --seed "$SEED"
   --fixed-dt "$FIXED_DT")
+if [ -f "$HTTP_CHECK/http_check.js" ]; then
+  args+=(--http-check "$HTTP_CHECK" --slow-feed "$SLOW_URL" --cut-feed "$CUT_URL" --key "$(setting aesKey)"
+    --iv "$(setting aesIvBase64)")
+else
+  die "no HTTP check built in $HTTP_CHECK"
+fi
 [ -n "$SHOTS" ] && args+=(--shots "$SHOTS")
 [ -n "$ONLY" ] && args+=(--only "$ONLY")
 status=0
 NODE_PATH="$NODE_MODULES" node tests/web/suite.cjs "${args[@]}" || status=$?
 if [ "$status" -ne 0 ]; then
-  echo "web test: the feed server's log:" >&2
-  sed 's/^/    /' "$WORK/feed.log" >&2
+  echo "web test: the feed servers' logs:" >&2
+  sed 's/^/    /' "$WORK"/feed-*.log >&2
 fi
 exit "$status"

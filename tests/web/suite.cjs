@@ -1,7 +1,10 @@
 // The browser build played in Debian's chromium on a phone with touch, the way a player plays it.
 //   node suite.cjs --site DIR --feed URL --reference PNG --frames N [--only NAME] [--shots DIR]
+//                  [--http-check DIR --slow-feed URL --cut-feed URL --key KEY --iv IV]
 // DIR is the built site (index.html, the .js, .wasm and .data); URL is a running floe_feed_server's
-// /adb address; PNG is the desktop build's picture of frame N of a seeded session at 540 x 960.
+// /adb address; PNG is the desktop build's picture of frame N of a seeded session at 540 x 960. The
+// HTTP check (HttpCheck.cpp built for the browser, in its own DIR) also needs feed servers that answer
+// late and that hang up half-way, and the key and IV they share.
 //
 // The game tells the console what a player sees change ("floefight: screen MainMenu", "floefight:
 // score 2", ...); the checks wait for those lines and otherwise only touch the screen and look at it.
@@ -13,7 +16,7 @@ function parseArgs(argv) {
   const args = { only: null, shots: null };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (!['site', 'feed', 'reference', 'frames', 'only', 'shots', 'fixed-dt', 'seed'].includes(key))
+    if (!['site', 'feed', 'reference', 'frames', 'only', 'shots', 'fixed-dt', 'seed', 'http-check', 'slow-feed', 'cut-feed', 'key', 'iv'].includes(key))
       throw new Error(`unknown option ${argv[i]}`);
     args[key] = argv[i + 1];
   }
@@ -172,6 +175,7 @@ class Suite {
     this.origin = site.origin;
     const browser = await launchChromium();
     try {
+      if (this.args['http-check']) await this.httpCheck(browser);
       await this.playerChecks(browser);
       await this.seededFrame(browser);
     } finally {
@@ -285,6 +289,36 @@ class Suite {
     const seen = game.lines.length;
     await touch.tap(270, 728);
     await game.waitForLine(/floefight: screen Game\b/, 10000, { fromIndex: seen });
+  }
+
+  // The fetch client on its own, against the feed servers: each fault reported as the desktop reports it.
+  async httpCheck(browser) {
+    await this.check("the browser's HTTP client reports each outcome as the desktop client does", async () => {
+      const site = await serveStatic(this.args['http-check']);
+      const page = await browser.newPage();
+      try {
+        const lines = [];
+        const problems = [];
+        page.on('console', (msg) => lines.push(msg.text()));
+        page.on('pageerror', (err) => problems.push(err.message));
+        const q = new URLSearchParams({
+          feed: this.args.feed, slow: this.args['slow-feed'], cut: this.args['cut-feed'], key: this.args.key, iv: this.args.iv,
+        });
+        await page.goto(`${site.origin}/http_check.html?${q}`);
+        await page.waitForFunction(() => true);
+        const deadline = Date.now() + 30000;
+        while (!lines.some((l) => l.startsWith('http check: done')) && Date.now() < deadline && !problems.length)
+          await sleep(100);
+        for (const l of lines.filter((l) => l.startsWith('http check:'))) console.log(`    ${l}`);
+        if (problems.length) throw new Error(problems.join('\n'));
+        const done = lines.find((l) => l.startsWith('http check: done'));
+        if (!done) throw new Error('the check never finished');
+        if (!done.includes(', 0 failed')) throw new Error(done);
+      } finally {
+        await page.close();
+        await site.close();
+      }
+    });
   }
 
   // Frame N of a seeded session at a fixed step, drawn by the browser at 540 x 960, against the desktop
