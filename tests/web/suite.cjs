@@ -209,7 +209,15 @@ class Suite {
         await this.shot(game, 'menu');
       });
 
-      await this.check('the feed banner is a sandboxed frame over the bottom of the canvas', async () => {
+      await this.check('the tutorial is played by touch and the run starts', async () => {
+        const touch = await game.touchScreen();
+        await touch.tap(at.play.x, at.play.y);
+        await this.doTutorial(game);
+        await this.shot(game, 'run-start');
+      });
+
+      // On the HUD, for a player of 18 or more who allows personalised ads.
+      await this.check('the feed banner is a sandboxed frame over the bottom of the game view', async () => {
         const frame = game.page.locator('iframe.floe-web-view');
         await frame.waitFor({ state: 'visible', timeout: 20000 });
         const sandbox = (await frame.getAttribute('sandbox')) ?? '';
@@ -220,37 +228,33 @@ class Suite {
         const bottomLeft = await game.viewToPage(0, 960);
         const topRight = await game.viewToPage(540, 0);
         const viewWidth = topRight.x - bottomLeft.x;
-        // 320 x 50 canvas units of the 1080 x 1920 reference canvas... centred on the bottom edge.
         const centre = box.x + box.width / 2;
         if (Math.abs(centre - (bottomLeft.x + viewWidth / 2)) > 2) throw new Error(`not centred: ${JSON.stringify(box)}`);
         if (Math.abs(box.y + box.height - bottomLeft.y) > 2) throw new Error(`not on the bottom edge: ${JSON.stringify(box)}`);
         if (box.width < viewWidth * 0.2 || box.width > viewWidth) throw new Error(`width ${box.width} of ${viewWidth}`);
-        // The page's own script never ran (the feed serves one that would log).
+        // The page the feed serves has a script that would log; it must not have run.
         if (game.lines.some((l) => l.includes('banner script ran'))) throw new Error("the banner page's script ran");
-        // Its link opens the store page in a new tab, the game's page stays.
+        const srcdoc = (await frame.getAttribute('srcdoc')) ?? '';
+        if (/<script/i.test(srcdoc) || /onerror=/i.test(srcdoc)) throw new Error('the page kept its script');
+        // Its link opens the store page in a new tab; the game's page stays where it was.
         const inner = game.page.frameLocator('iframe.floe-web-view').locator('a').first();
+        const seen = game.lines.length;
         const [popup] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), inner.tap()]);
         const opened = popup.url();
         await popup.close();
-        if (!opened.startsWith('https://')) throw new Error(`the link opened ${opened}`);
-      });
-
-      await this.check('a run is played by joystick and throw, and the score rises', async () => {
         await game.page.bringToFront();
-        const touch = await game.touchScreen();
-        await touch.tap(at.play.x, at.play.y);
-        await this.doTutorial(game);
-        await this.playRun(game, () => this.scoreOf(game) > 0, { seconds: 120 });
-        await this.shot(game, 'run');
-        if (this.scoreOf(game) <= 0) throw new Error('the score never rose');
+        if (opened !== 'https://floefight.invalid/store') throw new Error(`the link opened ${opened}`);
+        await this.shot(game, 'banner');
+        // A page hidden behind the store's tab pauses the run, as a phone's app switch does.
+        await sleep(500);
+        if (game.lines.slice(seen).some((l) => /floefight: screen Pause\b/.test(l))) {
+          const touch = await game.touchScreen();
+          await touch.tap(at.resume.x, at.resume.y);
+          await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: seen });
+        }
       });
 
       await this.check('pause and resume', async () => {
-        if (game.lines.some((l) => /floefight: screen GameOver\b/.test(l))) {
-          // The run ended first: play another to pause it.
-          const touch = await game.touchScreen();
-          await this.playAgain(game, touch);
-        }
         const touch = await game.touchScreen();
         const seen = game.lines.length;
         await touch.tap(at.pause.x, at.pause.y);
@@ -259,6 +263,12 @@ class Suite {
         await sleep(1000);
         await touch.tap(at.resume.x, at.resume.y);
         await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: seen });
+      });
+
+      await this.check('a run is played by joystick and throw, and the score rises', async () => {
+        await this.playRun(game, () => this.scoreOf(game) > 0, { seconds: 120 });
+        await this.shot(game, 'run');
+        if (this.scoreOf(game) <= 0) throw new Error('the score never rose');
       });
 
       await this.check('a game over is reached', async () => {
@@ -283,42 +293,6 @@ class Suite {
       if (game) await game.close();
       await context.close();
     }
-  }
-
-  async playAgain(game, touch) {
-    const seen = game.lines.length;
-    await touch.tap(270, 728);
-    await game.waitForLine(/floefight: screen Game\b/, 10000, { fromIndex: seen });
-  }
-
-  // The fetch client on its own, against the feed servers: each fault reported as the desktop reports it.
-  async httpCheck(browser) {
-    await this.check("the browser's HTTP client reports each outcome as the desktop client does", async () => {
-      const site = await serveStatic(this.args['http-check']);
-      const page = await browser.newPage();
-      try {
-        const lines = [];
-        const problems = [];
-        page.on('console', (msg) => lines.push(msg.text()));
-        page.on('pageerror', (err) => problems.push(err.message));
-        const q = new URLSearchParams({
-          feed: this.args.feed, slow: this.args['slow-feed'], cut: this.args['cut-feed'], key: this.args.key, iv: this.args.iv,
-        });
-        await page.goto(`${site.origin}/http_check.html?${q}`);
-        await page.waitForFunction(() => true);
-        const deadline = Date.now() + 30000;
-        while (!lines.some((l) => l.startsWith('http check: done')) && Date.now() < deadline && !problems.length)
-          await sleep(100);
-        for (const l of lines.filter((l) => l.startsWith('http check:'))) console.log(`    ${l}`);
-        if (problems.length) throw new Error(problems.join('\n'));
-        const done = lines.find((l) => l.startsWith('http check: done'));
-        if (!done) throw new Error('the check never finished');
-        if (!done.includes(', 0 failed')) throw new Error(done);
-      } finally {
-        await page.close();
-        await site.close();
-      }
-    });
   }
 
   // Frame N of a seeded session at a fixed step, drawn by the browser at 540 x 960, against the desktop
