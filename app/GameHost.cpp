@@ -15,6 +15,8 @@
 
 #include "app/BotDataFolder.h"
 #include "app/FrameStats.h"
+#include "app/HostLoop.h"
+#include "app/HostSession.h"
 #include "app/ProgressLines.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/audio/AudioDevice.h"
@@ -161,6 +163,8 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
     return setup;
 }
 
+HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDir, uint64_t seed);
+
 int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     // ---- values that can only be checked against the machine, before anything is written ----------
     if (std::string e = CheckOutputFile("--screenshot", o.screenshot); !e.empty()) return BadValue(e);
@@ -230,11 +234,17 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         if (!engine::AudioOutputChoice::PlayerChoseOutput()) setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
+    return HostLoop::Run(RunSession(o, setup, dataDir, seed));
+}
+
+// The session from the window's opening to its close, one frame per step (see HostSession): the
+// options and setup are its own copies, as in the browser it outlives the caller.
+HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDir, uint64_t seed) {
     // ---- window and engine --------------------------------------------------------------------------
     SdlSession sdl(o.headless);
     if (!sdl.ok) {
         std::fprintf(stderr, "floefight: SDL could not start: %s\n", SDL_GetError());
-        return 1;
+        co_return 1;
     }
     engine::GameWindow::Def windowDef;
     windowDef.headless = o.headless;
@@ -244,7 +254,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
     if (!window) {
         std::fprintf(stderr, "floefight: %s\n", error.c_str());
-        return 1;
+        co_return 1;
     }
     engine::EventPump pump(window.get());
     engine::Renderer renderer(*window);
@@ -319,6 +329,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
                     break;
                 }
             }
+            co_await HostSession::NextFrame{};
         }
         if (exitCode == 0 && !o.screenshotOn.empty() && !screenReached) {
             // The last frame would show some other screen under the awaited one's name.
@@ -363,7 +374,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         }
         engine.reset();
     }
-    return exitCode;
+    co_return exitCode;
 }
 
 }  // namespace floe

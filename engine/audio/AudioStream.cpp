@@ -23,21 +23,17 @@ AudioStream::AudioStream(AudioClipPtr clip) : _clip(std::move(clip)) {}
 
 AudioStream::~AudioStream() {
     if (_haveBuffers && ContextLive()) alDeleteBuffers(kBufferCount, _buffers.data());
-    if (_file) sf_close(_file);
 }
 
 bool AudioStream::OpenFile() {
-    SF_INFO info{};
-    _file = sf_open(_clip->path().c_str(), SFM_READ, &info);
-    if (!_file) return false;
+    std::string error;
+    if (!_file.Open(_clip->path(), error)) return false;
     // The file changed under the game since it was loaded: the buffers would be read wrongly.
-    if (info.samplerate != _clip->frequency() || std::min(info.channels, 2) != _clip->channels()) {
-        sf_close(_file);
-        _file = nullptr;
+    if (_file.sampleRate() != _clip->frequency() || std::min(_file.channels(), 2) != _clip->channels()) {
+        _file.Close();
         return false;
     }
-    sf_command(_file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    _fileChannels = info.channels;
+    _fileChannels = _file.channels();
     _bufferFrames = std::max(1, static_cast<int>(std::lround(_clip->frequency() * kBufferSeconds)));
     _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
     _pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
@@ -46,7 +42,7 @@ bool AudioStream::OpenFile() {
 
 bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (!source) return false;
-    if (!_file && !OpenFile()) {
+    if (!_file.isOpen() && !OpenFile()) {
         Log::Warning(
             fmt::format("AudioStream: cannot read \"{}\" again; it plays as silence", _clip->path()));
         return false;
@@ -62,7 +58,7 @@ bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (length <= 0) return false;
     int64_t frame = static_cast<int64_t>(std::floor(std::max(seconds, 0.0) * _clip->frequency()));
     frame = looping ? frame % length : std::min(frame, length);
-    if (sf_seek(_file, frame, SEEK_SET) < 0) return false;
+    if (!_file.Seek(frame)) return false;
     _readFrame = frame;
     _ended = false;
     for (ALuint buffer : _buffers)
@@ -73,15 +69,15 @@ bool AudioStream::Start(unsigned source, double seconds, bool looping) {
 bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
     if (_ended) return false;
     const int64_t length = _clip->samples();
-    sf_count_t got = 0;
+    int64_t got = 0;
     for (int attempt = 0; attempt < 2 && got <= 0; ++attempt) {
         if (_readFrame >= length) {
             if (!looping) break;
-            sf_seek(_file, 0, SEEK_SET);
+            _file.Seek(0);
             _readFrame = 0;
         }
-        const sf_count_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
-        got = sf_readf_short(_file, _fileChunk.data(), want);
+        const int64_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
+        got = _file.Read(_fileChunk.data(), want);
         // A file shorter than its header said ends here (or starts over when looping).
         if (got <= 0) _readFrame = length;
     }
@@ -90,12 +86,12 @@ bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
         return false;
     }
     const int channels = _clip->channels();
-    for (sf_count_t f = 0; f < got; ++f)
+    for (int64_t f = 0; f < got; ++f)
         for (int c = 0; c < channels; ++c)
             _pcm[static_cast<size_t>(f) * channels + c] =
                 _fileChunk[static_cast<size_t>(f) * _fileChannels + c];
     alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _pcm.data(),
-                 static_cast<ALsizei>(got * channels * static_cast<sf_count_t>(sizeof(int16_t))),
+                 static_cast<ALsizei>(got * channels * static_cast<int64_t>(sizeof(int16_t))),
                  _clip->frequency());
     alSourceQueueBuffers(source, 1, &buffer);
     _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {_readFrame,
@@ -107,7 +103,7 @@ bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
 }
 
 void AudioStream::Service(unsigned source, bool looping) {
-    if (!source || !_haveBuffers || !_file) return;
+    if (!source || !_haveBuffers || !_file.isOpen()) return;
     // Looping switched on after the end was queued: carry on from the start.
     if (looping && _ended) _ended = false;
     ALint processed = 0;

@@ -7,7 +7,6 @@
 // with (wrapping to the start when looping) and restarts a source that ran dry during a long frame.
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 #include <array>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundFile.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ class AudioStream {
     bool FillAndQueue(unsigned source, ALuint buffer, bool looping);
 
     AudioClipPtr _clip;
-    SNDFILE* _file = nullptr;
+    SoundFile _file;
     int _fileChannels = 0;
     int _bufferFrames = 0;
     int64_t _readFrame = 0;  // where the next decoded stretch starts, in the clip
@@ -69,8 +69,8 @@ class AudioStream {
     std::array<Queued, kBufferCount> _ring{};
     int _ringHead = 0;
     int _queued = 0;
-    std::vector<short> _fileChunk;  // one stretch as the file has it
-    std::vector<int16_t> _pcm;      // the same, as the buffer takes it
+    std::vector<int16_t> _fileChunk;  // one stretch as the file has it
+    std::vector<int16_t> _pcm;        // the same, as the buffer takes it
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Sprite;
+class SvgDocument;
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 class Sprite {
@@ -52,17 +53,17 @@ class Sprite {
     // Unique for the life of the process; keys the device's raster cache.
     uint64_t id() const { return _id; }
 
-    // The parsed document (an RsvgHandle), for the RenderDevice; nullptr when the file cannot be read
+    // The parsed document, for the RenderDevice; nullptr when the file cannot be read
     // any more. Loading reads only the size: the document is parsed when first drawn and kept from then
     // on, so that pictures never drawn (every frame of a headless run) hold no parsed SVG in memory.
-    void* document() const;
+    const SvgDocument* document() const;
 
   private:
     Sprite(std::string path, const Def& def);
 
     std::string _path;
     Def _def;
-    mutable void* _document = nullptr;
+    mutable std::unique_ptr<SvgDocument> _document;
     bool _readable = false;
     Vector2 _documentSize{1, 1};
     Rect _region{0, 0, 1, 1};
