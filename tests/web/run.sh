@@ -3,8 +3,8 @@
 #   tests/web/run.sh [--native BUILD_DIR] [--site SITE_DIR] [--http-check DIR] [--shots DIR] [--only NAME]
 # BUILD_DIR is a desktop build folder holding floefight and floe_feed_server (default build/debug); it
 # draws the reference picture of the seeded frame and serves the banner feed. SITE_DIR is the built
-# site (default: what `./web --build-only` builds). Without --site the site is built first. DIR holds
-# tests/web/HttpCheck.cpp built for the browser (http_check.html, .js, .wasm; built with the site).
+# site; without --site the web preset is built first (build/web/site, and the HTTP check's page in
+# build/web/http-check). DIR holds tests/web/HttpCheck.cpp built for the browser.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT="$PWD"
@@ -36,8 +36,13 @@ for exe in "$GAME" "$FEED"; do
   [ -x "$exe" ] || die "no $exe: build the desktop game first (cmake --build --preset debug)"
 done
 if [ -z "$SITE" ]; then
-  ./web --build-only || die "./web --build-only"
+  # The browser libraries (built once into the user's cache folder), then the web preset, packaging the
+  # sound bank this desktop build generated.
+  scripts/build-web-deps.sh > "$ROOT/build/web-deps.log" 2>&1 || die "scripts/build-web-deps.sh (see build/web-deps.log)"
+  cmake --preset web -DFLOE_NATIVE_ASSETS_DIR="$NATIVE/assets" > /dev/null || die "cmake --preset web"
+  cmake --build --preset web || die "the web build"
   SITE="$ROOT/build/web/site"
+  HTTP_CHECK="${HTTP_CHECK:-$ROOT/build/web/http-check}"
 fi
 [ -f "$SITE/index.html" ] || die "no site in $SITE"
 NODE_MODULES=$(scripts/playwright-core.sh) || die "chromium or playwright-core is missing"

@@ -191,7 +191,7 @@ class Suite {
   // page reloaded as a player coming back would.
   async playerChecks(browser) {
     const context = await browser.newContext(kPhone);
-    const url = this.gameUrl({ 'feed-url': `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1` });
+    const url = this.gameUrl({ feed: `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1` });
     let game = null;
     let finalScore = 0;
     let coinsAtEnd = null;
@@ -216,6 +216,27 @@ class Suite {
         await this.shot(game, 'run-start');
       });
 
+      // The pause button answers once the run's slide-in is over; a player taps again if nothing happened.
+      await this.check('pause and resume', async () => {
+        const touch = await game.touchScreen();
+        const seen = game.lines.length;
+        const deadline = Date.now() + 8000;
+        for (;;) {
+          await touch.tap(at.pause.x, at.pause.y);
+          try {
+            await game.waitForLine(/floefight: screen Pause\b/, 700, { fromIndex: seen });
+            break;
+          } catch (err) {
+            if (Date.now() > deadline) throw err;
+          }
+        }
+        await this.shot(game, 'pause');
+        await sleep(1000);
+        const paused = game.lines.length;
+        await touch.tap(at.resume.x, at.resume.y);
+        await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: paused });
+      });
+
       // On the HUD, for a player of 18 or more who allows personalised ads.
       await this.check('the feed banner is a sandboxed frame over the bottom of the game view', async () => {
         const frame = game.page.locator('iframe.floe-web-view');
@@ -236,33 +257,26 @@ class Suite {
         if (game.lines.some((l) => l.includes('banner script ran'))) throw new Error("the banner page's script ran");
         const srcdoc = (await frame.getAttribute('srcdoc')) ?? '';
         if (/<script/i.test(srcdoc) || /onerror=/i.test(srcdoc)) throw new Error('the page kept its script');
-        // Its link opens the store page in a new tab; the game's page stays where it was.
+        // Its link opens the store page in a new tab (the store stands in here); the game's page stays.
+        await context.route('https://floefight.invalid/**', (route) =>
+          route.fulfill({ status: 200, contentType: 'text/html', body: '<title>store</title>' }));
         const inner = game.page.frameLocator('iframe.floe-web-view').locator('a').first();
         const seen = game.lines.length;
+        await this.shot(game, 'banner');
         const [popup] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), inner.tap()]);
+        await popup.waitForLoadState('load').catch(() => {});
         const opened = popup.url();
         await popup.close();
         await game.page.bringToFront();
-        if (opened !== 'https://floefight.invalid/store') throw new Error(`the link opened ${opened}`);
-        await this.shot(game, 'banner');
         // A page hidden behind the store's tab pauses the run, as a phone's app switch does.
         await sleep(500);
         if (game.lines.slice(seen).some((l) => /floefight: screen Pause\b/.test(l))) {
           const touch = await game.touchScreen();
+          const paused = game.lines.length;
           await touch.tap(at.resume.x, at.resume.y);
-          await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: seen });
+          await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: paused });
         }
-      });
-
-      await this.check('pause and resume', async () => {
-        const touch = await game.touchScreen();
-        const seen = game.lines.length;
-        await touch.tap(at.pause.x, at.pause.y);
-        await game.waitForLine(/floefight: screen Pause\b/, 5000, { fromIndex: seen });
-        await this.shot(game, 'pause');
-        await sleep(1000);
-        await touch.tap(at.resume.x, at.resume.y);
-        await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: seen });
+        if (opened !== 'https://floefight.invalid/store') throw new Error(`the link opened ${opened}`);
       });
 
       await this.check('a run is played by joystick and throw, and the score rises', async () => {
@@ -293,6 +307,36 @@ class Suite {
       if (game) await game.close();
       await context.close();
     }
+  }
+
+  // The fetch client on its own, against the feed servers: each fault reported as the desktop reports it.
+  async httpCheck(browser) {
+    await this.check("the browser's HTTP client reports each outcome as the desktop client does", async () => {
+      const site = await serveStatic(this.args['http-check']);
+      const page = await browser.newPage();
+      try {
+        const lines = [];
+        const problems = [];
+        page.on('console', (msg) => lines.push(msg.text()));
+        page.on('pageerror', (err) => problems.push(err.message));
+        const q = new URLSearchParams({
+          feed: this.args.feed, slow: this.args['slow-feed'], cut: this.args['cut-feed'], key: this.args.key, iv: this.args.iv,
+        });
+        await page.goto(`${site.origin}/http_check.html?${q}`);
+        await page.waitForFunction(() => true);
+        const deadline = Date.now() + 30000;
+        while (!lines.some((l) => l.startsWith('http check: done')) && Date.now() < deadline && !problems.length)
+          await sleep(100);
+        for (const l of lines.filter((l) => l.startsWith('http check:'))) console.log(`    ${l}`);
+        if (problems.length) throw new Error(problems.join('\n'));
+        const done = lines.find((l) => l.startsWith('http check: done'));
+        if (!done) throw new Error('the check never finished');
+        if (!done.includes(', 0 failed')) throw new Error(done);
+      } finally {
+        await page.close();
+        await site.close();
+      }
+    });
   }
 
   // Frame N of a seeded session at a fixed step, drawn by the browser at 540 x 960, against the desktop

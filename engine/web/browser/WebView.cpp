@@ -56,7 +56,7 @@ EM_JS(void, floe_web_view_destroy, (int id), {
 });
 
 // Rewrites the page before the frame gets it: only https links remain, each opening a new tab; nothing
-// that runs or embeds is kept. DOMParser's document is inert: it runs and loads nothing.
+// that runs or embeds is kept, and no event handler attribute. DOMParser's document is inert: it runs and loads nothing.
 EM_JS(void, floe_web_view_load, (int id, const char* htmlPtr, const char* basePtr, int openLinks,
                                  const char* backgroundPtr), {
     const frame = Module.floeWebViews.frames[id];
@@ -65,6 +65,9 @@ EM_JS(void, floe_web_view_load, (int id, const char* htmlPtr, const char* basePt
     const doc = new DOMParser().parseFromString(UTF8ToString(htmlPtr), 'text/html');
     doc.querySelectorAll('script, noscript, iframe, frame, frameset, object, embed, applet, base, ' +
                          'meta[http-equiv], link:not([rel~="stylesheet"]), form').forEach((e) => e.remove());
+    for (const e of doc.querySelectorAll('*'))
+        for (const name of e.getAttributeNames())
+            if (name.startsWith('on')) e.removeAttribute(name);
     for (const a of doc.querySelectorAll('a[href], area[href]')) {
         let url = null;
         try { url = new URL(a.getAttribute('href'), base || undefined); } catch (e) { url = null; }
