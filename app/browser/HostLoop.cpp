@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/core/Log.h"
 #include "engine/platform/WindowSignals.h"
 
 namespace floe {
@@ -24,6 +25,7 @@ void Signal(Uint8 windowEvent) {
 // run pauses and the sound stops at once, from inside the browser's event, since a hidden page gets
 // no more animation frames to notice it in. Coming back shows the pause screen, as on the desktop.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    engine::Log::Info(e->hidden ? "The page is hidden" : "The page shows again");
     if (e->hidden) {
         Signal(SDL_WINDOWEVENT_FOCUS_LOST);
         Signal(SDL_WINDOWEVENT_HIDDEN);
@@ -39,7 +41,7 @@ void End(HostSession* session) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     std::printf("floefight: the session is over (exit status %d)\n", session->exitCode());
     std::fflush(stdout);
-    // The page's own state (web/shell): a test waits for it; a player keeps seeing the last frame.
+    // The page's own state (browser/shell): a test waits for it; a player keeps seeing the last frame.
     EM_ASM(
         {
             if (Module.onSessionOver) Module.onSessionOver($0);

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
-#include "engine/platform/NetworkInterfaces.h"
+#include "engine/platform/NetworkProbe.h"
 
 namespace engine {
 
@@ -146,8 +146,8 @@ void Application::SetOpenURLEnabled(bool enabled) {
 
 NetworkReachability Application::internetReachability() {
     if (State().forceOffline) return NetworkReachability::NotReachable;
-    return NetworkInterfaces::AnyUp() ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                      : NetworkReachability::NotReachable;
+    return NetworkProbe::connected() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                     : NetworkReachability::NotReachable;
 }
 
 void Application::SetForceOffline(bool offline) {

@@ -26,7 +26,7 @@ int PlatformFiles::RenameWithoutReplacing(const std::string& from, const std::st
 }
 
 void PlatformFiles::Written(const std::string&) {
-    // web/shell/pre.js copies the data folder to IndexedDB, one copy at a time, a last one after
+    // browser/shell/pre.js copies the data folder to IndexedDB, one copy at a time, a last one after
     // writes that came in while one ran.
     EM_ASM({
         if (Module.floeFlushDataFolder) Module.floeFlushDataFolder();

@@ -1,5 +1,5 @@
 # The browser build (the `web` preset: Emscripten's toolchain). Included by the top-level CMakeLists
-# instead of the desktop's package lookups; see web/README.md.
+# instead of the desktop's package lookups; see browser/README.md.
 #
 # Libraries come from the prefix scripts/build-web-deps.sh builds in the user's cache folder. Assets the
 # desktop build generates (the sound bank, the baked art) come from a desktop build folder, default
@@ -45,9 +45,9 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${em_env})
 # the rest of this build runs them.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
-# Its libc++ has C++20 coroutines only under <experimental/coroutine> (web/compat/coroutine maps them),
+# Its libc++ has C++20 coroutines only under <experimental/coroutine> (browser/compat/coroutine maps them),
 # and its clang warns on every coroutine found there.
-include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/browser/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 find_package(SDL2 REQUIRED)
@@ -83,8 +83,8 @@ set(FLOE_DESKTOP_ONLY_SOURCES
 
 # Browser versions of pieces another branch of the work provides (the banner's web view, HTTP over
 # fetch) until they are in: used only while the real browser file is missing.
-file(GLOB_RECURSE FLOE_WEB_PENDING RELATIVE "${CMAKE_SOURCE_DIR}/web/pending" CONFIGURE_DEPENDS
-     "${CMAKE_SOURCE_DIR}/web/pending/*.cpp")
+file(GLOB_RECURSE FLOE_WEB_PENDING RELATIVE "${CMAKE_SOURCE_DIR}/browser/pending" CONFIGURE_DEPENDS
+     "${CMAKE_SOURCE_DIR}/browser/pending/*.cpp")
 
 function(floe_web_sources var)
   set(sources ${${var}})
@@ -98,7 +98,7 @@ function(floe_web_sources var)
     get_filename_component(dir "${CMAKE_SOURCE_DIR}/${pending}" DIRECTORY)
     get_filename_component(parent "${dir}" DIRECTORY)
     if(NOT EXISTS "${CMAKE_SOURCE_DIR}/${pending}" AND parent IN_LIST dirs)
-      list(APPEND sources "${CMAKE_SOURCE_DIR}/web/pending/${pending}")
+      list(APPEND sources "${CMAKE_SOURCE_DIR}/browser/pending/${pending}")
     endif()
   endforeach()
   set(kept)
@@ -111,7 +111,7 @@ function(floe_web_sources var)
     endif()
     # A browser/ (or pending browser/) version of this file replaces it.
     file(RELATIVE_PATH reldir "${CMAKE_SOURCE_DIR}" "${dir}")
-    if(EXISTS "${dir}/browser/${name}" OR EXISTS "${CMAKE_SOURCE_DIR}/web/pending/${reldir}/browser/${name}")
+    if(EXISTS "${dir}/browser/${name}" OR EXISTS "${CMAKE_SOURCE_DIR}/browser/pending/${reldir}/browser/${name}")
       continue()
     endif()
     list(APPEND kept "${source}")
@@ -126,9 +126,9 @@ function(floe_web_site target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/shell/pre.js"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/browser/shell/pre.js"
     $<$<CONFIG:Debug>:-sASSERTIONS=1> ${FLOE_WEB_EXTRA_LINK_FLAGS})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell/pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/browser/shell/pre.js")
 
   # The packaged assets. The sound bank is named by its definitions, so a missing desktop build shows
   # as a missing file here rather than as a silent game.
@@ -166,7 +166,7 @@ function(floe_web_site target)
   add_custom_target(floe_web_data ALL DEPENDS "${site}/floefight.data" "${site}/floefight.data.js")
 
   foreach(page index.html shell.js)
-    configure_file("${CMAKE_SOURCE_DIR}/web/shell/${page}" "${site}/${page}" COPYONLY)
+    configure_file("${CMAKE_SOURCE_DIR}/browser/shell/${page}" "${site}/${page}" COPYONLY)
   endforeach()
   add_dependencies(${target} floe_web_data)
 endfunction()

@@ -2,7 +2,7 @@
 // 2.6, touch. Taps through the age gate, waits for the main menu, taps PLAY and looks at the run;
 // screenshots and the page's console go into OUT_DIR. Not the test suite (that is ./test's); a
 // developer's check while working on the page.
-//   NODE_PATH=<playwright-core's node_modules> node web/check/check.cjs URL OUT_DIR
+//   NODE_PATH=<playwright-core's node_modules> node browser/check/check.cjs URL OUT_DIR
 // Exits 1 when the page logs a console error, fails to load, or the game stops.
 const fs = require('node:fs');
 const path = require('node:path');
@@ -59,16 +59,42 @@ async function main() {
         scrollH: document.documentElement.scrollHeight, innerH: innerHeight };
     });
     console.log('check: canvas', JSON.stringify(size));
-    await page.waitForTimeout(4000);
+    await page.waitForTimeout(+(process.env.FIRST_WAIT ?? 4000));
     await shot('1-gate');
-    for (const [name, fx, fy, wait] of JSON.parse(process.env.TAPS ?? '[]')) {
+    // [name, x, y, wait ms, text typed after the tap]; x and y are fractions of the game's view.
+    for (const [name, fx, fy, wait, text] of JSON.parse(process.env.TAPS ?? '[]')) {
       await tapAt(page, fx, fy);
+      if (text) await page.keyboard.type(text, { delay: 50 });
       await page.waitForTimeout(wait ?? 1000);
       await shot(name);
+    }
+    // HIDE=1: the page hidden for a second (another tab) and shown again; a run should be paused.
+    if (process.env.HIDE) {
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      await page.waitForTimeout(300);
+      await shot('9-while-hidden');
+      await page.waitForTimeout(700);
+      await setHidden(false);
+      await page.waitForTimeout(1500);
+      await shot('9-after-hidden');
+    }
+    // RELOAD=1: the page again, as a player coming back; the save should have been kept.
+    if (process.env.RELOAD) {
+      await page.reload();
+      await page.waitForFunction(() => window.floe && window.floe.state !== 'loading', null, { timeout: 60000 });
+      await page.waitForTimeout(6000);
+      await shot('9-reloaded');
     }
   } catch (e) {
     problems.push(String(e));
   } finally {
+    const audio = await page.evaluate(() => typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none').catch(() => '?');
+    console.log(`check: audio context ${audio}, page state ${await page.evaluate(() => floe.state).catch(() => '?')}`);
     fs.writeFileSync(path.join(out, 'console.txt'), lines.join('\n') + '\n');
     await browser.close();
   }

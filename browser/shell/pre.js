@@ -1,4 +1,4 @@
-// Runs inside the game's module, before main(). See web/README.md.
+// Runs inside the game's module, before main(). See browser/README.md.
 
 // The data folder (GameData.dat, Debug.dat, ...) is a folder in memory backed by IndexedDB: read in
 // whole before main() runs, and copied back after every write the game makes (floeFlushDataFolder,
@@ -33,7 +33,11 @@ Module.preRun.push(function () {
     });
   }
   Module.floeFlushDataFolder = flush;
-  // A copy still running when the page goes away may be lost; IndexedDB keeps what it committed.
+  // The last chance before a phone puts the page away: IndexedDB keeps what it committed.
+  window.addEventListener('pagehide', flush);
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) flush();
+  });
 })();
 
 // Browsers start sound only after the player touches, clicks or types. OpenAL's audio contexts are

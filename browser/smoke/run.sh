@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web smoke program against the cached browser libraries and checks it in headless chromium.
-#   web/smoke/run.sh [OUT_DIR]   (default: build/web-smoke in the clone)
+#   browser/smoke/run.sh [OUT_DIR]   (default: build/web-smoke in the clone)
 set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,4 @@
-#include "engine/platform/NetworkInterfaces.h"
+#include "engine/platform/NetworkProbe.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-bool NetworkInterfaces::AnyUp() {
+bool NetworkProbe::connected() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the browser build's static site on loopback: web/serve.py SITE_DIR [PORT] (0 picks a free port).
+"""Serves the browser build's static site on loopback: browser/serve.py SITE_DIR [PORT] (0 picks a free port).
 
 Prints "serving: http://127.0.0.1:PORT/" once it listens. Any static web server can host the site; this
 one only makes sure .wasm goes out as application/wasm (browsers compile nothing else) and that a

@@ -1,9 +1,9 @@
 // The page around the game: its command line from the address, its console lines, the loading bar,
-// and the page's own touch behaviour kept out of the way. See web/README.md.
+// and the page's own touch behaviour kept out of the way. See browser/README.md.
 (function () {
   'use strict';
 
-  // The data folder lives on IndexedDB (web/shell/pre.js mounts it).
+  // The data folder lives on IndexedDB (browser/shell/pre.js mounts it).
   var DATA_DIR = '/persistent';
 
   // Command-line options a page address may carry (?seed=1&fixed-dt=0.02&frames=120), as the desktop
@@ -108,7 +108,16 @@
       // The loader scene draws its first frame in the next animation frame.
       requestAnimationFrame(function () { requestAnimationFrame(function () { loading.classList.add('done'); }); });
     },
-    onSessionOver: function () { floe.state = 'over'; },
+    // The session ended: its last frame stays. A player who chose QUIT is told how to come back; a
+    // session the address limited (?frames, ?seconds) is left as it is, for its picture.
+    onSessionOver: function () {
+      floe.state = 'over';
+      if (!/[?&](frames|seconds)=/.test(window.location.search)) {
+        statusLine.textContent = 'Thanks for playing! Reload the page to play again.';
+        fill.parentNode.style.display = 'none';
+        loading.classList.remove('done');
+      }
+    },
     onAbort: function (what) {
       console.error('floefight: the game stopped:', what);
       fail('The game stopped. Reload the page to play again.');
