@@ -216,8 +216,16 @@ class Suite {
         await this.shot(game, 'run-start');
       });
 
-      // The pause button answers once the run's slide-in is over; a player taps again if nothing happened.
+      await this.check('a run is played by joystick and throw, and the score rises', async () => {
+        await this.playRun(game, () => this.scoreOf(game) > 0, { seconds: 120 });
+        await this.shot(game, 'run');
+        if (this.scoreOf(game) <= 0) throw new Error('the score never rose');
+      });
+
+      // In the run under way. The pause button answers once the run's slide-in is over; a player taps
+      // again if nothing happened.
       await this.check('pause and resume', async () => {
+        if (game.lines.some((l) => /floefight: screen GameOver\b/.test(l))) throw new Error('the run was over first');
         const touch = await game.touchScreen();
         const seen = game.lines.length;
         const deadline = Date.now() + 8000;
@@ -237,7 +245,15 @@ class Suite {
         await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: paused });
       });
 
-      // On the HUD, for a player of 18 or more who allows personalised ads.
+      await this.check('a game over is reached', async () => {
+        await this.playRun(game, () => false, { seconds: 180 });
+        const m = await game.waitForLine(/floefight: game over score (\d+) high (\d+) coins (\d+)/, 20000);
+        finalScore = Number(m[2]);
+        coinsAtEnd = Number(m[3]);
+        await this.shot(game, 'game-over');
+      });
+
+      // On the HUD and the game-over screen, for a player of 18 or more who allows personalised ads.
       await this.check('the feed banner is a sandboxed frame over the bottom of the game view', async () => {
         const frame = game.page.locator('iframe.floe-web-view');
         await frame.waitFor({ state: 'visible', timeout: 20000 });
@@ -268,29 +284,9 @@ class Suite {
         const opened = popup.url();
         await popup.close();
         await game.page.bringToFront();
-        // A page hidden behind the store's tab pauses the run, as a phone's app switch does.
         await sleep(500);
-        if (game.lines.slice(seen).some((l) => /floefight: screen Pause\b/.test(l))) {
-          const touch = await game.touchScreen();
-          const paused = game.lines.length;
-          await touch.tap(at.resume.x, at.resume.y);
-          await game.waitForLine(/floefight: screen Game\b/, 5000, { fromIndex: paused });
-        }
+        if (game.lines.slice(seen).some((l) => /floefight: screen /.test(l))) throw new Error('the game moved on');
         if (opened !== 'https://floefight.invalid/store') throw new Error(`the link opened ${opened}`);
-      });
-
-      await this.check('a run is played by joystick and throw, and the score rises', async () => {
-        await this.playRun(game, () => this.scoreOf(game) > 0, { seconds: 120 });
-        await this.shot(game, 'run');
-        if (this.scoreOf(game) <= 0) throw new Error('the score never rose');
-      });
-
-      await this.check('a game over is reached', async () => {
-        await this.playRun(game, () => false, { seconds: 180 });
-        const m = await game.waitForLine(/floefight: game over score (\d+) high (\d+) coins (\d+)/, 20000);
-        finalScore = Number(m[2]);
-        coinsAtEnd = Number(m[3]);
-        await this.shot(game, 'game-over');
       });
 
       await this.check('after a reload the gate is skipped and the high score and coins are kept', async () => {
