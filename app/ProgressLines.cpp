@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/play/game_flow/SaveGameController.h"
+#include "game/play/game_flow/WorldController.h"
+#include "game/play/gameplay/PlayerController.h"
 #include "game/presentation/ui/UIController.h"
 #include "game/presentation/ui/UITutorial.h"
 
@@ -43,6 +45,19 @@ void ProgressLines::LateUpdate() {
         if (tutorial && tutorial->CurrentTutorialPageIndex() != _tutorialPage) {
             _tutorialPage = tutorial->CurrentTutorialPageIndex();
             Line("tutorial page " + std::to_string(_tutorialPage));
+        }
+    }
+    if (const WorldController* world = WorldController::Instance()) {
+        const std::string state(ToString(world->CurrentGameState()));
+        if (state != _runState) {
+            _runState = state;
+            Line("run " + state);
+        }
+    }
+    if (const PlayerController* player = PlayerController::Instance()) {
+        if (player->CurrentHealth() != _hearts) {
+            _hearts = player->CurrentHealth();
+            Line("hearts " + std::to_string(_hearts));
         }
     }
     if (data.Score != _score) {

@@ -85,6 +85,7 @@ class GamePage {
       const text = msg.text();
       if (msg.type() === 'error') this.problems.push(`console error: ${text}`);
       this.lines.push(text);
+      if (process.env.FLOE_WEB_TRACE) console.log(`    [${(Date.now() / 1000).toFixed(1)}] ${text}`);
       for (const w of [...this.waiters]) w(text);
     });
     page.on('pageerror', (err) => this.problems.push(`page error: ${err.message}`));

@@ -121,41 +121,36 @@ class Suite {
     }
   }
 
-  // Walks to each snowpile in turn, throws round about from there and walks back to the middle, with
-  // one thumb on the joystick and the other on the throw button, until `done()` or the run ends.
+  // Walks to each snowpile in turn, throws round about from there and walks back to the middle, one
+  // thumb at a time on the joystick or the throw button, until `done()` or the run ends.
   async playRun(game, done, { seconds = 90 } = {}) {
     const touch = await game.touchScreen();
     const stick = (angle, reach = 70) => ({
       x: at.joystick.x + Math.cos(angle) * reach,
       y: at.joystick.y - Math.sin(angle) * reach,
     });
+    // Holds the joystick towards `angle` for `ms`, then lets go.
+    const walk = async (angle, ms) => {
+      await touch.down(1, at.joystick.x, at.joystick.y);
+      await touch.move(1, stick(angle).x, stick(angle).y);
+      await sleep(ms);
+      await touch.up(1);
+    };
     const piles = [Math.PI / 4, (3 * Math.PI) / 4, (5 * Math.PI) / 4, (7 * Math.PI) / 4];
     const over = () => game.lines.some((l) => /floefight: screen GameOver\b/.test(l));
+    // The player walks once the run's slide-in is over.
+    if (!over()) await game.waitForLine(/floefight: run GamePlaying\b/, 15000);
     const end = Date.now() + seconds * 1000;
-    await touch.down(1, at.joystick.x, at.joystick.y);
-    try {
-      for (let k = 0; Date.now() < end && !over() && !done(); ++k) {
-        const a = piles[k % piles.length];
-        await touch.move(1, stick(a).x, stick(a).y);
-        await sleep(1400);
-        await touch.move(1, at.joystick.x, at.joystick.y);
-        await sleep(600);
-        for (let i = 0; i < 5 && !over(); ++i) {
-          const face = a + i * 1.2566 - 2.5;
-          await touch.move(1, stick(face).x, stick(face).y);
-          await sleep(70);
-          await touch.move(1, at.joystick.x, at.joystick.y);
-          await touch.down(2, at.throw.x, at.throw.y);
-          await sleep(50);
-          await touch.up(2);
-          await sleep(250);
-        }
-        await touch.move(1, stick(a + Math.PI).x, stick(a + Math.PI).y);
-        await sleep(1400);
-        await touch.move(1, at.joystick.x, at.joystick.y);
+    for (let k = 0; Date.now() < end && !over() && !done(); ++k) {
+      const a = piles[k % piles.length];
+      await walk(a, 1400);
+      await sleep(600);
+      for (let i = 0; i < 5 && !over() && !done(); ++i) {
+        await walk(a + i * 1.2566 - 2.5, 70);
+        await touch.tap(at.throw.x, at.throw.y, 2);
+        await sleep(250);
       }
-    } finally {
-      if (touch.points.has(1)) await touch.up(1);
+      if (!over() && !done()) await walk(a + Math.PI, 1400);
     }
   }
 
