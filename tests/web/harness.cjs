@@ -101,11 +101,13 @@ class GamePage {
 
   async goto(url) {
     this.lines.length = 0;
+    this.problems.length = 0;
     await this.page.goto(url);
   }
 
   async reload() {
     this.lines.length = 0;
+    this.problems.length = 0;
     await this.page.reload();
   }
 

@@ -186,7 +186,7 @@ class Suite {
   // page reloaded as a player coming back would.
   async playerChecks(browser) {
     const context = await browser.newContext(kPhone);
-    const url = this.gameUrl({ feed: `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1` });
+    const url = this.gameUrl({ seed: this.args.seed ?? '1', feed: `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1` });
     let game = null;
     let finalScore = 0;
     let coinsAtEnd = null;
