@@ -23,8 +23,8 @@ REPORT_MD="${PERF_OUT:-$OUT/web-perf-$(date -u +%Y%m%d-%H%M).md}"
 
 echo "== building the desktop release and the web site"
 cmake --preset release > /dev/null
-cmake --build --preset release --target floefight > /dev/null
-./web --build-only > "$OUT/web-build.txt" 2>&1 || { tail -20 "$OUT/web-build.txt" >&2; exit 1; }
+cmake --build --preset release -j "${FLOE_JOBS:-4}" --target floefight floe_feed_server > /dev/null
+FLOE_JOBS="${FLOE_JOBS:-4}" ./web --build-only > "$OUT/web-build.txt" 2>&1 || { tail -20 "$OUT/web-build.txt" >&2; exit 1; }
 SITE="$ROOT/build/web/site"
 GAME="$ROOT/build/release/floefight"
 VERSION="$("$GAME" --version | sed 's/^Floe Fight //')"
@@ -78,9 +78,12 @@ except Exception:
 d_first, d_menu, d_size, d_gz, version, play = sys.argv[3:9]
 mb = lambda b: f"{b / 1e6:.2f} MB"
 loads = web["loads"]
-back = [l for l in loads if l["screen"] == "MainMenu"] or loads
+# The first load fetches and compiles everything; the others are a player coming back (the browser's
+# cache holds the files, the save has the gate answered).
+back = [l for l in loads[1:] if l["screen"] == "MainMenu"] or loads
 med = lambda xs: statistics.median(xs) if xs else None
-first = med([l["firstFrameMs"] for l in loads if l["firstFrameMs"] is not None])
+cold = loads[0]["firstFrameMs"]
+first = med([l["firstFrameMs"] for l in back if l["firstFrameMs"] is not None])
 menu = med([l["screenMs"] for l in back])
 t = web["sizes"]["total"]
 p = web["play"]
@@ -93,10 +96,11 @@ print("|---|---|---|---|")
 print(f"| download, raw | {mb(t['raw'])} | {mb(int(d_size))} (game and assets) | |")
 print(f"| download, gzip -9 | {mb(t['gzip'])} | {mb(int(d_gz))} (tar.gz) | |")
 print(f"| download, brotli 11 | {mb(t['brotli'])} | | under 10 MB compressed: {goal(t['brotli'] < 10e6)} |")
-print(f"| navigation / start to first drawn frame | {first:.0f} ms (median) | {d_first} ms | under 1.5 s: {goal(first is not None and first < 1500)} |")
+print(f"| navigation / start to first drawn frame, first visit | {cold:.0f} ms | | under 1.5 s: {goal(cold is not None and cold < 1500)} |")
+print(f"| navigation / start to first drawn frame, coming back | {first:.0f} ms (median) | {d_first} ms | under 1.5 s: {goal(first is not None and first < 1500)} |")
 print(f"| to the main menu (returning player) | {menu:.0f} ms (median) | {d_menu} ms | the loader's 4.1 s minimum |")
-print(f"| frame interval in play p50 / p99 | {p['intervalMs']['p50']} / {p['intervalMs']['p99']} ms | | |")
-print(f"| frame work in play p50 / p99 | {p['workMs']['p50']} / {p['workMs']['p99']} ms | {f.get('p50')} / {f.get('p99')} ms | p99 under 16.7 ms: {goal(p['intervalMs']['p99'] is not None and p['intervalMs']['p99'] < 16.7)} (interval) |")
+print(f"| frame interval in play p50 / p99 (what the player sees) | {p['intervalMs']['p50']} / {p['intervalMs']['p99']} ms | | p99 under 16.7 ms: {goal(p['intervalMs']['p99'] is not None and p['intervalMs']['p99'] < 16.7)} |")
+print(f"| frame work in play p50 / p99 (the game's own code per frame) | {p['workMs']['p50']} / {p['workMs']['p99']} ms | {f.get('p50')} / {f.get('p99')} ms (whole frame) | |")
 print()
 print("Files:")
 print()

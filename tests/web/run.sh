@@ -98,7 +98,7 @@ start_feed SLOW_URL --delay 3
 start_feed CUT_URL --close-early
 setting() { python3 -c "import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])" "$ROOT/assets/data/settings.json" "$1"; }
 
-args=(--site "$SITE" --feed "$FEED_URL" --reference "$WORK/reference.png" --frames "$FRAMES" --seed "$SEED"
+args=(--site "$SITE" --feed "$FEED_URL" --reference "$WORK/reference.png" --seed "$SEED"
   --fixed-dt "$FIXED_DT")
 if [ -f "$HTTP_CHECK/http_check.js" ]; then
   args+=(--http-check "$HTTP_CHECK" --slow-feed "$SLOW_URL" --cut-feed "$CUT_URL" --key "$(setting aesKey)"

@@ -1,8 +1,8 @@
 // The browser build played in Debian's chromium on a phone with touch, the way a player plays it.
-//   node suite.cjs --site DIR --feed URL --reference PNG --frames N [--only NAME] [--shots DIR]
+//   node suite.cjs --site DIR --feed URL --reference PNG [--seed N --fixed-dt S] [--only NAME] [--shots DIR]
 //                  [--http-check DIR --slow-feed URL --cut-feed URL --key KEY --iv IV]
 // DIR is the built site (index.html, the .js, .wasm and .data); URL is a running floe_feed_server's
-// /adb address; PNG is the desktop build's picture of frame N of a seeded session at 540 x 960. The
+// /adb address; PNG is the desktop build's picture of a settled frame of a seeded session at 540 x 960. The
 // HTTP check (HttpCheck.cpp built for the browser, in its own DIR) also needs feed servers that answer
 // late and that hang up half-way, and the key and IV they share.
 //
@@ -16,11 +16,11 @@ function parseArgs(argv) {
   const args = { only: null, shots: null };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (!['site', 'feed', 'reference', 'frames', 'only', 'shots', 'fixed-dt', 'seed', 'http-check', 'slow-feed', 'cut-feed', 'key', 'iv'].includes(key))
+    if (!['site', 'feed', 'reference', 'only', 'shots', 'fixed-dt', 'seed', 'http-check', 'slow-feed', 'cut-feed', 'key', 'iv'].includes(key))
       throw new Error(`unknown option ${argv[i]}`);
     args[key] = argv[i + 1];
   }
-  for (const need of ['site', 'feed', 'reference', 'frames'])
+  for (const need of ['site', 'feed', 'reference'])
     if (!args[need]) throw new Error(`--${need} is needed`);
   return args;
 }
@@ -330,18 +330,20 @@ class Suite {
     });
   }
 
-  // Frame N of a seeded session at a fixed step, drawn by the browser at 540 x 960, against the desktop
-  // build's picture of the same frame.
+  // A seeded session at a fixed step, drawn by the browser at 540 x 960, against the desktop build's
+  // picture of frame N of the same session: the age gate of a first launch, settled (nothing on it moves
+  // once its panel is in, so any frame from then on is that frame).
   async seededFrame(browser) {
     await this.check('a seeded frame matches the desktop build', async () => {
       const device = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 };
       const game = await GamePage.open(
         browser,
-        this.gameUrl({ seed: this.args.seed ?? '1', 'fixed-dt': this.args['fixed-dt'] ?? '0.0166666', frames: this.args.frames }),
+        this.gameUrl({ seed: this.args.seed ?? '1', 'fixed-dt': this.args['fixed-dt'] ?? '0.0166666' }),
         { device },
       );
       try {
-        await game.waitForLine(/floefight: the session is over/, 60000);
+        await game.waitForLine(/floefight: screen Privacy\b/, 60000);
+        await sleep(1500);
         const png = await game.canvasPng();
         if (this.args.shots) fs.writeFileSync(path.join(this.args.shots, 'seeded-frame.png'), png);
         const diff = await comparePngs(game.page, png, fs.readFileSync(this.args.reference));
