@@ -17,6 +17,7 @@
 #include "app/FrameStats.h"
 #include "app/HostLoop.h"
 #include "app/HostSession.h"
+#include "app/ProgressLines.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioOutputChoice.h"
@@ -123,6 +124,9 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
         RegisterGameScenes(scenes, [] {
             if (engine::LaunchArguments::current().autoplay)
                 engine::SceneObject::Create("Autoplay Bot")->AddComponent<AutoplayBot>();
+#ifdef __EMSCRIPTEN__
+            engine::SceneObject::Create("Progress Lines")->AddComponent<ProgressLines>();
+#endif
         });
         // The game's part of the report: the runs of this session and the fish in the save file.
         static const int contributor =

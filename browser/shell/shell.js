@@ -11,10 +11,30 @@
   var VALUE_OPTIONS = ['seed', 'fixed-dt', 'frames', 'seconds', 'screenshot-settle'];
   var FLAG_OPTIONS = ['offline', 'autoplay', 'verbose'];
 
+  // ?feed=ADDRESS points the banner feed at a feed server on this machine (tools/feed_server, for
+  // designers and the browser checks): the address template with {dataobject}, as feedBaseURL takes it.
+  // Only loopback addresses: a shared link must not send the game's query, or take its banner, elsewhere.
+  var FEED_SETTINGS = '/page-settings.json';
+  function loopbackFeed(value) {
+    var url;
+    try { url = new URL(value); } catch (e) { return false; }
+    var host = url.hostname;
+    return url.protocol === 'http:' && (host === '127.0.0.1' || host === 'localhost' || host === '[::1]') &&
+      value.indexOf('{dataobject}') >= 0;
+  }
+
   function argumentsFromQuery(search) {
     var args = ['--data-dir', DATA_DIR];
     new URLSearchParams(search).forEach(function (value, key) {
-      if (VALUE_OPTIONS.indexOf(key) >= 0) {
+      if (key === 'feed') {
+        if (!loopbackFeed(value)) {
+          console.warn('floefight: the page option "feed" takes only an http://127.0.0.1 address with {dataobject}; ignored');
+          return;
+        }
+        var text = JSON.stringify({ feedBaseURL: value });
+        (Module.preRun = Module.preRun || []).push(function () { FS.writeFile(FEED_SETTINGS, text); });
+        args.push('--settings', FEED_SETTINGS);
+      } else if (VALUE_OPTIONS.indexOf(key) >= 0) {
         args.push('--' + key, value);
       } else if (FLAG_OPTIONS.indexOf(key) >= 0) {
         if (value === '' || value === '1' || value === 'true') args.push('--' + key);
@@ -60,7 +80,6 @@
 
   var Module = (window.Module = {
     canvas: canvas,
-    arguments: argumentsFromQuery(window.location.search),
     floeDataDir: DATA_DIR,
     print: function (text) { console.log(text); },
     printErr: printErr,
@@ -104,6 +123,8 @@
       fail('The game stopped. Reload the page to play again.');
     },
   });
+
+  Module.arguments = argumentsFromQuery(window.location.search);
 
   function fetchWithProgress(url, key) {
     return fetch(url).then(function (response) {
