@@ -15,7 +15,10 @@
 
 #include "app/BotDataFolder.h"
 #include "app/FrameStats.h"
+#include "app/HostLoop.h"
+#include "app/HostSession.h"
 #include "app/OpenGlProbeCommand.h"
+#include "app/ProgressLines.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioOutputChoice.h"
@@ -131,6 +134,9 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
         RegisterGameScenes(scenes, [] {
             if (engine::LaunchArguments::current().autoplay)
                 engine::SceneObject::Create("Autoplay Bot")->AddComponent<AutoplayBot>();
+#ifdef __EMSCRIPTEN__
+            engine::SceneObject::Create("Progress Lines")->AddComponent<ProgressLines>();
+#endif
         });
         // The game's part of the report: the runs of this session and the fish in the save file.
         static const int contributor =
@@ -167,6 +173,8 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
     setup.firstScene = kLoaderSceneName;
     return setup;
 }
+
+HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDir, uint64_t seed);
 
 int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     // ---- values that can only be checked against the machine, before anything is written ----------
@@ -237,11 +245,17 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         if (!engine::AudioOutputChoice::PlayerChoseOutput()) setenv("ALSOFT_DRIVERS", "null", 1);
     }
 
+    return HostLoop::Run(RunSession(o, setup, dataDir, seed));
+}
+
+// The session from the window's opening to its close, one frame per step (see HostSession): the
+// options and setup are its own copies, as in the browser it outlives the caller.
+HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDir, uint64_t seed) {
     // ---- window and engine --------------------------------------------------------------------------
     SdlSession sdl(o.headless);
     if (!sdl.ok) {
         std::fprintf(stderr, "floefight: SDL could not start: %s\n", SDL_GetError());
-        return 1;
+        co_return 1;
     }
     engine::GameWindow::Def windowDef;
     windowDef.headless = o.headless;
@@ -252,7 +266,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
     if (!window) {
         std::fprintf(stderr, "floefight: %s\n", error.c_str());
-        return 1;
+        co_return 1;
     }
     engine::EventPump pump(window.get());
     engine::Renderer renderer(*window);
@@ -327,6 +341,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
                     break;
                 }
             }
+            co_await HostSession::NextFrame{};
         }
         if (exitCode == 0 && !o.screenshotOn.empty() && !screenReached) {
             // The last frame would show some other screen under the awaited one's name.
@@ -372,7 +387,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
         }
         engine.reset();
     }
-    return exitCode;
+    co_return exitCode;
 }
 
 }  // namespace floe

@@ -8,16 +8,19 @@
 #
 #   scripts/perf.sh                 everything (about 15 minutes: the bot plays ten minutes headless)
 #   scripts/perf.sh --quick         a one-minute bot session instead of ten
+#   scripts/perf.sh --web           also the browser build's figures (scripts/web_perf.sh) on the same display
 #   PERF_OUT=perf.md scripts/perf.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
 
 QUICK=0
+WEB=0
 for a in "$@"; do
   case "$a" in
     --quick) QUICK=1;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0;;
+    --web) WEB=1;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0;;
     *) echo "perf.sh: unknown option $a" >&2; exit 2;;
   esac
 done
@@ -254,3 +257,8 @@ echo
 cat "$REPORT_MD"
 echo
 echo "Written to $REPORT_MD"
+
+if [ "$WEB" -eq 1 ]; then
+  echo "== the browser build"
+  PERF_OUT="${REPORT_MD%.md}-web.md" scripts/web_perf.sh
+fi

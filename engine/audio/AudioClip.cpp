@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -107,56 +107,45 @@ float AudioClip::streamingThreshold() {
 }
 
 bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error, bool mayStream) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(_path.c_str(), SFM_READ, &info);
-    if (!file) {
-        error = sf_strerror(nullptr);
+    SoundFile file;
+    if (!file.Open(_path, error)) return false;
+    if (file.channels() < 1 || file.sampleRate() <= 0 || file.sampleRate() > 384000) {
+        error = fmt::format("{} channels at {} Hz", file.channels(), file.sampleRate());
         return false;
     }
-    if (info.channels < 1 || info.samplerate <= 0 || info.samplerate > 384000) {
-        error = fmt::format("{} channels at {} Hz", info.channels, info.samplerate);
-        sf_close(file);
-        return false;
-    }
-    // Float files may go past full scale; clip rather than wrap when turned into 16-bit.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    const int inChannels = info.channels;
+    const int inChannels = file.channels();
     const int outChannels = std::min(inChannels, 2);  // anything wider keeps its front pair
     pcm.clear();
-    std::vector<short> chunk(4096 * static_cast<size_t>(inChannels));
+    std::vector<int16_t> chunk(4096 * static_cast<size_t>(inChannels));
     // A long track is not decoded whole: a first stretch that reads shows the file is good.
-    if (mayStream && info.frames > static_cast<sf_count_t>(g_streamingThreshold * info.samplerate)) {
-        sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
-        std::string readMessage = got <= 0 && sf_error(file) ? sf_strerror(file) : "no samples";
-        sf_close(file);
+    if (mayStream && file.frames() > static_cast<int64_t>(g_streamingThreshold * file.sampleRate())) {
+        int64_t got = file.Read(chunk.data(), 4096);
         if (got <= 0) {
-            error = readMessage;
+            error = file.readError().empty() ? "no samples" : file.readError();
             return false;
         }
         _channels = outChannels;
-        _frequency = info.samplerate;
-        _frames = info.frames;
+        _frequency = file.sampleRate();
+        _frames = file.frames();
         _streamed = true;
         return true;
     }
-    if (info.frames > 0 && info.frames < (int64_t{1} << 31))
-        pcm.reserve(static_cast<size_t>(info.frames) * outChannels);
+    if (file.frames() > 0 && file.frames() < (int64_t{1} << 31))
+        pcm.reserve(static_cast<size_t>(file.frames()) * outChannels);
     for (;;) {
-        sf_count_t got = sf_readf_short(file, chunk.data(), 4096);
+        int64_t got = file.Read(chunk.data(), 4096);
         if (got <= 0) break;
-        for (sf_count_t f = 0; f < got; ++f)
+        for (int64_t f = 0; f < got; ++f)
             for (int c = 0; c < outChannels; ++c)
                 pcm.push_back(chunk[static_cast<size_t>(f) * inChannels + c]);
     }
-    int readError = sf_error(file);
-    std::string readMessage = readError ? sf_strerror(file) : "";
-    sf_close(file);
+    const std::string readMessage = file.readError();
     if (pcm.empty()) {
-        error = readError ? readMessage : "no samples";
+        error = readMessage.empty() ? "no samples" : readMessage;
         return false;
     }
     _channels = outChannels;
-    _frequency = info.samplerate;
+    _frequency = file.sampleRate();
     _frames = static_cast<int64_t>(pcm.size() / outChannels);
     return true;
 }

@@ -160,6 +160,16 @@ bool AudioDevice::Open(bool reportFailure) {
 bool AudioDevice::CreateContext(bool reportFailure) {
     std::vector<int> attributes = Attributes();
     _context = alcCreateContext(_device, attributes.data());
+    // An OpenAL that takes no mixing hints (the browser's, over Web Audio, refuses ALC_REFRESH) still
+    // plays with its own defaults.
+    if (!_context && attributes.size() > 1) {
+        Log::Info(
+            fmt::format("AudioDevice: OpenAL refused the output's rate and buffer size ({}); trying its "
+                        "defaults",
+                        AlcErrorCode(_device)));
+        const int none[] = {0};
+        _context = alcCreateContext(_device, none);
+    }
     if (!_context || !alcMakeContextCurrent(_context)) {
         if (reportFailure && !_failureReported) {
             _failureReported = true;

@@ -35,21 +35,17 @@ AudioStream::~AudioStream() {
     _wake.notify_all();
     if (_decoder.joinable()) _decoder.join();
     if (_haveBuffers && ContextLive()) alDeleteBuffers(kBufferCount, _buffers.data());
-    if (_file) sf_close(_file);
 }
 
 bool AudioStream::OpenFile() {
-    SF_INFO info{};
-    _file = sf_open(_clip->path().c_str(), SFM_READ, &info);
-    if (!_file) return false;
+    std::string error;
+    if (!_file.Open(_clip->path(), error)) return false;
     // The file changed under the game since it was loaded: the buffers would be read wrongly.
-    if (info.samplerate != _clip->frequency() || std::min(info.channels, 2) != _clip->channels()) {
-        sf_close(_file);
-        _file = nullptr;
+    if (_file.sampleRate() != _clip->frequency() || std::min(_file.channels(), 2) != _clip->channels()) {
+        _file.Close();
         return false;
     }
-    sf_command(_file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    _fileChannels = info.channels;
+    _fileChannels = _file.channels();
     // Only a file of more channels than are played needs room to pick its front pair from.
     if (_fileChannels != _clip->channels())
         _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
@@ -132,7 +128,7 @@ bool AudioStream::DecodeLocked() {
         generation = _generation;
     }
     const int64_t length = _clip->samples();
-    if (!_file) {
+    if (!_file.isOpen()) {
         const bool opened = OpenFile();
         std::lock_guard ring(_ringMutex);
         _opened = opened;
@@ -143,20 +139,20 @@ bool AudioStream::DecodeLocked() {
     }
     if (seek) {
         _readFrame = seekFrame;
-        if (seekFrame < length && sf_seek(_file, seekFrame, SEEK_SET) < 0) _readFrame = length;
+        if (seekFrame < length && !_file.Seek(seekFrame)) _readFrame = length;
     }
     // The slot after the ring's stretches is ours until it is counted in.
     Chunk& chunk = _chunks[slot];
-    sf_count_t got = 0;
+    int64_t got = 0;
     bool cut = false;
     for (int attempt = 0; attempt < 2 && got <= 0; ++attempt) {
         if (_readFrame >= length) {
             if (!looping) break;
-            sf_seek(_file, 0, SEEK_SET);
+            _file.Seek(0);
             _readFrame = 0;
         }
-        const sf_count_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
-        got = sf_readf_short(_file, _fileChunk.empty() ? chunk.pcm.data() : _fileChunk.data(), want);
+        const int64_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
+        got = _file.Read(_fileChunk.empty() ? chunk.pcm.data() : _fileChunk.data(), want);
         // A file shorter than its header said ends here (or starts over when looping).
         if (got <= 0) {
             _readFrame = length;
@@ -165,7 +161,7 @@ bool AudioStream::DecodeLocked() {
     }
     if (got > 0) {
         const int channels = _clip->channels();
-        for (sf_count_t f = 0; f < got && !_fileChunk.empty(); ++f)
+        for (int64_t f = 0; f < got && !_fileChunk.empty(); ++f)
             for (int c = 0; c < channels; ++c)
                 chunk.pcm[static_cast<size_t>(f) * channels + c] =
                     _fileChunk[static_cast<size_t>(f) * _fileChannels + c];

@@ -15,7 +15,6 @@
 // so that a replay sounds at once.
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 #include <array>
 #include <condition_variable>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundFile.h"
 
 namespace engine {
 
@@ -104,11 +104,11 @@ class AudioStream {
     // The file and where the next stretch is decoded from: the decoder's, under _fileMutex (held for a
     // whole stretch).
     std::mutex _fileMutex;
-    SNDFILE* _file = nullptr;
+    SoundFile _file;
     int _fileChannels = 0;
     const int _bufferFrames;  // frames of one stretch
     int64_t _readFrame = 0;
-    std::vector<short> _fileChunk;  // one stretch as a file of more than two channels has it
+    std::vector<int16_t> _fileChunk;  // one stretch as a file of more than two channels has it
 
     // The ring, under _ringMutex (held only to look at or move its ends). A stretch between the head
     // and head + count is the main thread's to read; the slot after them is the decoder's to fill.

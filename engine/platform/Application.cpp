@@ -1,8 +1,6 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 
 #include <cctype>
 #include <string_view>
@@ -10,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
+#include "engine/platform/NetworkProbe.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace engine {
 
@@ -131,8 +131,9 @@ bool Application::OpenURL(const std::string& url) {
     }
     State().lastOpenedURL = url;
     if (!State().openURLEnabled) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning(std::string("Could not open ") + url + ": " + SDL_GetError());
+    std::string error;
+    if (!UrlOpener::Open(url, error)) {
+        Log::Warning(std::string("Could not open ") + url + ": " + error);
         return false;
     }
     return true;
@@ -147,15 +148,8 @@ void Application::SetOpenURLEnabled(bool enabled) {
 
 NetworkReachability Application::internetReachability() {
     if (State().forceOffline) return NetworkReachability::NotReachable;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    bool up = false;
-    for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP)) continue;
-        if (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6) up = true;
-    }
-    freeifaddrs(list);
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return NetworkProbe::connected() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                     : NetworkReachability::NotReachable;
 }
 
 void Application::SetForceOffline(bool offline) {

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/platform/PlatformFiles.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGH
 // Random enough that two writers (or a planted name) never meet; the kernel's pool never blocks here.
 uint64_t RandomBits() {
     uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == sizeof bits) return bits;
+    if (PlatformFiles::RandomBytes(&bits, sizeof bits)) return bits;
     static thread_local uint64_t fallback =
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         (static_cast<uint64_t>(::getpid()) << 32);
@@ -229,6 +230,7 @@ FileResult FileIO::WriteTextAtomically(const std::string& path, std::string_view
         ::fsync(dir);
         ::close(dir);
     }
+    PlatformFiles::Written(path);
     return {true, {}};
 }
 
@@ -239,23 +241,21 @@ FileResult FileIO::AppendText(const std::string& path, std::string_view text) {
     bool ok = WriteAll(fd, text);
     FileResult r{ok, ok ? std::string() : Errno("Cannot write", path)};
     ::close(fd);
+    if (ok) PlatformFiles::Written(path);
     return r;
 }
 
 FileResult FileIO::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return {false, Errno("Cannot rename", from)};
+    PlatformFiles::Written(to);
     return {true, {}};
 }
 
 FileResult FileIO::RenameWithoutReplacing(const std::string& from, const std::string& to, bool* taken) {
     if (taken) *taken = false;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {true, {}};
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system without the no-replace rename: a hard link never replaces either.
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            ::unlink(from.c_str());
-            return {true, {}};
-        }
+    if (PlatformFiles::RenameWithoutReplacing(from, to) == 0) {
+        PlatformFiles::Written(to);
+        return {true, {}};
     }
     if (errno == EEXIST && taken) *taken = true;
     return {false, Errno("Cannot rename " + from + " to", to)};

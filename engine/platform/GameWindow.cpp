@@ -1,7 +1,6 @@
 #include "engine/platform/GameWindow.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/OpenGlProbe.h"
+#include "engine/platform/PngEncoder.h"
 #include "engine/platform/RendererProbeCache.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowPlacementFile.h"
@@ -18,31 +18,6 @@
 namespace engine {
 
 namespace {
-
-// PNG bytes of `surface`, made in memory so the file is written whole by FileIO.
-bool EncodePng(SDL_Surface* surface, std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return false;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* ops) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* ops, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(ops->hidden.unknown.data1)->size());
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(ops->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* ops) -> int {
-        SDL_FreeRW(ops);
-        return 0;
-    };
-    return IMG_SavePNG_RW(surface, rw, 1) == 0;
-}
 
 // The display whose usable area holds the middle of `rect`; the first one when none does.
 int DisplayHolding(const WindowRect& rect) {
@@ -280,7 +255,7 @@ SDL_Surface* GameWindow::ReadPixels() const {
 bool GameWindow::SaveScreenshot(const std::string& path) const {
     SDL_Surface* shot = ReadPixels();
     std::string png;
-    bool encoded = shot && EncodePng(shot, png);
+    bool encoded = shot && PngEncoder::Encode(shot, png);
     if (shot) SDL_FreeSurface(shot);
     if (!encoded) {
         Log::Error("Could not save the screenshot " + path + ": " + SDL_GetError());

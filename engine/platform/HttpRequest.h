@@ -50,6 +50,7 @@ namespace detail {
 struct HttpTransfer {
     HttpClient* owner = nullptr;
     void* easy = nullptr;            // CURL*, owned by the client while the transfer runs
+    int fetchId = 0;                 // in the browser build: the page's handle of its fetch
     void* requestHeaders = nullptr;  // curl_slist*
     std::string url;
     std::string effectiveUrl;

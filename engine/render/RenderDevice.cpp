@@ -1,8 +1,6 @@
 #include "engine/render/RenderDevice.h"
 
 #include <SDL.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/BakedArt.h"
 #include "engine/render/SpriteArt.h"
+#include "engine/render/SvgDocument.h"
 #include "engine/render/TextureOwner.h"
 
 namespace engine {
@@ -628,54 +627,17 @@ TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) 
         SDL_FreeSurface(surface);
         return tex;
     }
-    auto* document = static_cast<RsvgHandle*>(sprite.document());
+    const SvgDocument* document = sprite.document();
     if (!document) return nullptr;  // the file went away since loading; logged once
     ++_rasterisations;
-    Rect region = sprite.region();
-    double sx = width / static_cast<double>(region.width);
-    double sy = height / static_cast<double>(region.height);
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(cs);
-    cairo_scale(cr, sx, sy);
-    cairo_translate(cr, -region.x, -region.y);
-    Vector2 doc = sprite.documentSize();
-    RsvgRectangle viewport{0, 0, doc.x, doc.y};
-    GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(document, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(cs);
-    TexturePtr tex;
-    if (!ok) {
-        Log::Error("Sprite '" + sprite.path() +
-                   "' could not be drawn: " + (error ? error->message : "unknown"));
-    } else {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        const unsigned char* src = cairo_image_surface_get_data(cs);
-        int srcStride = cairo_image_surface_get_stride(cs);
-        // cairo keeps premultiplied colour; SDL blends straight alpha, so divide it back out.
-        for (int y = 0; y < height; ++y) {
-            const uint32_t* in = reinterpret_cast<const uint32_t*>(src + y * srcStride);
-            uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
-                                                        y * surface->pitch);
-            for (int x = 0; x < width; ++x) {
-                uint32_t p = in[x];
-                uint32_t a = p >> 24;
-                if (a == 0) {
-                    out[x] = 0;
-                } else if (a == 255) {
-                    out[x] = p;
-                } else {
-                    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-                    out[x] =
-                        (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
-                }
-            }
-        }
-        tex = CreateTexture(surface);
-        SDL_FreeSurface(surface);
+    std::string why;
+    SDL_Surface* surface = document->Render(sprite.region(), width, height, &why);
+    if (!surface) {
+        Log::Error("Sprite '" + sprite.path() + "' could not be drawn: " + why);
+        return nullptr;
     }
-    if (error) g_error_free(error);
-    cairo_surface_destroy(cs);
+    TexturePtr tex = CreateTexture(surface);
+    SDL_FreeSurface(surface);
     return tex;
 }
 

@@ -1,9 +1,6 @@
 #include "engine/render/Sprite.h"
 
-#include <librsvg/rsvg.h>
-
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -11,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/BakedArt.h"
 #include "engine/render/SpriteArt.h"
+#include "engine/render/SvgDocument.h"
 
 namespace engine {
 
@@ -71,35 +69,14 @@ Sprite::Sprite(std::string path, const Def& def, std::shared_ptr<const BakedArt>
     _id = nextId++;
     if (_def.pixelsPerUnit <= 0) _def.pixelsPerUnit = 100;
 
-    std::error_code ec;
+    std::string why;
     if (_baked) {
         ReadBakedSize();
-    } else if (!std::filesystem::is_regular_file(_path, ec)) {
-        ReportOnce(_path, "no such file");
+    } else if (std::unique_ptr<SvgDocument> document = SvgDocument::Open(_path, &why)) {
+        _readable = true;
+        _documentSize = document->size();
     } else {
-        GError* error = nullptr;
-        RsvgHandle* handle = rsvg_handle_new_from_file(_path.c_str(), &error);
-        if (!handle) {
-            ReportOnce(_path, error ? error->message : "unreadable SVG");
-        } else {
-            double w = 0, h = 0;
-            if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
-                // Only a viewBox: its size is the drawing's size in pixels.
-                gboolean hasW, hasH, hasViewBox;
-                RsvgLength lw, lh;
-                RsvgRectangle viewBox;
-                rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
-                if (hasViewBox) w = viewBox.width, h = viewBox.height;
-            }
-            if (w > 0 && h > 0) {
-                _readable = true;
-                _documentSize = {static_cast<float>(w), static_cast<float>(h)};
-            } else {
-                ReportOnce(_path, "the drawing has no size");
-            }
-            g_object_unref(handle);
-        }
-        if (error) g_error_free(error);
+        ReportOnce(_path, why);
     }
 
     _region = _def.region.value_or(Rect{0, 0, _documentSize.x, _documentSize.y});
@@ -129,17 +106,14 @@ void Sprite::ReadBakedSize() {
     }
 }
 
-void* Sprite::document() const {
-    if (_document || !_readable || _baked) return _document;
-    GError* error = nullptr;
-    _document = rsvg_handle_new_from_file(_path.c_str(), &error);
-    if (!_document) ReportOnce(_path, error ? error->message : "unreadable SVG");
-    if (error) g_error_free(error);
-    return _document;
+const SvgDocument* Sprite::document() const {
+    if (_document || !_readable || _baked) return _document.get();
+    std::string why;
+    _document = SvgDocument::Open(_path, &why);
+    if (!_document) ReportOnce(_path, why);
+    return _document.get();
 }
 
-Sprite::~Sprite() {
-    if (_document) g_object_unref(static_cast<RsvgHandle*>(_document));
-}
+Sprite::~Sprite() = default;
 
 }  // namespace engine

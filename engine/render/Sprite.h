@@ -14,6 +14,7 @@ namespace engine {
 
 class BakedArt;
 class Sprite;
+class SvgDocument;
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 class Sprite {
@@ -53,10 +54,10 @@ class Sprite {
     // Unique for the life of the process; keys the device's raster cache.
     uint64_t id() const { return _id; }
 
-    // The parsed document (an RsvgHandle), for the RenderDevice; nullptr when the file cannot be read
+    // The parsed document, for the RenderDevice; nullptr when the file cannot be read
     // any more. Loading reads only the size: the document is parsed when first drawn and kept from then
     // on, so that pictures never drawn (every frame of a headless run) hold no parsed SVG in memory.
-    void* document() const;
+    const SvgDocument* document() const;
     // The baked art this sprite is drawn from (SpriteArt), and its name there; nullptr when it is drawn
     // from its SVG file.
     const BakedArt* baked() const { return _baked.get(); }
@@ -68,7 +69,7 @@ class Sprite {
 
     std::string _path;
     Def _def;
-    mutable void* _document = nullptr;
+    mutable std::unique_ptr<SvgDocument> _document;
     std::shared_ptr<const BakedArt> _baked;
     std::string _bakedName;
     bool _readable = false;

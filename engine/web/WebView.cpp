@@ -50,14 +50,18 @@ Uint8 ToByte(float v) {
 
 WebView::WebView(const Def& def)
     : _def(def),
-      _fonts(std::make_unique<WebViewFonts>()),
-      _images(std::make_unique<WebViewImages>()),
-      _container(std::make_unique<WebViewContainer>(*_fonts, *_images)),
       _pageScale(def.pageScale > 0 ? def.pageScale : 1),
       _openLinksExternally(def.openLinksInExternalBrowser),
       _background(def.backgroundColor),
+      _fonts(std::make_unique<WebViewFonts>()),
+      _images(std::make_unique<WebViewImages>()),
+      _container(std::make_unique<WebViewContainer>(*_fonts, *_images)),
       _filter(def.inputPriority) {
     _container->onAnchorClick = [this](const std::string& url) { OpenLink(url); };
+}
+
+bool WebView::hasPage() const {
+    return _document != nullptr;
 }
 
 WebView::~WebView() {
@@ -185,46 +189,17 @@ void WebView::Hide(bool fade, Edge edge, float duration, std::function<void()> c
 
 void WebView::Transition(float target, bool fade, Edge edge, float duration,
                          std::function<void()> completion) {
-    _targetVisibility = target;
-    _fade = fade;
-    _edge = edge;
-    _completion = std::move(completion);
-    bool animated = (fade || edge != Edge::None) && duration > 0;
-    if (!animated) {
-        _visibility = target;
-        _speed = 0;
-    } else {
-        _speed = 1.0f / duration;
-    }
+    _transition.Start(target, fade, edge, duration, std::move(completion));
     if (target <= 0) _filter.Clear();
 }
 
 Rect WebView::drawnRect() const {
-    Rect r = _frame;
-    if (_edge == Edge::None || _visibility >= 1) return r;
-    float away = 1 - _visibility;
-    float viewW = static_cast<float>(Screen::width()), viewH = static_cast<float>(Screen::height());
-    switch (_edge) {
-        case Edge::Top:
-            r.y += (viewH - r.y) * away;
-            break;
-        case Edge::Bottom:
-            r.y -= (r.y + r.height) * away;
-            break;
-        case Edge::Left:
-            r.x -= (r.x + r.width) * away;
-            break;
-        case Edge::Right:
-            r.x += (viewW - r.x) * away;
-            break;
-        case Edge::None:
-            break;
-    }
-    return r;
+    return _transition.Place(_frame, static_cast<float>(Screen::width()),
+                             static_cast<float>(Screen::height()));
 }
 
 bool WebView::takesInput() const {
-    return _document && _visibility > 0 && _targetVisibility > 0 && isActiveAndEnabled();
+    return _document && _transition.visibility() > 0 && _transition.target() > 0 && isActiveAndEnabled();
 }
 
 // ---- the frame ---------------------------------------------------------------------------------------
@@ -233,16 +208,7 @@ void WebView::Update() {
     if (_images->Poll()) _layoutDirty = true;  // a picture's size changes the layout
     if (_layoutDirty) Layout();
 
-    if (_visibility != _targetVisibility) {
-        float step = _speed * Time::unscaledDeltaTime();
-        _visibility = _targetVisibility > _visibility ? std::min(_targetVisibility, _visibility + step)
-                                                      : std::max(_targetVisibility, _visibility - step);
-    }
-    if (_visibility == _targetVisibility && _completion) {
-        auto done = std::move(_completion);
-        _completion = {};
-        done();
-    }
+    _transition.Advance(Time::unscaledDeltaTime());
 
     _events.clear();
     _filter.TakeEvents(_events);
@@ -284,7 +250,7 @@ void WebView::OpenLink(const std::string& url) {
 }
 
 void WebView::DrawOverlay(RenderDevice& device) {
-    if (!isActiveAndEnabled() || !_document || _visibility <= 0) return;
+    if (!isActiveAndEnabled() || !_document || _transition.visibility() <= 0) return;
     if (_layoutDirty) Layout();
     if (_paintDirty) Paint();
     if (!_surface) return;
@@ -295,7 +261,7 @@ void WebView::DrawOverlay(RenderDevice& device) {
     }
     if (!_texture) return;
     DrawParams params;
-    params.color.a = _fade ? _visibility : 1;
+    params.color.a = _transition.fades() ? _transition.visibility() : 1;
     Rect r = drawnRect();
     device.DrawTexture(
         *_texture,

@@ -1,8 +1,9 @@
 #pragma once
 // An embedded web view: shows one HTML page (a text, not a site to browse) over a rectangle of the game
-// view, above the canvases, the way a phone's native web view sits over the game. Laid out and painted
-// by litehtml through WebViewContainer; pictures arrive over https without blocking the frame and the
-// page is painted again when they do.
+// view, above the canvases, the way a phone's native web view sits over the game. On the desktop it is
+// laid out and painted by litehtml through WebViewContainer; pictures arrive over https without blocking
+// the frame and the page is painted again when they do. In the browser build (browser/WebView.cpp) the
+// page is a sandboxed frame of the page itself, laid over the canvas at the same rectangle.
 //
 // The view starts hidden; Show and Hide animate it in real time (a fade and/or a slide from an edge),
 // so it works while the game is paused. A disabled view is neither drawn nor touched. While it shows,
@@ -22,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/web/HtmlBounds.h"
 #include "engine/web/WebViewPointerFilter.h"
+#include "engine/web/WebViewTransition.h"
 
 namespace litehtml {
 class document;
@@ -36,8 +38,7 @@ class WebViewImages;
 
 class WebView final : public Component, public OverlayDrawer {
   public:
-    // The edge a view slides in from and out to.
-    enum class Edge { None, Top, Left, Bottom, Right };
+    using Edge = WebViewEdge;
     struct Def {
         // Game-view pixels per CSS pixel: the page's 320 px fill 320 canvas units at the canvas's scale.
         float pageScale = 1;
@@ -72,7 +73,7 @@ class WebView final : public Component, public OverlayDrawer {
     // Returns false (and logs why) when the page is refused: past the page limits, unreadable, or too
     // slow to lay out; the view then holds no page.
     bool LoadHTMLString(const std::string& html, const std::string& baseUrl);
-    bool hasPage() const { return _document != nullptr; }
+    bool hasPage() const;
     bool imagesLoading() const;
     // The laid-out page's size in CSS pixels.
     int contentWidth() const;
@@ -83,9 +84,9 @@ class WebView final : public Component, public OverlayDrawer {
     void Show(bool fade, Edge edge, float duration, std::function<void()> completion = {});
     void Hide(bool fade, Edge edge, float duration, std::function<void()> completion = {});
     // Whether the last call was Show.
-    bool shown() const { return _targetVisibility > 0; }
+    bool shown() const { return _transition.target() > 0; }
     // 0 hidden ... 1 fully shown.
-    float visibility() const { return _visibility; }
+    float visibility() const { return _transition.visibility(); }
     // Where it is drawn now, moved by a slide (game-view pixels).
     Rect drawnRect() const;
 
@@ -99,6 +100,22 @@ class WebView final : public Component, public OverlayDrawer {
 
   private:
     void Transition(float target, bool fade, Edge edge, float duration, std::function<void()> completion);
+
+    Def _def;
+    Rect _frame;
+    float _pageScale;
+    bool _openLinksExternally;
+    Color _background;
+    WebViewTransition _transition;
+
+#ifdef __EMSCRIPTEN__
+    // Puts the page element where the view is drawn now, or hides it.
+    void Place();
+
+    int _element = 0;  // the page's handle for its frame element; 0 before the first page
+    bool _hasPage = false;
+    bool _placed = false;  // the element shows (the page is told only of changes)
+#else
     void Build();
     void Layout();
     // Drops the page when building or laying it out took past maxLayoutSeconds.
@@ -108,28 +125,15 @@ class WebView final : public Component, public OverlayDrawer {
     void OpenLink(const std::string& url);
     bool takesInput() const;
 
-    Def _def;
     std::unique_ptr<WebViewFonts> _fonts;
     std::unique_ptr<WebViewImages> _images;
     std::unique_ptr<WebViewContainer> _container;
     std::shared_ptr<litehtml::document> _document;
     std::string _html;
     std::string _baseUrl;
-    Rect _frame;
-    float _pageScale;
-    bool _openLinksExternally;
-    Color _background;
     float _builtScale = 0;
     bool _layoutDirty = false;
     bool _paintDirty = false;
-
-    // Show/hide transition.
-    float _visibility = 0;
-    float _targetVisibility = 0;
-    float _speed = 0;  // visibility per real second
-    bool _fade = false;
-    Edge _edge = Edge::None;
-    std::function<void()> _completion;
 
     WebViewPointerFilter _filter;
     std::vector<WebViewPointerFilter::Event> _events;
@@ -138,6 +142,7 @@ class WebView final : public Component, public OverlayDrawer {
     bool _uploadNeeded = false;
     TexturePtr _texture;
     const RenderDevice* _textureDevice = nullptr;
+#endif
 };
 
 }  // namespace engine

@@ -110,6 +110,21 @@ std::string FeedServer::ReplyJson(const std::string& page) const {
 }
 
 void FeedServer::Install(httplib::Server& server) {
+    // The browser build's page lives on another origin (its own web server) and reads the reply through
+    // fetch; without this header the browser hides every reply, errors included, from the game.
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    // The game's plain GET needs no preflight, but a request with extra headers does; answer it for GET
+    // and whatever headers were asked about. The last header lets a page on a public address reach this
+    // loopback server in browsers that guard the private network.
+    server.Options("/adb", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET");
+        if (req.has_header("Access-Control-Request-Headers"))
+            res.set_header("Access-Control-Allow-Headers",
+                           req.get_header_value("Access-Control-Request-Headers"));
+        res.set_header("Access-Control-Allow-Private-Network", "true");
+        res.set_header("Access-Control-Max-Age", "600");
+    });
     server.Get("/adb", [this](const httplib::Request& req, httplib::Response& res) {
         FeedRequestReport report;
         if (!req.has_param("d")) {

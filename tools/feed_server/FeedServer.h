@@ -30,7 +30,8 @@ class FeedServer {
 
     // Reads the `d` value as the query carries it after URL-decoding.
     FeedRequestReport Decode(std::string d) const;
-    // Routes GET /adb (and answers 404 elsewhere) on `server`.
+    // Routes GET /adb and its CORS preflight (and answers 404 elsewhere) on `server`; every reply carries
+    // the CORS header a browser page needs to read it.
     void Install(httplib::Server& server);
     // Where each request's report goes; by default it is printed to stdout.
     void SetReportSink(std::function<void(const FeedRequestReport&)> sink);

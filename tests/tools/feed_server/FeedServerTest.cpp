@@ -1,3 +1,4 @@
+#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,6 +222,49 @@ TEST_F(FeedServerTest, AnswersTheWayTheFlagsAsk) {
         ASSERT_TRUE(reply.is_object());
         EXPECT_EQ(reply[c.actionKey], c.action);
     }
+}
+
+// The browser build reads the reply through fetch from another origin: every reply, a refusal too, must
+// carry the CORS header, or the browser hides the status and the body from the game.
+TEST_F(FeedServerTest, LetsABrowserPageOnAnotherOriginReadEveryReply) {
+    StartFeed(Settings());
+    const std::string origin = "Origin: http://127.0.0.1:8765";
+    struct Case {
+        std::string path;
+        long status;
+    };
+    const Case cases[] = {
+        {GameFeedPath("17|floefight|10.0.0.5|Model|id"), 200},
+        {"/adb?d=not*base64&p=u&size=320x50&type=1", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::HttpRequestOptions options;
+        options.headers = {origin};
+        HttpRequest r = _client->Request(_server->Url(c.path), options);
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!r.isDone() && std::chrono::steady_clock::now() < giveUp) {
+            Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(r.succeeded()) << r.errorText();
+        EXPECT_EQ(r.statusCode(), c.status);
+        EXPECT_EQ(r.header("Access-Control-Allow-Origin"), "*");
+    }
+
+    // A request with extra headers is preceded by a preflight, which must allow the GET and those headers.
+    httplib::Client preflight("127.0.0.1", _server->port());
+    auto res = preflight.Options("/adb", {{"Origin", "http://127.0.0.1:8765"},
+                                          {"Access-Control-Request-Method", "GET"},
+                                          {"Access-Control-Request-Headers", "x-floe-test"}});
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 204);
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Methods"), "GET");
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Headers"), "x-floe-test");
+    // A preflight is not a feed request: nothing is decoded or reported for it.
+    std::lock_guard lock(_mutex);
+    EXPECT_EQ(_reports.size(), std::size(cases));
 }
 
 TEST(FeedServerSettings, ReadsTheGameSettingsAndRefusesBadValues) {

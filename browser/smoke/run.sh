@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Builds the web smoke program against the cached browser libraries and checks it in headless chromium.
-#   web/smoke/run.sh [OUT_DIR]   (default: build/web-smoke in the clone)
+#   browser/smoke/run.sh [OUT_DIR]   (default: build/web-smoke in the clone)
 set -euo pipefail
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 REPO=$(cd "$HERE/../.." && pwd)
 OUT=${1:-$REPO/build/web-smoke}
 CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/floefight"
-PLAYWRIGHT_VERSION=1.65.1
-NODE_DIR="$CACHE/node/playwright-core-$PLAYWRIGHT_VERSION"
 FONT=/usr/share/fonts/truetype/quicksand/Quicksand-Regular.ttf
 
 step() { echo "web smoke: $*"; }
@@ -20,26 +18,7 @@ die() {
 PREFIX=$("$REPO/scripts/build-web-deps.sh" | tee /dev/stderr | sed -n 's/^prefix: //p')
 [ -d "$PREFIX/lib" ] || die "build-web-deps.sh gave no prefix"
 
-missing=()
-for p in chromium fonts-quicksand; do
-  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  step "installing ${missing[*]}"
-  [ "$(id -u)" -eq 0 ] || die "run as root to install ${missing[*]}"
-  apt-get update -qq || die "apt-get update"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
-    die "apt-get install ${missing[*]}"
-fi
-command -v node > /dev/null && command -v npm > /dev/null || die "node and npm are needed"
-
-if [ ! -f "$NODE_DIR/node_modules/playwright-core/package.json" ]; then
-  step "installing playwright-core $PLAYWRIGHT_VERSION into $NODE_DIR"
-  mkdir -p "$NODE_DIR"
-  # Its postinstall would not download a browser, but keep it from trying.
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$NODE_DIR" --no-save --no-audit --no-fund \
-    "playwright-core@$PLAYWRIGHT_VERSION" > "$NODE_DIR.log" 2>&1 || die "npm install (see $NODE_DIR.log)"
-fi
+NODE_MODULES=$("$REPO/scripts/playwright-core.sh") || die "chromium or playwright-core is missing"
 
 export EM_CACHE="$CACHE/web-deps/em-cache-$(dpkg-query -W -f='${Version}' emscripten)"
 export EM_FROZEN_CACHE=
@@ -73,4 +52,4 @@ em++ -std=c++20 -O2 -Wall -Wextra -Werror -I"$PREFIX/include" -I"$PREFIX/include
 cp "$HERE/index.html" "$OUT/index.html"
 
 step "checking in chromium"
-NODE_PATH="$NODE_DIR/node_modules" node "$HERE/check.cjs" "$OUT"
+NODE_PATH="$NODE_MODULES" node "$HERE/check.cjs" "$OUT"

@@ -1,0 +1,76 @@
+#include "app/HostLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WindowSignals.h"
+
+namespace floe {
+
+namespace {
+
+void Signal(Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    engine::WindowSignals::HandleEvent(e);
+}
+
+// A hidden page (another tab, a locked phone) is a window that lost focus and went out of sight: the
+// run pauses and the sound stops at once, from inside the browser's event, since a hidden page gets
+// no more animation frames to notice it in. Coming back shows the pause screen, as on the desktop.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    engine::Log::Info(e->hidden ? "The page is hidden" : "The page shows again");
+    if (e->hidden) {
+        Signal(SDL_WINDOWEVENT_FOCUS_LOST);
+        Signal(SDL_WINDOWEVENT_HIDDEN);
+    } else {
+        Signal(SDL_WINDOWEVENT_SHOWN);
+        Signal(SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
+    return EM_FALSE;
+}
+
+void End(HostSession* session) {
+    emscripten_cancel_main_loop();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    std::printf("floefight: the session is over (exit status %d)\n", session->exitCode());
+    std::fflush(stdout);
+    // The page's own state (browser/shell): a test waits for it; a player keeps seeing the last frame.
+    EM_ASM(
+        {
+            if (Module.onSessionOver) Module.onSessionOver($0);
+        },
+        session->exitCode());
+    delete session;
+}
+
+void OneFrame(void* arg) {
+    auto* session = static_cast<HostSession*>(arg);
+    try {
+        session->Resume();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "floefight: the game stopped: %s\n", e.what());
+        End(session);
+        return;
+    }
+    if (session->done()) End(session);
+}
+
+}  // namespace
+
+int HostLoop::Run(HostSession session) {
+    if (session.done()) return session.exitCode();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+    // Frames at the display's rate (0: requestAnimationFrame). Nothing waits here: the session lives
+    // on the heap and main() returns, leaving the page running.
+    emscripten_set_main_loop_arg(OneFrame, new HostSession(std::move(session)), 0, 0);
+    return 0;
+}
+
+}  // namespace floe

@@ -1,0 +1,144 @@
+// Figures of the browser build in Debian's chromium on the test phone (412 x 915 at 2.6, touch):
+// download sizes, time from navigation to the first drawn frame and to the main menu, and frame times in
+// live play (the bot playing: ?autoplay=1). Prints one JSON object.
+//   node perf.cjs --site DIR [--play-seconds S] [--loads N]
+// The page is timed from inside: an init script notes the first WebGL draw, the console line of each
+// screen and every animation frame the game's loop runs.
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { kPhone, serveStatic, launchChromium } = require('./harness.cjs');
+
+function parseArgs(argv) {
+  const args = { 'play-seconds': '30', loads: '5' };
+  for (let i = 0; i < argv.length; i += 2) args[argv[i].replace(/^--/, '')] = argv[i + 1];
+  if (!args.site) throw new Error('--site is needed');
+  return args;
+}
+
+function sizes(site) {
+  const out = { files: {}, total: { raw: 0, gzip: 0, brotli: 0 } };
+  for (const name of fs.readdirSync(site)) {
+    const file = path.join(site, name);
+    if (!fs.statSync(file).isFile()) continue;
+    const bytes = fs.readFileSync(file);
+    const entry = {
+      raw: bytes.length,
+      gzip: zlib.gzipSync(bytes, { level: 9 }).length,
+      brotli: zlib.brotliCompressSync(bytes, {
+        params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+      }).length,
+    };
+    out.files[name] = entry;
+    for (const k of Object.keys(out.total)) out.total[k] += entry[k];
+  }
+  return out;
+}
+
+// Runs in the page before its own scripts.
+function instrument() {
+  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], frames: [], work: [], recording: false });
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, options) {
+    const ctx = getContext.call(this, type, options);
+    if (ctx && /webgl/.test(type) && !ctx.__floeTimed) {
+      ctx.__floeTimed = true;
+      const originals = { drawArrays: ctx.drawArrays, drawElements: ctx.drawElements };
+      for (const name of Object.keys(originals)) {
+        ctx[name] = function (...a) {
+          if (t.firstDraw === null) {
+            t.firstDraw = performance.now();
+            // The frame is on screen at the next animation frame.
+            requestAnimationFrame(() => { t.firstFrame = performance.now(); });
+            // Timed once: later frames draw through the context untouched.
+            Object.assign(ctx, originals);
+          }
+          return originals[name].apply(this, a);
+        };
+      }
+    }
+    return ctx;
+  };
+  const log = console.log;
+  console.log = function (...a) {
+    const text = String(a[0]);
+    const m = text.match(/^floefight: screen (\w+)/);
+    if (m) t.screens.push({ screen: m[1], at: performance.now() });
+    return log.apply(this, a);
+  };
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) =>
+    raf((stamp) => {
+      const start = performance.now();
+      callback(stamp);
+      if (t.recording) {
+        t.frames.push(stamp);
+        t.work.push(performance.now() - start);
+      }
+    });
+}
+
+function percentile(values, p) {
+  if (!values.length) return null;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+const median = (v) => percentile(v, 50);
+const round = (v, d = 1) => (v === null || v === undefined ? null : Number(v.toFixed(d)));
+
+async function waitFor(page, predicate, timeoutMs) {
+  await page.waitForFunction(predicate, null, { timeout: timeoutMs, polling: 50 });
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const site = await serveStatic(args.site);
+  const browser = await launchChromium();
+  const result = { sizes: sizes(args.site), loads: [], play: null };
+  try {
+    // Each load in a fresh context answers the gate through the save file the first load leaves: the
+    // first load of a context shows the gate; a second load of the same context is a returning player.
+    const context = await browser.newContext(kPhone);
+    await context.addInitScript(instrument);
+    const page = await context.newPage();
+    const url = `${site.origin}/index.html`;
+    for (let i = 0; i < Number(args.loads); ++i) {
+      await page.goto(url);
+      await waitFor(page, () => window.__floePerf.screens.some((s) => s.screen === 'Privacy' || s.screen === 'MainMenu'), 60000);
+      const t = await page.evaluate(() => window.__floePerf);
+      const first = t.screens.find((s) => s.screen === 'Privacy' || s.screen === 'MainMenu');
+      result.loads.push({ firstFrameMs: round(t.firstFrame), firstDrawMs: round(t.firstDraw), screen: first.screen, screenMs: round(first.at) });
+      if (first.screen === 'Privacy') {
+        // A returning player from the next load on: the bot answers the gate once.
+        await page.goto(`${url}?autoplay=1`);
+        await waitFor(page, () => window.__floePerf.screens.some((s) => s.screen === 'MainMenu'), 60000);
+        await page.waitForTimeout(500);  // the save is flushed to IndexedDB
+      }
+    }
+
+    // Live play: the bot plays; frames are counted only while a run is on top.
+    await page.goto(`${url}?autoplay=1`);
+    await waitFor(page, () => window.__floePerf.screens.some((s) => s.screen === 'Game'), 90000);
+    await page.evaluate(() => { window.__floePerf.recording = true; });
+    const end = Date.now() + Number(args['play-seconds']) * 1000;
+    while (Date.now() < end) await page.waitForTimeout(500);
+    const t = await page.evaluate(() => { window.__floePerf.recording = false; return window.__floePerf; });
+    const intervals = t.frames.slice(1).map((s, i) => s - t.frames[i]);
+    result.play = {
+      frames: t.frames.length,
+      intervalMs: { p50: round(median(intervals), 2), p99: round(percentile(intervals, 99), 2), max: round(Math.max(...intervals), 2) },
+      workMs: { p50: round(median(t.work), 2), p99: round(percentile(t.work, 99), 2), max: round(Math.max(...t.work), 2) },
+      screens: [...new Set(t.screens.map((s) => s.screen))],
+    };
+    await context.close();
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+  console.log(JSON.stringify(result, null, 2));
+}
+
+main().catch((err) => {
+  console.error(`web perf: ${err.stack ?? err}`);
+  process.exit(1);
+});
