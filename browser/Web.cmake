@@ -81,26 +81,8 @@ set(FLOE_DESKTOP_ONLY_SOURCES
   engine/web/WebViewContainer.cpp
   engine/web/WebViewImages.cpp)
 
-# Browser versions of pieces another branch of the work provides (the banner's web view, HTTP over
-# fetch) until they are in: used only while the real browser file is missing.
-file(GLOB_RECURSE FLOE_WEB_PENDING RELATIVE "${CMAKE_SOURCE_DIR}/browser/pending" CONFIGURE_DEPENDS
-     "${CMAKE_SOURCE_DIR}/browser/pending/*.cpp")
-
 function(floe_web_sources var)
   set(sources ${${var}})
-  set(dirs)
-  foreach(source ${sources})
-    get_filename_component(dir "${source}" DIRECTORY)
-    list(APPEND dirs "${dir}")
-  endforeach()
-  list(REMOVE_DUPLICATES dirs)
-  foreach(pending ${FLOE_WEB_PENDING})
-    get_filename_component(dir "${CMAKE_SOURCE_DIR}/${pending}" DIRECTORY)
-    get_filename_component(parent "${dir}" DIRECTORY)
-    if(NOT EXISTS "${CMAKE_SOURCE_DIR}/${pending}" AND parent IN_LIST dirs)
-      list(APPEND sources "${CMAKE_SOURCE_DIR}/browser/pending/${pending}")
-    endif()
-  endforeach()
   set(kept)
   foreach(source ${sources})
     get_filename_component(dir "${source}" DIRECTORY)
@@ -109,9 +91,8 @@ function(floe_web_sources var)
     if(relative IN_LIST FLOE_DESKTOP_ONLY_SOURCES)
       continue()
     endif()
-    # A browser/ (or pending browser/) version of this file replaces it.
-    file(RELATIVE_PATH reldir "${CMAKE_SOURCE_DIR}" "${dir}")
-    if(EXISTS "${dir}/browser/${name}" OR EXISTS "${CMAKE_SOURCE_DIR}/browser/pending/${reldir}/browser/${name}")
+    # A browser/ version of this file replaces it.
+    if(EXISTS "${dir}/browser/${name}")
       continue()
     endif()
     list(APPEND kept "${source}")
@@ -125,13 +106,18 @@ function(floe_web_site target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
-    -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/browser/shell/pre.js"
     $<$<CONFIG:Debug>:-sASSERTIONS=1> ${FLOE_WEB_EXTRA_LINK_FLAGS})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/browser/shell/pre.js")
 
   # The packaged assets. The sound bank is named by its definitions, so a missing desktop build shows
   # as a missing file here rather than as a silent game.
+  if(NOT EXISTS "${FLOE_NATIVE_ASSETS_DIR}/audio")
+    message(WARNING "No sound bank in ${FLOE_NATIVE_ASSETS_DIR}: build the desktop build's assets first "
+                    "(cmake --preset release && cmake --build --preset release --target floe_web_assets; "
+                    "./web does both)")
+  endif()
   set(pack_args)
   set(pack_inputs)
   file(GLOB data_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/data/*")

@@ -23,7 +23,8 @@ async function view(page) {
 
 async function tapAt(page, fx, fy) {
   const v = await view(page);
-  await page.touchscreen.tap(v.x + v.w * fx, v.y + v.h * fy);
+  if (process.env.DESKTOP) await page.mouse.click(v.x + v.w * fx, v.y + v.h * fy);
+  else await page.touchscreen.tap(v.x + v.w * fx, v.y + v.h * fy);
 }
 
 async function main() {
@@ -34,9 +35,11 @@ async function main() {
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
       '--autoplay-policy=user-gesture-required'],
   });
-  const context = await browser.newContext({
-    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, hasTouch: true, isMobile: true,
-  });
+  // DESKTOP=1: a wide desktop window with a mouse instead of the phone.
+  const context = await browser.newContext(process.env.DESKTOP
+    ? { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }
+    : { viewport: { width: 412, height: 915 }, deviceScaleFactor: +(process.env.DPR ?? 2.6), hasTouch: true, isMobile: true });
+  context.on('page', (tab) => console.log(`check: a new tab opened (${tab.url() || 'blank'})`));
   const page = await context.newPage();
   page.on('console', (m) => {
     lines.push(`${m.type()}: ${m.text()}`);
@@ -64,9 +67,57 @@ async function main() {
     // [name, x, y, wait ms, text typed after the tap]; x and y are fractions of the game's view.
     for (const [name, fx, fy, wait, text] of JSON.parse(process.env.TAPS ?? '[]')) {
       await tapAt(page, fx, fy);
-      if (text) await page.keyboard.type(text, { delay: 50 });
+      // INSERT=1: typed as a phone's keyboard does (input events, no key events).
+      if (text) await page.waitForTimeout(300);
+      if (text) console.log('check: focused', await page.evaluate(() => document.activeElement && document.activeElement.tagName));
+      if (text) await (process.env.INSERT ? page.keyboard.insertText(text) : page.keyboard.type(text, { delay: 50 }));
       await page.waitForTimeout(wait ?? 1000);
       await shot(name);
+    }
+    // PACE=seconds: the page's animation-frame intervals over that long (a rough look, not the figures).
+    if (process.env.PACE) {
+      const stats = await page.evaluate((seconds) => new Promise((done) => {
+        const gaps = [];
+        let last = performance.now();
+        const end = last + seconds * 1000;
+        const step = (t) => {
+          gaps.push(t - last);
+          last = t;
+          if (t < end) requestAnimationFrame(step);
+          else {
+            gaps.sort((a, b) => a - b);
+            const at = (p) => gaps[Math.min(gaps.length - 1, Math.floor((p / 100) * gaps.length))].toFixed(1);
+            done({ frames: gaps.length, p50: at(50), p99: at(99), max: gaps[gaps.length - 1].toFixed(1) });
+          }
+        };
+        requestAnimationFrame(step);
+      }), +process.env.PACE);
+      console.log('check: frame intervals (ms)', JSON.stringify(stats));
+    }
+    // DRAG='[x, y, dx, dy, ms]': a finger held on the view at (x, y) and moved by (dx, dy) (fractions of
+    // the view) for ms, through the browser's own touch events.
+    if (process.env.DRAG) {
+      const [fx, fy, dx, dy, ms] = JSON.parse(process.env.DRAG);
+      const v = await view(page);
+      const cdp = await context.newCDPSession(page);
+      await page.evaluate(() => {
+        window.__touches = {};
+        for (const t of ['touchstart', 'touchmove', 'touchend', 'mousedown', 'pointerdown'])
+          document.getElementById('canvas').addEventListener(t, () => { window.__touches[t] = (window.__touches[t] || 0) + 1; });
+      });
+      const at = (x, y) => [{ x: v.x + v.w * x, y: v.y + v.h * y, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(fx, fy) });
+      const steps = Math.max(1, Math.round(ms / 50));
+      for (let i = 1; i <= steps; ++i) {
+        const t = Math.min(1, (i * 4) / steps);  // out to the edge quickly, then held there
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(fx + dx * t, fy + dy * t) });
+        await page.waitForTimeout(50);
+      }
+      await shot('9-dragging');
+      console.log('check: touches seen by the page', await page.evaluate(() => JSON.stringify(window.__touches || {})));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.waitForTimeout(1000);
+      await shot('9-dragged');
     }
     // HIDE=1: the page hidden for a second (another tab) and shown again; a run should be paused.
     if (process.env.HIDE) {

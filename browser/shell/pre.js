@@ -55,3 +55,58 @@ Module.preRun.push(function () {
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
 })();
+
+// A phone shows its keyboard only for a focused text element: while the game edits a field, a hidden
+// one has the focus (engine/platform/browser/ScreenKeyboard.cpp). A real keyboard's keys reach SDL
+// directly; what a phone's keyboard types arrives as input events and is passed on here.
+(function () {
+  var field = null, composing = false;
+  function make() {
+    field = document.createElement('input');
+    field.type = 'text';
+    field.autocomplete = 'off';
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('autocapitalize', 'off');
+    field.setAttribute('aria-hidden', 'true');
+    // 16 px keeps mobile Safari from zooming in on focus; it is never seen.
+    field.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;font-size:16px;' +
+      'border:0;padding:0;pointer-events:none;';
+    field.addEventListener('compositionstart', function () { composing = true; });
+    field.addEventListener('compositionend', function (e) {
+      composing = false;
+      if (e.data) ccall('floe_keyboard_text', null, ['string'], [e.data]);
+      field.value = '';
+    });
+    // A real keyboard's keys reach SDL through its own listeners (keydown, keypress); the input they
+    // then make here is only kept out of the field. A phone's keyboard sends no keypress.
+    var fromKey = false;
+    field.addEventListener('keydown', function (e) {
+      fromKey = e.keyCode !== 229 && !e.isComposing && (e.key === 'Backspace' || e.key === 'Enter');
+    });
+    field.addEventListener('keypress', function () { fromKey = true; });
+    field.addEventListener('beforeinput', function (e) {
+      if (composing) return;
+      e.preventDefault();
+      if (fromKey) {
+        fromKey = false;
+        return;
+      }
+      if (e.inputType === 'insertText' && e.data) {
+        ccall('floe_keyboard_text', null, ['string'], [e.data]);
+      } else if (e.inputType === 'deleteContentBackward') {
+        ccall('floe_keyboard_backspace', null, [], []);
+      } else if (e.inputType === 'insertLineBreak') {
+        ccall('floe_keyboard_enter', null, [], []);
+      }
+    });
+    document.body.appendChild(field);
+  }
+  Module.floeShowKeyboard = function () {
+    if (!field) make();
+    field.value = '';
+    field.focus({ preventScroll: true });
+  };
+  Module.floeHideKeyboard = function () {
+    if (field) field.blur();
+  };
+})();

@@ -61,8 +61,13 @@ bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (!_file.Seek(frame)) return false;
     _readFrame = frame;
     _ended = false;
-    for (ALuint buffer : _buffers)
-        if (!FillAndQueue(source, buffer, looping)) break;
+    for (int i = 0; i < kBufferCount; ++i) {
+        if (i >= _buffersAtStart) {
+            _spare = kBufferCount - i;
+            break;
+        }
+        if (!FillAndQueue(source, _buffers[static_cast<size_t>(i)], looping)) break;
+    }
     return _queued > 0;
 }
 
@@ -115,6 +120,8 @@ void AudioStream::Service(unsigned source, bool looping) {
         --_queued;
         FillAndQueue(source, buffer, looping);
     }
+    if (_spare > 0 && FillAndQueue(source, _buffers[static_cast<size_t>(kBufferCount - _spare)], looping))
+        --_spare;
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     // It ran dry during a long frame: what was just queued plays on.
@@ -157,6 +164,7 @@ void AudioStream::Unqueue(unsigned source) {
     }
     _ringHead = 0;
     _queued = 0;
+    _spare = 0;
 }
 
 void AudioStream::DeleteBuffers() {
@@ -164,6 +172,7 @@ void AudioStream::DeleteBuffers() {
     _haveBuffers = false;
     _ringHead = 0;
     _queued = 0;
+    _spare = 0;
 }
 
 }  // namespace engine

@@ -25,6 +25,11 @@ class AudioStream {
     static constexpr int kBufferCount = 6;
     static constexpr float kBufferSeconds = 0.25f;
 
+    // How many buffers Start decodes at once; the rest are decoded one per Service call. All of them by
+    // default; a build that decodes on its only thread (the browser) starts with fewer, so that starting
+    // the music never stalls a frame.
+    static void SetBuffersAtStart(int count) { _buffersAtStart = count < 1 ? 1 : count; }
+
     explicit AudioStream(AudioClipPtr clip);
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
@@ -60,6 +65,8 @@ class AudioStream {
     bool _ended = false;     // the last stretch of a clip not looping has been queued
     std::array<ALuint, kBufferCount> _buffers{};
     bool _haveBuffers = false;
+    int _spare = 0;  // the last buffers, not queued since Start
+    static inline int _buffersAtStart = kBufferCount;
     // Where each queued buffer starts in the clip and how long it is, oldest first: a ring, as OpenAL
     // hands buffers back in the order they were queued.
     struct Queued {

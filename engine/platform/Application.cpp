@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/NetworkProbe.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace engine {
 
@@ -130,8 +131,9 @@ bool Application::OpenURL(const std::string& url) {
     }
     State().lastOpenedURL = url;
     if (!State().openURLEnabled) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning(std::string("Could not open ") + url + ": " + SDL_GetError());
+    std::string error;
+    if (!UrlOpener::Open(url, error)) {
+        Log::Warning(std::string("Could not open ") + url + ": " + error);
         return false;
     }
     return true;

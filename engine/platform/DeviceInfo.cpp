@@ -14,13 +14,13 @@
 #include <mutex>
 #include <random>
 #include <sstream>
-#include <thread>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/LookupThread.h"
 #include "engine/platform/Sha256.h"
 
 namespace engine {
@@ -253,8 +253,9 @@ void DeviceInfo::BeginHostAddressLookup() {
         char name[256] = {};
         if (gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
         lookup.hostName = name;
-        try {
-            std::thread([&lookup, host = std::string(name)] {
+        std::string error;
+        const bool started = LookupThread::Run(
+            [&lookup, host = std::string(name)] {
                 auto start = std::chrono::steady_clock::now();
                 std::string address = LastIPv4Of(host);
                 std::lock_guard lock(lookup.mutex);
@@ -262,9 +263,10 @@ void DeviceInfo::BeginHostAddressLookup() {
                 lookup.seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 lookup.done = true;
-            }).detach();
-        } catch (const std::system_error& e) {
-            Log::Warning(fmt::format("DeviceInfo: could not start the host-name lookup: {}", e.what()));
+            },
+            error);
+        if (!started) {
+            Log::Warning(fmt::format("DeviceInfo: could not start the host-name lookup: {}", error));
             lookup.done = true;
         }
     });

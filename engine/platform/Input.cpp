@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Log.h"
+#include "engine/platform/ScreenKeyboard.h"
 
 namespace engine {
 
@@ -196,10 +197,10 @@ const std::string& Input::inputString() {
     return S().text;
 }
 void Input::StartTextInput() {
-    SDL_StartTextInput();
+    ScreenKeyboard::Show();
 }
 void Input::StopTextInput() {
-    SDL_StopTextInput();
+    ScreenKeyboard::Hide();
 }
 
 Vector3 Input::mousePosition() {

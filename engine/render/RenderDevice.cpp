@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/BakedArt.h"
+#include "engine/render/SpriteArt.h"
 #include "engine/render/SvgDocument.h"
 #include "engine/render/TextureOwner.h"
 
@@ -615,6 +617,16 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
 }
 
 TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) {
+    SpriteArt::NoteRaster(sprite, width, height);
+    if (const BakedArt* baked = sprite.baked()) {
+        ++_rasterisations;
+        std::string why;
+        SDL_Surface* surface = baked->Render(sprite.bakedName(), sprite.region(), width, height, &why);
+        if (!surface) return nullptr;  // the unreadable pictures are logged once, by the baked art
+        TexturePtr tex = CreateTexture(surface);
+        SDL_FreeSurface(surface);
+        return tex;
+    }
     const SvgDocument* document = sprite.document();
     if (!document) return nullptr;  // the file went away since loading; logged once
     ++_rasterisations;

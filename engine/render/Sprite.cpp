@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/BakedArt.h"
+#include "engine/render/SpriteArt.h"
 #include "engine/render/SvgDocument.h"
 
 namespace engine {
@@ -47,10 +49,10 @@ SpritePtr Sprite::Load(const std::string& path) {
 
 SpritePtr Sprite::Load(const std::string& path, const Def& def) {
     std::string resolved = Resolve(path);
-    std::string key = Key(resolved, def);
+    std::string key = Key(resolved, def) + '#' + std::to_string(SpriteArt::generation());
     auto& lib = Library();
     if (auto it = lib.find(key); it != lib.end()) return it->second;
-    SpritePtr sprite(new Sprite(resolved, def));
+    SpritePtr sprite(new Sprite(resolved, def, SpriteArt::baked()));
     lib.emplace(std::move(key), sprite);
     return sprite;
 }
@@ -61,13 +63,16 @@ void Sprite::ReleaseUnused() {
         it = it->second.use_count() == 1 ? lib.erase(it) : std::next(it);
 }
 
-Sprite::Sprite(std::string path, const Def& def) : _path(std::move(path)), _def(def) {
+Sprite::Sprite(std::string path, const Def& def, std::shared_ptr<const BakedArt> baked)
+    : _path(std::move(path)), _def(def), _baked(std::move(baked)) {
     static std::atomic<uint64_t> nextId{1};
     _id = nextId++;
     if (_def.pixelsPerUnit <= 0) _def.pixelsPerUnit = 100;
 
     std::string why;
-    if (std::unique_ptr<SvgDocument> document = SvgDocument::Open(_path, &why)) {
+    if (_baked) {
+        ReadBakedSize();
+    } else if (std::unique_ptr<SvgDocument> document = SvgDocument::Open(_path, &why)) {
         _readable = true;
         _documentSize = document->size();
     } else {
@@ -85,8 +90,24 @@ Sprite::Sprite(std::string path, const Def& def) : _path(std::move(path)), _def(
     }
 }
 
+void Sprite::ReadBakedSize() {
+    // The baked art names its files as they lie under the art folder.
+    const std::string artFolder = Application::assetsPath() + "/art/";
+    if (_path.compare(0, artFolder.size(), artFolder) != 0) {
+        ReportOnce(_path, "only the art folder's files are baked");
+        return;
+    }
+    _bakedName = _path.substr(artFolder.size());
+    if (const BakedArt::Entry* entry = _baked->Find(_bakedName)) {
+        _readable = true;
+        _documentSize = entry->documentSize;
+    } else {
+        ReportOnce(_path, "it is not in the baked art (" + _baked->folder() + "/manifest.json)");
+    }
+}
+
 const SvgDocument* Sprite::document() const {
-    if (_document || !_readable) return _document.get();
+    if (_document || !_readable || _baked) return _document.get();
     std::string why;
     _document = SvgDocument::Open(_path, &why);
     if (!_document) ReportOnce(_path, why);

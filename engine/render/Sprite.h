@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class BakedArt;
 class Sprite;
 class SvgDocument;
 using SpritePtr = std::shared_ptr<const Sprite>;
@@ -57,13 +58,20 @@ class Sprite {
     // any more. Loading reads only the size: the document is parsed when first drawn and kept from then
     // on, so that pictures never drawn (every frame of a headless run) hold no parsed SVG in memory.
     const SvgDocument* document() const;
+    // The baked art this sprite is drawn from (SpriteArt), and its name there; nullptr when it is drawn
+    // from its SVG file.
+    const BakedArt* baked() const { return _baked.get(); }
+    const std::string& bakedName() const { return _bakedName; }
 
   private:
-    Sprite(std::string path, const Def& def);
+    Sprite(std::string path, const Def& def, std::shared_ptr<const BakedArt> baked);
+    void ReadBakedSize();
 
     std::string _path;
     Def _def;
     mutable std::unique_ptr<SvgDocument> _document;
+    std::shared_ptr<const BakedArt> _baked;
+    std::string _bakedName;
     bool _readable = false;
     Vector2 _documentSize{1, 1};
     Rect _region{0, 0, 1, 1};

@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <sndfile.h>
 
+#include "engine/audio/AudioStream.h"
 #include "tests/support/AudioTestSupport.h"
 
 namespace floe::test {
@@ -100,6 +101,37 @@ TEST_F(AudioStreamTest, PlaysToItsEndOrLoopsAndReplaysFromTheStart) {
     once->Stop();
     PlayFor(0.05f);
     EXPECT_FALSE(once->isPlaying());
+}
+
+// A build that decodes on its only thread (the browser) starts a track with one buffer decoded; the
+// others follow one a frame, and the whole track still sounds, at the time it should.
+TEST_F(AudioStreamTest, AStartWithOneBufferTopsUpOneAFrameAndPlaysTheWholeClip) {
+    struct Restore {
+        ~Restore() { engine::AudioStream::SetBuffersAtStart(engine::AudioStream::kBufferCount); }
+    } restore;
+    engine::AudioStream::SetBuffersAtStart(1);
+    // 3 s at 8 kHz is twelve buffers' worth: every buffer gets used, some twice.
+    auto clip = AudioClip::Load(WriteTone(_dir.path() / "music.wav", 3.0f));
+    ASSERT_TRUE(clip->streamed());
+    auto* source = AddSource({.clip = clip});
+    source->Play();
+    auto queued = [&] {
+        ALint n = 0;
+        alGetSourcei(source->nativeSource(), AL_BUFFERS_QUEUED, &n);
+        return n;
+    };
+    EXPECT_EQ(queued(), 1) << "one buffer decoded when the track starts";
+    _engine->Tick(0.001f);
+    _engine->Tick(0.001f);
+    EXPECT_EQ(queued(), 3) << "one more each frame";
+    PlayFor(1.0f);
+    EXPECT_EQ(queued(), engine::AudioStream::kBufferCount);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 1.0f, 0.15f);
+    PlayFor(1.7f);
+    EXPECT_TRUE(source->isPlaying()) << "not ended before the file";
+    PlayFor(0.6f);
+    EXPECT_FALSE(source->isPlaying()) << "ended with the file";
 }
 
 TEST_F(AudioStreamTest, OneShotsOfAStreamedClipPlayTogetherAndEnd) {
