@@ -34,7 +34,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 // The screens a developer can wait for: every entry of the screen stack but its bottom, Display.
 constexpr int kFirstScreen = static_cast<int>(UIType::Game);
-constexpr int kLastScreen = static_cast<int>(UIType::Info);
+constexpr int kLastScreen = static_cast<int>(UIType::Controls);
 
 std::string ScreenNames() {
     std::string names;

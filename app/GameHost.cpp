@@ -17,6 +17,7 @@
 #include "app/FrameStats.h"
 #include "app/HostLoop.h"
 #include "app/HostSession.h"
+#include "app/OpenGlProbeCommand.h"
 #include "app/ProgressLines.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/audio/AudioDevice.h"
@@ -75,6 +76,15 @@ double PeakRssMB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The process's threads now: a software OpenGL driver left loaded in the process shows as a dozen more.
+int ThreadCount() {
+    std::error_code ec;
+    int threads = 0;
+    for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++threads;
+    return threads;
 }
 
 double Round3(double v) {
@@ -144,6 +154,7 @@ HostSetup GameHostSetup(std::function<uint64_t()> allocationCount) {
         modules.push_back(std::make_unique<engine::PhysicsWorld2D>(engine::PhysicsWorld2D::Def{}, &e));
         engine::AudioDevice::Configuration audioConfig;
         audioConfig.libraryLogs = engine::LaunchArguments::current().verbose;
+        audioConfig.openAfterFirstFrame = true;
         auto audio = std::make_unique<engine::AudioDevice>(audioConfig);
         e.AddModule(audio.get());
         // A hidden or minimised window is silent until it shows again.
@@ -250,6 +261,7 @@ HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDi
     windowDef.headless = o.headless;
     windowDef.rendererProbeFile = (fs::path(dataDir) / "RendererProbe.json").string();
     windowDef.placementFile = (fs::path(dataDir) / "Window.json").string();
+    windowDef.openGlProbeCommand = OpenGlProbeCommand();
     std::string error;
     std::unique_ptr<engine::GameWindow> window = engine::GameWindow::Create(windowDef, &error);
     if (!window) {
@@ -354,6 +366,7 @@ HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDi
             report["seed"] = seed;
             report["renderer"] = window->rendererName();
             report["rendererProbed"] = window->probedOpenGl();
+            report["threads"] = ThreadCount();
             report["framesDrawn"] = renderer.framesDrawn();
             if (measuredFrames > 0)
                 report["heapAllocsPerFrame"] =

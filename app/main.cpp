@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/OpenGlProbe.h"
 #include "tools/credits_readme/CreditsReadmeCommand.h"
 
 // Every heap allocation of the game, for the report's allocations per frame of live play.
@@ -56,6 +57,10 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 int main(int argc, char** argv) {
+    // The window's OpenGL probe, run in a child so that the driver it loads dies with it; not a
+    // player's option, so not in --help.
+    if (argc == 2 && std::string(argv[1]) == engine::OpenGlProbe::kChildOption)
+        engine::OpenGlProbe::AnswerAndExit();
     std::vector<std::string> args(argv + 1, argv + argc);
     floe::CommandLineResult parsed = floe::ParseCommandLine(args);
     if (!parsed.ok()) {

@@ -38,7 +38,7 @@
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/play/game_flow/SessionStats.h"
 
-#if __has_include("game_flow/WorldController.h")
+#if __has_include("game/play/game_flow/WorldController.h")
 #include "game/play/game_flow/WorldController.h"
 #define FLOE_BENCH_HAVE_WORLD 1
 #endif

@@ -76,8 +76,9 @@ set(FLOE_ENGINE_LIBS SDL2::SDL2 ${ttf} box2d::box2d fmt::fmt floe_web_json floe_
 set(FLOE_ASSETS_DIR "/assets")
 
 # The desktop-only files that have no browser counterpart: litehtml's container and its pictures (the
-# browser build's web view is the page's own DOM).
+# browser build's web view is the page's own DOM), and the loader of libcurl (its HTTP is the page's fetch).
 set(FLOE_DESKTOP_ONLY_SOURCES
+  engine/platform/CurlLibrary.cpp
   engine/web/WebViewContainer.cpp
   engine/web/WebViewImages.cpp)
 

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "game/play/input/ControlsFile.h"
 #include "game/play/input/CorvaneJoystick.h"
 #include "scenes/PlayLinks.h"
 
@@ -109,6 +110,7 @@ JoystickBuild BuildJoystick(engine::RectTransform& area, const JoystickBuilderDe
     input.slideButton = def.slideButton;
     input.pauseButton = def.pauseButton;
     input.gamepadDeadZone = def.gamepadDeadZone;
+    input.controlsFile = ControlsFile::PathInDataFolder();
     input.links = InputLinksToScreens();
     out.inputController =
         engine::SceneObject::Create("InputController")->AddComponent<InputController>(input);

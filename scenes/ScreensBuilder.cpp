@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/presentation/ads/AdController.h"
 #include "game/presentation/ui/UIConfirm.h"
+#include "game/presentation/ui/UIControls.h"
 #include "game/presentation/ui/UICredits.h"
 #include "game/presentation/ui/UIFirstScreen.h"
 #include "game/presentation/ui/UIGame.h"
@@ -18,6 +19,7 @@
 #include "game/presentation/ui/UIMainMenu.h"
 #include "game/presentation/ui/UIOptions.h"
 #include "game/presentation/ui/UIPause.h"
+#include "scenes/screens/ControlsBuilder.h"
 #include "scenes/screens/CreditsBuilder.h"
 #include "scenes/screens/CurrencyBarBuilder.h"
 #include "scenes/screens/DialogsBuilder.h"
@@ -92,6 +94,7 @@ ScreensReferences BuildScreens(const ScreensDef& def) {
     engine::SceneObject* hud = GameHudBuilder::Build(canvasObject, animator, def, refs);
     MainMenuBuilder::Build(canvasObject, animator, refs);
     OptionsBuilder::Build(canvasObject, animator, def, refs);
+    ControlsBuilder::Build(canvasObject, animator, refs);
     CreditsBuilder::Build(canvasObject, animator, refs);
     CurrencyBarBuilder::Build(canvasObject, refs);
     PauseBuilder::Build(canvasObject, animator, refs);
@@ -103,6 +106,7 @@ ScreensReferences BuildScreens(const ScreensDef& def) {
     refs.screens.uiGame = refs.game;
     refs.screens.uiMainMenu = refs.mainMenu;
     refs.screens.uiOptions = refs.options;
+    refs.screens.uiControls = refs.controls;
     refs.screens.uiCredits = refs.credits;
     refs.screens.uiPause = refs.pause;
     refs.screens.uiGameOver = refs.gameOver;

@@ -1,8 +1,8 @@
 #pragma once
 // Builds the UI of the game scene: the UI controller object, its screen-space canvas (scaled with the
 // screen from a 1080 x 1920 portrait reference, matching width and height equally), the event system
-// that routes taps, and every screen: main menu, game HUD, pause, game over, options, credits and the
-// confirm and info dialogs. Returns what the other builders of the scene hook into.
+// that routes taps, and every screen: main menu, game HUD, pause, game over, options and its controls
+// page, credits and the confirm and info dialogs. Returns what the other builders of the scene hook into.
 //
 // Call it inside the scene's build (a construction scope), before the builders that need its references.
 // Every button has its own name ("Play Button", "Pause Button", ...), so the bot finds it by name.
@@ -31,6 +31,7 @@ namespace floe {
 
 class AdController;
 class UIConfirm;
+class UIControls;
 class UICredits;
 class UIGame;
 class UIGameOver;
@@ -71,6 +72,7 @@ struct ScreensReferences {
     UIPause* pause = nullptr;
     UIGameOver* gameOver = nullptr;
     UIOptions* options = nullptr;
+    UIControls* controls = nullptr;
     UICredits* credits = nullptr;
     UIConfirm* confirm = nullptr;
     UIInfo* info = nullptr;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every performance figure of docs/performance.md in one run on this machine, side by side:
 #   frame costs (bare SDL, empty engine, live play logic only, live play drawn headless and in a window),
-#   heap allocations per frame of play, time from start to the first presented frame, peak memory of a
-#   long bot session, the cost of a save, and the CPU of the idle main menu in a window next to a peer
-#   SDL2 game (supertux) on the same virtual display.
+#   heap allocations per frame of play, time from start to the first presented frame and windowed peak
+#   memory on first and later launches, peak memory of a long bot session, the cost of a save, and the
+#   CPU of the idle main menu in a window next to a peer SDL2 game (supertux) on the same virtual display.
 # Builds the release preset first. Needs xvfb-run (and supertux for the peer figure; skipped without it).
 #
 #   scripts/perf.sh                 everything (about 15 minutes: the bot plays ten minutes headless)
@@ -110,31 +110,58 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 EOF
 cat "$OUT/save_game.md"
 
-echo "== first presented frame (5 starts in a window: a first launch each, then with the probe remembered)"
+echo "== start and memory in a window (first launches, then with the OpenGL probe's finding remembered)"
+START_LOAD=$(cut -d' ' -f1-3 /proc/loadavg)
 cc -shared -fPIC -O2 -o "$OUT/first_present_probe.so" bench/first_present_probe.c -ldl
-# One start into $1 (a prepared data folder); prints its milliseconds to the first present, if any.
-first_present() {
-  rm -f "$OUT/first.txt"
-  FLOE_PROBE_OUT="$OUT/first.txt" LD_PRELOAD="$OUT/first_present_probe.so" FLOE_PROBE_T0="$(date +%s%N)" \
-    "$GAME" --frames 5 --offline --data-dir "$1" >/dev/null 2>&1 || true
-  if [ -f "$OUT/first.txt" ]; then cat "$OUT/first.txt"; fi
-}
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "n/a")}'; }
-# The window remembers in the data folder that OpenGL here is software (RendererProbe.json), so only a
-# first launch pays for the probe.
-kept="$OUT/first-frame-kept"; rm -rf "$kept"; answered_save "$kept"
-"$GAME" --frames 5 --offline --data-dir "$kept" >/dev/null 2>&1 || true
-firsts=(); laters=()
-for i in 1 2 3 4 5; do
-  dir="$OUT/first-frame-data"; rm -rf "$dir"; answered_save "$dir"
-  firsts+=("$(first_present "$dir")")
-  rm -rf "$dir"; answered_save "$dir"; cp "$kept"/RendererProbe.json "$dir"/ 2>/dev/null || true
-  laters+=("$(first_present "$dir")")
+# One launch of 12 s (the loader, then the main menu) into the prepared data folder $1. Prints the
+# milliseconds to its first present, the game process's peak memory in MB (VmHWM, from its report), the
+# largest of the launch's processes in MB (/usr/bin/time: the OpenGL probe's child counts there) and the
+# game's threads at exit.
+launch() {
+  rm -f "$OUT/first.txt" "$OUT/launch.json" "$OUT/launch.time"
+  FLOE_PROBE_OUT="$OUT/first.txt" LD_PRELOAD="$OUT/first_present_probe.so" FLOE_PROBE_T0="$(date +%s%N)" \
+    /usr/bin/time -f %M -o "$OUT/launch.time" \
+    "$GAME" --seconds 12 --offline --data-dir "$1" --report "$OUT/launch.json" >/dev/null 2>&1 || true
+  python3 - "$OUT/first.txt" "$OUT/launch.json" "$OUT/launch.time" <<'EOF' 2>/dev/null || echo "n/a n/a n/a n/a"
+import json, sys
+ms = open(sys.argv[1]).read().strip()
+r = json.load(open(sys.argv[2]))
+largest = int(open(sys.argv[3]).read().split()[-1]) / 1024
+print(ms, round(r["peakRssMB"], 1), round(largest, 1), r.get("threads", "n/a"))
+EOF
+}
+# A data folder with an answered save; $2 "small": the window opens at the game's 540 x 960 points,
+# else at the largest size the display holds. $3 "kept": the probe's finding of an earlier launch.
+prepare() {
+  rm -rf "$1"; answered_save "$1"
+  if [ "$2" = small ]; then echo '{"x": 0, "y": 32, "width": 540, "height": 960}' >"$1/Window.json"; fi
+  if [ "${3:-}" = kept ]; then cp "$OUT/probe-kept/RendererProbe.json" "$1"/ 2>/dev/null || true; fi
+}
+prepare "$OUT/probe-kept" small; "$GAME" --frames 5 --offline --data-dir "$OUT/probe-kept" >/dev/null 2>&1 || true
+# Columns of `launch`, each launch a line; $1 the column; prints "median (all)".
+column_of() { local c="$1"; shift; local v; v=$(printf '%s\n' "$@" | awk -v c="$c" '{print $c}'); echo "$(median $v) ($(echo $v))"; }
+declare -A RUNS
+for size in small large; do
+  reps=$([ $size = small ] && echo 5 || echo 3)
+  for i in $(seq "$reps"); do
+    dir="$OUT/start-data"
+    prepare "$dir" $size; RUNS[$size-first]+="$(launch "$dir")"$'\n'
+    [ $size = large ] && [ "$i" = 1 ] && LARGE_SIZE=$(python3 -c "import json,sys; w=json.load(open(sys.argv[1])); print(f\"{w['width']} x {w['height']}\")" "$dir/Window.json" 2>/dev/null || echo "?")
+    prepare "$dir" $size kept; RUNS[$size-later]+="$(launch "$dir")"$'\n'
+  done
 done
-FIRST_MS=$(median "${firsts[@]:-}")
-LATER_MS=$(median "${laters[@]:-}")
-echo "first launch: median ${FIRST_MS} ms of: ${firsts[*]:-none}"
-echo "probe remembered: median ${LATER_MS} ms of: ${laters[*]:-none}"
+lines() { printf '%s' "${RUNS[$1]}" | sed '/^$/d'; }
+mapfile -t SF < <(lines small-first); mapfile -t SL < <(lines small-later)
+mapfile -t LF < <(lines large-first); mapfile -t LL < <(lines large-later)
+FIRST_MS=$(column_of 1 "${SF[@]}"); LATER_MS=$(column_of 1 "${SL[@]}")
+MEM_FIRST="$(column_of 2 "${SF[@]}") MB, largest process $(column_of 3 "${SF[@]}") MB, threads $(column_of 4 "${SF[@]}")"
+MEM_LATER="$(column_of 2 "${SL[@]}") MB, largest process $(column_of 3 "${SL[@]}") MB, threads $(column_of 4 "${SL[@]}")"
+LARGE_MS="first $(column_of 1 "${LF[@]}") ms, later $(column_of 1 "${LL[@]}") ms"
+LARGE_MEM="first $(column_of 2 "${LF[@]}") MB (largest process $(column_of 3 "${LF[@]}")), later $(column_of 2 "${LL[@]}") MB"
+echo "load average at the start of these launches: $START_LOAD"
+echo "first present, first launch: ${FIRST_MS} ms; later: ${LATER_MS} ms; largest window (${LARGE_SIZE:-?}): ${LARGE_MS}"
+echo "peak memory, first launch: ${MEM_FIRST}; later: ${MEM_LATER}; largest window: ${LARGE_MEM}"
 
 echo "== bot session headless ($([ $QUICK -eq 1 ] && echo 60 || echo 600) s of play)"
 SESSION=$([ $QUICK -eq 1 ] && echo 60 || echo 600)
@@ -211,8 +238,12 @@ fi
   echo
   echo "| Figure | Value |"
   echo "|---|---|"
-  echo "| start to first presented frame, window, first launch (median of 5) | ${FIRST_MS} ms |"
-  echo "| the same, the renderer probe remembered (median of 5) | ${LATER_MS} ms |"
+  echo "| start to first presented frame, window of 540 x 960, first launch (median of 5; load average ${START_LOAD}) | ${FIRST_MS} ms |"
+  echo "| the same, the OpenGL probe's finding remembered (median of 5) | ${LATER_MS} ms |"
+  echo "| windowed peak memory, 540 x 960, 12 s (loader, main menu), first launch (median of 5) | ${MEM_FIRST} |"
+  echo "| the same, later launches (median of 5) | ${MEM_LATER} |"
+  echo "| first present in the largest window the display holds (${LARGE_SIZE:-?}; median of 3) | ${LARGE_MS} |"
+  echo "| windowed peak memory there, 12 s (median of 3) | ${LARGE_MEM} |"
   echo "| bot session of ${SESSION} s headless: peak memory | ${BOT_PEAK} MB |"
   echo "| bot session: heap allocations per frame (report) | ${BOT_ALLOCS} |"
   echo "| bot session: runs, errors, frame p50 | ${BOT_RUNS}, ${BOT_ERRORS}, ${BOT_P50} ms |"

@@ -75,6 +75,8 @@ SceneObject* ScreenObject(UIType type) {
             return object(ui->UIMainMenu());
         case UIType::Options:
             return object(ui->UIOptions());
+        case UIType::Controls:
+            return object(ui->UIControls());
         case UIType::Credits:
             return object(ui->UICredits());
         case UIType::Shop:
@@ -202,6 +204,7 @@ void AutoplayBot::ReleaseStick() {
 }
 
 void AutoplayBot::PressKey(int scancode) {
+    if (scancode == SDL_SCANCODE_UNKNOWN) return;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
@@ -209,6 +212,13 @@ void AutoplayBot::PressKey(int scancode) {
     e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
     SDL_PushEvent(&e);
     _keyUp = scancode;
+}
+
+int AutoplayBot::BoundKey(ControlBindings::Action action) {
+    // A data folder kept from one session to the next may hold the player's own controls.
+    for (SDL_Scancode key : InputController::CurrentBindings().Of(action).keys)
+        if (key != SDL_SCANCODE_UNKNOWN) return key;
+    return SDL_SCANCODE_UNKNOWN;
 }
 
 bool AutoplayBot::WatchFullScreenAd() {
@@ -306,6 +316,9 @@ void AutoplayBot::OnMenuScreens() {
             break;
         case UIType::Options:
             tapped(Tap("Back Button"));
+            break;
+        case UIType::Controls:
+            tapped(Tap("Controls Back Button"));
             break;
         case UIType::Credits:
             tapped(Tap("Credits Back Button") || Tap("Back Button"));
@@ -605,7 +618,7 @@ void AutoplayBot::PlayRun() {
     if (canThrow && dodge.SqrMagnitude() < 0.5f) {
         float angle = std::acos(std::clamp(Vector2::Dot(facing, aim), -1.0f, 1.0f)) * engine::kRad2Deg;
         if (angle <= _def.aimToleranceDegrees) {
-            PressKey(SDL_SCANCODE_SPACE);
+            PressKey(BoundKey(ControlBindings::Action::Throw));
             _lastThrow = now;
         } else if (Vector2::Dot(steer, aim) > -0.2f) {
             steer = aim;  // turn to it
@@ -614,7 +627,7 @@ void AutoplayBot::PlayRun() {
     // A snowball about to land: slide out of the way if the slide goes somewhere safe.
     if (imminent && player->SlideTimerCooldown() <= 0 && !player->IsSliding()) {
         Vector2 slideTo = p + facing * 2.5f;
-        if (EdgeValue(slideTo) < 0.6f) PressKey(SDL_SCANCODE_LSHIFT);
+        if (EdgeValue(slideTo) < 0.6f) PressKey(BoundKey(ControlBindings::Action::Slide));
     }
     Steer(steer.SqrMagnitude() > 0.04f ? steer : Vector2{});
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
+#include "game/play/input/ControlBindings.h"
 
 namespace engine {
 class Selectable;
@@ -54,7 +55,10 @@ class AutoplayBot final : public engine::Singleton<AutoplayBot> {
     void ReleasePointer();
     void Steer(engine::Vector2 direction);
     void ReleaseStick();
+    // Nothing for SDL_SCANCODE_UNKNOWN.
     void PressKey(int scancode);
+    // The first key bound to the action, or SDL_SCANCODE_UNKNOWN.
+    static int BoundKey(ControlBindings::Action action);
     // True while a full-screen ad covers the game (watched, then closed).
     bool WatchFullScreenAd();
     // ---- screens

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WindowSignals.h"
 
@@ -67,9 +66,6 @@ void OneFrame(void* arg) {
 
 int HostLoop::Run(HostSession session) {
     if (session.done()) return session.exitCode();
-    // Music is decoded on this, the page's only thread: a quarter of a second more each frame rather
-    // than a second and a half whenever a track starts.
-    engine::AudioStream::SetBuffersAtStart(1);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     // Frames at the display's rate (0: requestAnimationFrame). Nothing waits here: the session lives
     // on the heap and main() returns, leaving the page running.

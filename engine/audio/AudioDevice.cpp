@@ -94,7 +94,10 @@ AudioDevice::AudioDevice(Configuration config) : _config(std::move(config)) {
     // Room for as many sources as a game plays at once, so that a new voice mid-run allocates nothing.
     _sources.reserve(64);
     _freeSources.reserve(64);
-    Open(true);
+    if (_config.openAfterFirstFrame)
+        _openPending = true;
+    else
+        Open(true);
 }
 
 AudioDevice::~AudioDevice() {
@@ -270,8 +273,14 @@ void AudioDevice::TryReopen() {
     Open(false);
 }
 
+void AudioDevice::EndFrame() {
+    if (!_openPending || _current != this) return;
+    _openPending = false;
+    Open(true);
+}
+
 void AudioDevice::PollEvents() {
-    if (_current != this) return;
+    if (_current != this || _openPending) return;
     if (isOpen()) {
         if (!connected()) OnLost();
         return;
@@ -290,6 +299,7 @@ bool AudioDevice::Reset(const Configuration& config) {
     if (_current != this) return false;
     const Configuration old = _config;
     _config = config;
+    _openPending = false;  // opened now, with the new configuration
     if (!(_config.reopenInterval > 0)) _config.reopenInterval = 1.0f;
     if (!(_config.longestReopenInterval >= _config.reopenInterval))
         _config.longestReopenInterval = _config.reopenInterval;

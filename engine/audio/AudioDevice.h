@@ -41,6 +41,11 @@ struct AudioConfiguration {
     float reopenInterval = 1.0f;          // seconds of real time before the first attempt to reopen
     float longestReopenInterval = 16.0f;  // the attempts spread out, twice as long each time, up to this
     bool libraryLogs = false;             // let OpenAL Soft and ALSA write their own messages to stderr
+    // Open the output at the end of the first frame rather than at once: opening takes 5-50 ms (more on
+    // a sound server than on ALSA), and nothing sounds in the frame that shows the game's first picture.
+    // Until then the device behaves as one whose output is missing; clips and sources made meanwhile
+    // are uploaded and restored when it opens.
+    bool openAfterFirstFrame = false;
 };
 
 class AudioDevice final : public EngineModule {
@@ -79,6 +84,7 @@ class AudioDevice final : public EngineModule {
     int reopenAttempts() const { return _reopenAttempts; }
 
     void PollEvents() override;
+    void EndFrame() override;
 
   private:
     friend class AudioSource;
@@ -107,6 +113,7 @@ class AudioDevice final : public EngineModule {
     bool _paused = false;
     bool _muted = false;
     bool _failureReported = false;
+    bool _openPending = false;             // openAfterFirstFrame, before that frame has ended
     bool _canReopen = false;               // ALC_SOFT_reopen_device
     bool _perSourceDistanceModel = false;  // AL_EXT_source_distance_model
     float _retryTimer = 0;

@@ -290,7 +290,7 @@ void AudioSource::Advance(Voice& voice, double seconds) const {
 void AudioSource::Sync(Voice& voice, double seconds) {
     if (!voice.playing) return;
     if (voice.source && Audible()) {
-        // A stream that is still stopped after this has nothing left to play.
+        // A stream that is still stopped after this has nothing left to play, or waits for its decoder.
         if (voice.stream) voice.stream->Service(voice.source, voice.looping);
         ALint state = AL_STOPPED;
         alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
@@ -305,6 +305,8 @@ void AudioSource::Sync(Voice& voice, double seconds) {
             return;
         }
         if (Device()->connected()) {
+            // A stream still waiting for its decoder (just started or sought) has not ended.
+            if (voice.stream && !voice.stream->Finished(voice.source)) return;
             voice.playing = false;
             voice.position = 0;
             return;

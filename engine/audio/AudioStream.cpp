@@ -19,9 +19,21 @@ bool ContextLive() {
 
 }  // namespace
 
-AudioStream::AudioStream(AudioClipPtr clip) : _clip(std::move(clip)) {}
+AudioStream::AudioStream(AudioClipPtr clip)
+    : _clip(std::move(clip)),
+      _bufferFrames(std::max(1, static_cast<int>(std::lround(_clip->frequency() * kBufferSeconds)))) {
+    // Made here, on the main thread: the decoder allocates nothing while the game plays.
+    for (Chunk& c : _chunks)
+        c.pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
+}
 
 AudioStream::~AudioStream() {
+    {
+        std::lock_guard ring(_ringMutex);
+        _quit = true;
+    }
+    _wake.notify_all();
+    if (_decoder.joinable()) _decoder.join();
     if (_haveBuffers && ContextLive()) alDeleteBuffers(kBufferCount, _buffers.data());
 }
 
@@ -34,19 +46,14 @@ bool AudioStream::OpenFile() {
         return false;
     }
     _fileChannels = _file.channels();
-    _bufferFrames = std::max(1, static_cast<int>(std::lround(_clip->frequency() * kBufferSeconds)));
-    _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
-    _pcm.resize(static_cast<size_t>(_bufferFrames) * _clip->channels());
+    // Only a file of more channels than are played needs room to pick its front pair from.
+    if (_fileChannels != _clip->channels())
+        _fileChunk.resize(static_cast<size_t>(_bufferFrames) * _fileChannels);
     return true;
 }
 
 bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (!source) return false;
-    if (!_file.isOpen() && !OpenFile()) {
-        Log::Warning(
-            fmt::format("AudioStream: cannot read \"{}\" again; it plays as silence", _clip->path()));
-        return false;
-    }
     if (!_haveBuffers) {
         alGetError();
         alGenBuffers(kBufferCount, _buffers.data());
@@ -58,23 +65,86 @@ bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (length <= 0) return false;
     int64_t frame = static_cast<int64_t>(std::floor(std::max(seconds, 0.0) * _clip->frequency()));
     frame = looping ? frame % length : std::min(frame, length);
-    if (!_file.Seek(frame)) return false;
-    _readFrame = frame;
-    _ended = false;
-    for (int i = 0; i < kBufferCount; ++i) {
-        if (i >= _buffersAtStart) {
-            _spare = kBufferCount - i;
-            break;
-        }
-        if (!FillAndQueue(source, _buffers[static_cast<size_t>(i)], looping)) break;
+    _looping = looping;
+    _nextQueuedFrame = frame;
+    _endQueued = false;
+    _toldOpenFailed = false;
+    PostSeek(frame, looping);
+    bool opened = false;
+    {
+        std::lock_guard ring(_ringMutex);
+        opened = _opened;
     }
-    return _queued > 0;
+    // Once the file is open a stretch costs a millisecond or two: decode the first ones here, so that a
+    // replay or a restored output sounds at once. Opening is left to the decoder.
+    if (opened || !kThreaded) {
+        std::lock_guard file(_fileMutex);
+        for (int i = 0; i < kStartChunks; ++i)
+            if (!DecodeLocked()) break;
+    }
+    QueueReady(source);
+    StartDecoder();
+    return true;
 }
 
-bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
-    if (_ended) return false;
+void AudioStream::PostSeek(int64_t frame, bool looping) {
+    {
+        std::lock_guard ring(_ringMutex);
+        ++_generation;
+        _chunkHead = 0;
+        _chunkCount = 0;
+        _seekPending = true;
+        _seekFrame = frame;
+        _seekLooping = looping;
+        _decodeEnded = false;
+        _openFailed = false;
+    }
+    _wake.notify_one();
+}
+
+bool AudioStream::DecodeStep() {
+    std::lock_guard file(_fileMutex);
+    return DecodeLocked();
+}
+
+bool AudioStream::DecodeLocked() {
+    size_t slot = 0;
+    bool looping = false;
+    bool seek = false;
+    int64_t seekFrame = 0;
+    uint64_t generation = 0;
+    {
+        std::lock_guard ring(_ringMutex);
+        if (_quit) return false;
+        if (_seekPending) {
+            _seekPending = false;
+            seek = true;
+            seekFrame = _seekFrame;
+            _decodeLooping = _seekLooping;
+        }
+        if (_decodeEnded || _chunkCount == kChunkCount) return seek;
+        slot = static_cast<size_t>((_chunkHead + _chunkCount) % kChunkCount);
+        looping = _decodeLooping;
+        generation = _generation;
+    }
     const int64_t length = _clip->samples();
+    if (!_file.isOpen()) {
+        const bool opened = OpenFile();
+        std::lock_guard ring(_ringMutex);
+        _opened = opened;
+        if (!opened) {
+            if (generation == _generation) _openFailed = _decodeEnded = true;
+            return false;
+        }
+    }
+    if (seek) {
+        _readFrame = seekFrame;
+        if (seekFrame < length && !_file.Seek(seekFrame)) _readFrame = length;
+    }
+    // The slot after the ring's stretches is ours until it is counted in.
+    Chunk& chunk = _chunks[slot];
     int64_t got = 0;
+    bool cut = false;
     for (int attempt = 0; attempt < 2 && got <= 0; ++attempt) {
         if (_readFrame >= length) {
             if (!looping) break;
@@ -82,55 +152,147 @@ bool AudioStream::FillAndQueue(unsigned source, ALuint buffer, bool looping) {
             _readFrame = 0;
         }
         const int64_t want = std::min<int64_t>(_bufferFrames, length - _readFrame);
-        got = _file.Read(_fileChunk.data(), want);
+        got = _file.Read(_fileChunk.empty() ? chunk.pcm.data() : _fileChunk.data(), want);
         // A file shorter than its header said ends here (or starts over when looping).
-        if (got <= 0) _readFrame = length;
+        if (got <= 0) {
+            _readFrame = length;
+            cut = true;
+        }
     }
+    if (got > 0) {
+        const int channels = _clip->channels();
+        for (int64_t f = 0; f < got && !_fileChunk.empty(); ++f)
+            for (int c = 0; c < channels; ++c)
+                chunk.pcm[static_cast<size_t>(f) * channels + c] =
+                    _fileChunk[static_cast<size_t>(f) * _fileChannels + c];
+        chunk.start = _readFrame;
+        chunk.frames = static_cast<int32_t>(got);
+        _readFrame += got;
+        chunk.last = !looping && _readFrame >= length;
+    }
+    std::lock_guard ring(_ringMutex);
+    // Started or sought again meanwhile: this stretch is not wanted, the pending seek comes next.
+    if (generation != _generation) return true;
+    _damaged = _damaged || cut;
     if (got <= 0) {
-        _ended = true;
+        _decodeEnded = true;
         return false;
     }
-    const int channels = _clip->channels();
-    for (int64_t f = 0; f < got; ++f)
-        for (int c = 0; c < channels; ++c)
-            _pcm[static_cast<size_t>(f) * channels + c] =
-                _fileChunk[static_cast<size_t>(f) * _fileChannels + c];
-    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _pcm.data(),
-                 static_cast<ALsizei>(got * channels * static_cast<int64_t>(sizeof(int16_t))),
-                 _clip->frequency());
-    alSourceQueueBuffers(source, 1, &buffer);
-    _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {_readFrame,
-                                                                        static_cast<int32_t>(got)};
-    ++_queued;
-    _readFrame += got;
-    if (!looping && _readFrame >= length) _ended = true;
+    ++_chunkCount;
+    if (chunk.last) _decodeEnded = true;
     return true;
 }
 
+int AudioStream::QueueReady(unsigned source) {
+    int queued = 0;
+    const int channels = _clip->channels();
+    while (_freeCount > 0 && !_endQueued) {
+        const Chunk* chunk = nullptr;
+        {
+            std::lock_guard ring(_ringMutex);
+            if (_chunkCount == 0) break;
+            chunk = &_chunks[static_cast<size_t>(_chunkHead)];
+        }
+        // A stretch in the ring is not touched by the decoder until it is let go below.
+        ALuint buffer = _free[static_cast<size_t>(--_freeCount)];
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk->pcm.data(),
+                     static_cast<ALsizei>(chunk->frames * channels * static_cast<int>(sizeof(int16_t))),
+                     _clip->frequency());
+        alSourceQueueBuffers(source, 1, &buffer);
+        _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {chunk->start, chunk->frames};
+        ++_queued;
+        _nextQueuedFrame = chunk->start + chunk->frames;
+        _endQueued = chunk->last;
+        {
+            std::lock_guard ring(_ringMutex);
+            _chunkHead = (_chunkHead + 1) % kChunkCount;
+            --_chunkCount;
+        }
+        ++queued;
+    }
+    if (queued > 0) _wake.notify_one();
+    return queued;
+}
+
+void AudioStream::StartDecoder() {
+    if constexpr (kThreaded) {
+        if (!_decoder.joinable()) _decoder = std::thread([this] { DecoderLoop(); });
+    }
+    _wake.notify_one();
+}
+
+void AudioStream::DecoderLoop() {
+    for (;;) {
+        {
+            std::unique_lock ring(_ringMutex);
+            _wake.wait(ring, [this] {
+                return _quit || _seekPending || (!_decodeEnded && _chunkCount < kChunkCount);
+            });
+            if (_quit) return;
+        }
+        DecodeStep();
+    }
+}
+
 void AudioStream::Service(unsigned source, bool looping) {
-    if (!source || !_haveBuffers || !_file.isOpen()) return;
-    // Looping switched on after the end was queued: carry on from the start.
-    if (looping && _ended) _ended = false;
+    if (!source || !_haveBuffers) return;
+    if (looping != _looping) {
+        // What waits decoded was read for the old setting: decode again from after what is queued.
+        // Looping switched on after the end was queued carries on from the start.
+        const int64_t length = _clip->samples();
+        int64_t next = std::min(_nextQueuedFrame, length);
+        if (next >= length && looping) next = 0;
+        _looping = looping;
+        if (looping) _endQueued = false;
+        PostSeek(next, looping);
+    }
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && _queued > 0; --processed) {
         ALuint buffer = 0;
         alSourceUnqueueBuffers(source, 1, &buffer);
+        _free[static_cast<size_t>(_freeCount++)] = buffer;
         _ringHead = (_ringHead + 1) % kBufferCount;
         --_queued;
-        FillAndQueue(source, buffer, looping);
     }
-    if (_spare > 0 && FillAndQueue(source, _buffers[static_cast<size_t>(kBufferCount - _spare)], looping))
-        --_spare;
+    if constexpr (!kThreaded) DecodeStep();
+    QueueReady(source);
+    TellTroubles();
     ALint state = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    // It ran dry during a long frame: what was just queued plays on.
-    if (state == AL_STOPPED && _queued > 0) alSourcePlay(source);
+    // It ran dry during a long frame, or was started before its first stretch was decoded: what was
+    // just queued plays on.
+    if ((state == AL_STOPPED || state == AL_INITIAL) && _queued > 0) alSourcePlay(source);
+}
+
+void AudioStream::TellTroubles() {
+    if (_toldDamaged && _toldOpenFailed) return;
+    bool damaged = false, openFailed = false;
+    {
+        std::lock_guard ring(_ringMutex);
+        damaged = _damaged;
+        openFailed = _openFailed;
+    }
+    if (damaged && !_toldDamaged) {
+        _toldDamaged = true;
+        Log::Warning(
+            fmt::format("AudioStream: \"{}\" ends before its length; it is cut short there", _clip->path()));
+    }
+    if (openFailed && !_toldOpenFailed) {
+        _toldOpenFailed = true;
+        Log::Warning(
+            fmt::format("AudioStream: cannot read \"{}\" again; it plays as silence", _clip->path()));
+    }
+}
+
+int AudioStream::chunksReady() const {
+    std::lock_guard ring(_ringMutex);
+    return _chunkCount;
 }
 
 double AudioStream::Position(unsigned source) const {
     const double rate = _clip->frequency();
-    if (!source || _queued == 0) return std::min<int64_t>(_readFrame, _clip->samples()) / rate;
+    if (!source || _queued == 0) return std::min<int64_t>(_nextQueuedFrame, _clip->samples()) / rate;
     ALint state = AL_STOPPED, processed = 0, offset = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
@@ -149,7 +311,13 @@ double AudioStream::Position(unsigned source) const {
 }
 
 bool AudioStream::Finished(unsigned source) const {
-    if (!_ended) return false;
+    bool ended = _endQueued;
+    if (!ended) {
+        // Nothing more will come: the file gave out before its end, or cannot be read.
+        std::lock_guard ring(_ringMutex);
+        ended = !_seekPending && _decodeEnded && _chunkCount == 0;
+    }
+    if (!ended) return false;
     if (!source || _queued == 0) return true;
     ALint state = AL_STOPPED, processed = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -164,7 +332,10 @@ void AudioStream::Unqueue(unsigned source) {
     }
     _ringHead = 0;
     _queued = 0;
-    _spare = 0;
+    // Every buffer is off the source now.
+    _freeCount = _haveBuffers ? kBufferCount : 0;
+    for (int i = 0; i < _freeCount; ++i)
+        _free[static_cast<size_t>(i)] = _buffers[static_cast<size_t>(i)];
 }
 
 void AudioStream::DeleteBuffers() {
@@ -172,7 +343,7 @@ void AudioStream::DeleteBuffers() {
     _haveBuffers = false;
     _ringHead = 0;
     _queued = 0;
-    _spare = 0;
+    _freeCount = 0;
 }
 
 }  // namespace engine

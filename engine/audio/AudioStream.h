@@ -3,14 +3,24 @@
 // the whole track never sits decoded in memory: a minute and a half of stereo music is about 15 MB as
 // 16-bit samples, and a few hundred kilobytes this way.
 //
-// The voice that plays the clip calls Service() every frame; it refills the buffers OpenAL has finished
-// with (wrapping to the start when looping) and restarts a source that ran dry during a long frame.
+// Decoding (Vorbis) costs more than the rest of a frame's game logic, and opening a file of float
+// samples reads it through once for its peak (libsndfile scales to it), so the stream's decoder thread
+// opens the file, seeks and keeps a ring of decoded stretches filled ahead. The voice that plays the clip
+// calls Service() every frame, which only hands decoded stretches to the buffers OpenAL has finished
+// with (wrapping to the start when looping) and restarts a source that ran dry or was waiting for its
+// first stretch. A build without threads (the browser's) calls DecodeStep() from Service instead.
+//
+// Every OpenAL call is made on the thread that calls the public functions (the main thread). The file is
+// the decoder's, except that a start with the file already open decodes its first stretches itself,
+// so that a replay sounds at once.
 
 #include <AL/al.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
-#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -21,26 +31,35 @@ namespace engine {
 class AudioStream {
   public:
     // Audio queued ahead of what is heard: kBufferCount buffers of kBufferSeconds each, enough to ride
-    // out a frame of more than a second.
+    // out a frame of more than a second; as many stretches again wait decoded in the ring.
     static constexpr int kBufferCount = 6;
     static constexpr float kBufferSeconds = 0.25f;
-
-    // How many buffers Start decodes at once; the rest are decoded one per Service call. All of them by
-    // default; a build that decodes on its only thread (the browser) starts with fewer, so that starting
-    // the music never stalls a frame.
-    static void SetBuffersAtStart(int count) { _buffersAtStart = count < 1 ? 1 : count; }
+    static constexpr int kChunkCount = kBufferCount;
+#if defined(__EMSCRIPTEN__)
+    static constexpr bool kThreaded = false;
+#else
+    static constexpr bool kThreaded = true;
+#endif
+    // Stretches a start decodes itself once the file is open (without threads, one, and the rest one a
+    // frame, so that a start never stalls a frame).
+    static constexpr int kStartChunks = kThreaded ? 2 : 1;
 
     explicit AudioStream(AudioClipPtr clip);
+    // Stops and joins the decoder.
     ~AudioStream();
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;
 
-    const AudioClipPtr& clip() const { return _clip; }
+    const AudioClipPtr& clip() const {
+        return _clip;
+    }
 
-    // Queues the clip on `source` from `seconds` in (the source is stopped and emptied first); false
-    // when nothing could be queued (the file went away, or OpenAL made no buffers).
+    // Plays the clip on `source` from `seconds` in (the source is stopped and emptied first): the decoder
+    // starts there and Service queues what it decodes. False when OpenAL made no buffers or the clip is
+    // empty; a file that cannot be read again is told by Service and the stream is then finished.
     bool Start(unsigned source, double seconds, bool looping);
-    // Refills what OpenAL has played, and plays on a source that ran dry before the clip's end.
+    // Refills what OpenAL has played from the decoded ring, and plays on a source that ran dry before
+    // the clip's end.
     void Service(unsigned source, bool looping);
     // Seconds into the clip of what is being heard.
     double Position(unsigned source) const;
@@ -52,21 +71,75 @@ class AudioStream {
     // the next Start makes new ones.
     void DeleteBuffers();
 
+    // Decodes the next stretch into the ring when there is room and the clip goes on; false when there
+    // was nothing to do. The decoder thread runs it; any thread may, the file is guarded.
+    bool DecodeStep();
+    // Stretches decoded and waiting in the ring.
+    int chunksReady() const;
+
   private:
+    // A decoded stretch: where it starts in the clip, how long it is, and whether the clip (played
+    // without looping) ends with it.
+    struct Chunk {
+        std::vector<int16_t> pcm;
+        int64_t start = 0;
+        int32_t frames = 0;
+        bool last = false;
+    };
+
     bool OpenFile();
-    // Decodes the next stretch into `buffer` and queues it; false at the end of a clip not looping.
-    bool FillAndQueue(unsigned source, ALuint buffer, bool looping);
+    // DecodeStep with the file already held.
+    bool DecodeLocked();
+    // Empties the ring and asks the decoder to go on from `frame` (main thread).
+    void PostSeek(int64_t frame, bool looping);
+    // Tells on the main thread, once each, what the decoder ran into.
+    void TellTroubles();
+    // Fills free OpenAL buffers from the ring and queues them; the count queued.
+    int QueueReady(unsigned source);
+    void StartDecoder();
+    void DecoderLoop();
 
     AudioClipPtr _clip;
+
+    // The file and where the next stretch is decoded from: the decoder's, under _fileMutex (held for a
+    // whole stretch).
+    std::mutex _fileMutex;
     SoundFile _file;
     int _fileChannels = 0;
-    int _bufferFrames = 0;
-    int64_t _readFrame = 0;  // where the next decoded stretch starts, in the clip
-    bool _ended = false;     // the last stretch of a clip not looping has been queued
+    const int _bufferFrames;  // frames of one stretch
+    int64_t _readFrame = 0;
+    std::vector<int16_t> _fileChunk;  // one stretch as a file of more than two channels has it
+
+    // The ring, under _ringMutex (held only to look at or move its ends). A stretch between the head
+    // and head + count is the main thread's to read; the slot after them is the decoder's to fill.
+    mutable std::mutex _ringMutex;
+    std::condition_variable _wake;  // the ring has room again, or the stream is going away
+    std::array<Chunk, kChunkCount> _chunks{};
+    int _chunkHead = 0;
+    int _chunkCount = 0;
+    // A start or seek waiting for the decoder; a stretch decoded for an older one is dropped.
+    bool _seekPending = false;
+    int64_t _seekFrame = 0;
+    bool _seekLooping = false;
+    uint64_t _generation = 0;
+    bool _decodeLooping = false;
+    bool _decodeEnded = false;  // nothing more will be decoded until the next start
+    bool _damaged = false;      // the file ended before its header said
+    bool _openFailed = false;   // the file cannot be read (again)
+    bool _opened = false;       // the file is open
+    bool _quit = false;
+    std::thread _decoder;
+
+    // The main thread's: OpenAL buffers, what is queued, and where the next queued stretch starts.
+    bool _looping = false;
+    bool _toldDamaged = false;
+    bool _toldOpenFailed = false;
+    int64_t _nextQueuedFrame = 0;
+    bool _endQueued = false;  // the last stretch of a clip not looping has been queued
     std::array<ALuint, kBufferCount> _buffers{};
     bool _haveBuffers = false;
-    int _spare = 0;  // the last buffers, not queued since Start
-    static inline int _buffersAtStart = kBufferCount;
+    std::array<ALuint, kBufferCount> _free{};  // buffers taken back from the source, waiting for audio
+    int _freeCount = 0;
     // Where each queued buffer starts in the clip and how long it is, oldest first: a ring, as OpenAL
     // hands buffers back in the order they were queued.
     struct Queued {
@@ -76,8 +149,6 @@ class AudioStream {
     std::array<Queued, kBufferCount> _ring{};
     int _ringHead = 0;
     int _queued = 0;
-    std::vector<int16_t> _fileChunk;  // one stretch as the file has it
-    std::vector<int16_t> _pcm;        // the same, as the buffer takes it
 };
 
 }  // namespace engine

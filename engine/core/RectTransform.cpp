@@ -23,6 +23,11 @@ Vector2 RectTransform::AnchorReferencePoint() const {
 }
 
 Rect RectTransform::rect() const {
+    Refresh();
+    return _rect;
+}
+
+Rect RectTransform::ComputeRect() const {
     const RectTransform* parent = ParentRect(_owner);
     Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
     Vector2 size = Vector2::Scale(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
@@ -36,26 +41,34 @@ void RectTransform::Changed() {
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     // Stored even when equal (a -0 stays as given); only a real change is news.
     bool same = min == _anchorMin && max == _anchorMax;
+    bool sameBits = SameBits(min, _anchorMin) && SameBits(max, _anchorMax);
     _anchorMin = min;
     _anchorMax = max;
+    if (!sameBits) InvalidateWorld();
     if (!same) Changed();
 }
 
 void RectTransform::SetPivot(Vector2 p) {
     bool same = p == _pivot;
+    bool sameBits = SameBits(p, _pivot);
     _pivot = p;
+    if (!sameBits) InvalidateWorld();
     if (!same) Changed();
 }
 
 void RectTransform::SetSizeDelta(Vector2 s) {
     bool same = s == _sizeDelta;
+    bool sameBits = SameBits(s, _sizeDelta);
     _sizeDelta = s;
+    if (!sameBits) InvalidateWorld();
     if (!same) Changed();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     bool same = p == _anchoredPosition;
+    bool sameBits = SameBits(p, _anchoredPosition);
     _anchoredPosition = p;
+    if (!sameBits) InvalidateWorld();
     if (same) return;
     // No layout reads where a rectangle sits, only its parent's layout group would put it back; a knob
     // or a popup moving every frame costs no layout pass.
@@ -70,7 +83,9 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
 void RectTransform::SetAnchoredPosition3D(Vector3 p) {
     SetAnchoredPosition({p.x, p.y});
     bool same = p.z == _localPosition.z;
+    bool sameBits = SameBits(p.z, _localPosition.z);
     _localPosition.z = p.z;
+    if (!sameBits) InvalidateWorld();
     if (!same) SceneObject::NoteUiChange();
 }
 
@@ -78,8 +93,10 @@ void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
     Vector2 size = max - min;
     Vector2 at = min + Vector2::Scale(size, _pivot);
     bool same = size == _sizeDelta && at == _anchoredPosition;
+    bool sameBits = SameBits(size, _sizeDelta) && SameBits(at, _anchoredPosition);
     _sizeDelta = size;
     _anchoredPosition = at;
+    if (!sameBits) InvalidateWorld();
     if (!same) Changed();
 }
 
@@ -101,7 +118,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     Axis(at, axis) = far ? -inset - size * (1 - pivot) : inset + size * pivot;
     // Layout groups place their children so on every pass; most passes move nothing.
     bool same = min == _anchorMin && max == _anchorMax && sizeDelta == _sizeDelta && at == _anchoredPosition;
+    bool sameBits = SameBits(min, _anchorMin) && SameBits(max, _anchorMax) &&
+                    SameBits(sizeDelta, _sizeDelta) && SameBits(at, _anchoredPosition);
     _anchorMin = min, _anchorMax = max, _sizeDelta = sizeDelta, _anchoredPosition = at;
+    if (!sameBits) InvalidateWorld();
     if (!same) Changed();
 }
 

@@ -48,8 +48,11 @@ class RectTransform final : public Transform {
     Vector2 AnchorReferencePoint() const;
 
   private:
+    friend class Transform;
     // Every setter ends here when a value really changed: the layout above must run again.
     void Changed();
+    // The rectangle from the anchors, pivot and size delta inside the parent's kept rectangle.
+    Rect ComputeRect() const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

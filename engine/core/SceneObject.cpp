@@ -142,6 +142,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     std::vector<SceneObject*>& oldList = _parent ? _parent->_children : _scene->_roots;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     _parent = parent;
+    _transform->InvalidateWorld();
     MarkLayoutDirty();
     Scene* newScene = parent ? parent->_scene : _scene;
     if (parent)
@@ -184,6 +185,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     c->_object = this;
     _components.push_back(std::move(component));
     _placesChildren = _placesChildren || c->placesChildren();
+    _transform->InvalidateHitBounds();  // it may be something pointers hit
     MarkLayoutDirty();
     Engine::Current()->RegisterComponent(c);
 }

@@ -9,6 +9,7 @@
 // Disabling the collider, deactivating its object or destroying it ends its contacts: each ended contact
 // reports one OnTriggerExit2D (not to components that are being destroyed).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -97,6 +98,9 @@ class Collider2D : public Component {
     // Where the own static body was last placed.
     Vector2 _syncedPosition{};
     float _syncedAngle = 0;
+    // The world version of its transform when its placement was last checked; 0 once the shape or the
+    // own body was placed another way.
+    uint64_t _placedVersion = 0;
 };
 
 }  // namespace engine

@@ -264,6 +264,7 @@ b2Body* PhysicsWorld2D::EnsureBody(Rigidbody2D& rb) {
     rb._body = _world.CreateBody(&bd);
     rb._syncedPosition = {p.x, p.y};
     rb._syncedAngle = bd.angle;
+    rb._syncedVersion = 0;
     rb._worldIndex = _bodies.size();
     _bodies.push_back(&rb);
     rb.ApplySettings();
@@ -292,6 +293,7 @@ void PhysicsWorld2D::EnableBody(Rigidbody2D& rb) {
     Vector3 p = t.position();
     rb._syncedPosition = {p.x, p.y};
     rb._syncedAngle = PlanarAngle(t);
+    rb._syncedVersion = 0;
     body->SetTransform(ToB2(rb._syncedPosition), rb._syncedAngle);
     body->SetAwake(true);
     _needNewContacts = true;
@@ -359,6 +361,9 @@ void PhysicsWorld2D::UpdateBodyType(b2Body* body) {
 
 bool PhysicsWorld2D::PlaceRigidbody(Rigidbody2D& rb) {
     const Transform& t = rb.transform();
+    // Nothing moved it since it was last placed (most bodies, most steps): the answer would be the same.
+    if (t.worldVersion() == rb._syncedVersion) return false;
+    rb._syncedVersion = t.worldVersion();
     Vector3 p = t.position();
     Vector2 position{p.x, p.y};
     float angle = PlanarAngle(t);
@@ -417,6 +422,7 @@ const b2Shape* PhysicsWorld2D::BuildShape(Collider2D& c, b2CircleShape& circle, 
     c._builtCenter = center;
     c._builtAngle = angle;
     c._builtScale = scale;
+    c._placedVersion = 0;
     Collider2D::ShapeDesc shape = c.shapeDesc();
     if (shape.kind == Collider2D::ShapeKind::Circle) {
         circle.m_radius = std::max(std::fabs(shape.size.x) * std::max(scale.x, scale.y), kMinExtent);
@@ -446,6 +452,7 @@ void PhysicsWorld2D::AttachCollider(Collider2D& c) {
         c._ownBody = _world.CreateBody(&bd);
         c._syncedPosition = {p.x, p.y};
         c._syncedAngle = bd.angle;
+        c._placedVersion = 0;
         body = c._ownBody;
     }
     c._body = body;
@@ -563,8 +570,13 @@ void PhysicsWorld2D::SyncTransforms() {
                 continue;
             }
         }
+        // The collider did not move since the last check: nothing would change. (Its body's object is its
+        // own or a parent, whose moves move this version too.)
+        const uint64_t version = c->transform().worldVersion();
+        if (version == c->_placedVersion) continue;
         if (c->_ownBody) changed = PlaceOwnBody(*c) || changed;
         changed = CheckShape(*c) || changed;
+        c->_placedVersion = version;
     }
     for (Collider2D* c : reseat) {
         DetachCollider(*c);
@@ -614,8 +626,10 @@ void PhysicsWorld2D::RestoreMoveVelocities() {
 void PhysicsWorld2D::WriteBack() {
     for (Rigidbody2D* rb : _bodies) {
         b2Body* body = rb->_body;
-        // Not skipped when asleep: a body falls asleep in the step that brought it to rest.
+        // A body asleep before and after the step did not move; one that fell asleep in it came to rest
+        // there and is written once more.
         if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+        if (!rb->_awakeBeforeStep && !body->IsAwake()) continue;
         Vector2 position = FromB2(body->GetPosition());
         float angle = body->GetAngle();
         bool moved = Moved(position, rb->_syncedPosition);
@@ -625,12 +639,14 @@ void PhysicsWorld2D::WriteBack() {
         if (moved) {
             t.SetPosition({position.x, position.y, t.position().z});
             rb->_syncedPosition = position;
+            rb->_syncedVersion = 0;
         }
         if (turned) {
             // Turn about the world z axis only, keeping any tilt the object has.
             float delta = WrapAngle(angle - rb->_syncedAngle);
             t.SetRotation(Quaternion::AngleAxis(delta * kRad2Deg, {0, 0, 1}) * t.rotation());
             rb->_syncedAngle = angle;
+            rb->_syncedVersion = 0;
         }
     }
 }
@@ -638,6 +654,8 @@ void PhysicsWorld2D::WriteBack() {
 void PhysicsWorld2D::FixedStep(float dt) {
     SyncTransforms();
     ApplyMoves(dt);
+    for (Rigidbody2D* rb : _bodies)
+        rb->_awakeBeforeStep = rb->_body->IsAwake();
     ++_steps;
     _world.Step(dt, _def.velocityIterations, _def.positionIterations);
     RestoreMoveVelocities();

@@ -141,6 +141,7 @@ void Rigidbody2D::SetPosition(Vector2 position) {
     _body->SetTransform({position.x, position.y}, _body->GetAngle());
     _body->SetAwake(true);
     _syncedPosition = position;
+    _syncedVersion = 0;
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -151,6 +152,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     _body->SetTransform(_body->GetPosition(), degrees * kDeg2Rad);
     _body->SetAwake(true);
     _syncedAngle = degrees * kDeg2Rad;
+    _syncedVersion = 0;
 }
 
 float Rigidbody2D::mass() const {

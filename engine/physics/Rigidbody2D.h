@@ -6,6 +6,8 @@
 // Game code may also place the object by setting its transform (walking, tweens): the body is moved there
 // before the next step, keeping its velocity. The arena is seen from above, so gravity is off by default.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -111,6 +113,11 @@ class Rigidbody2D : public Component {
     // Where the body was last placed or read, to tell game moves of the transform from physics moves.
     Vector2 _syncedPosition{};
     float _syncedAngle = 0;
+    // The transform's world version when the body was last placed from it; 0 once the values above were
+    // set another way. An unchanged version means nothing to place.
+    uint64_t _syncedVersion = 0;
+    // Whether the body was awake going into the step: one asleep before and after it did not move.
+    bool _awakeBeforeStep = true;
     // A pending MovePosition / MoveRotation and the velocity to restore after it.
     bool _hasMoveTarget = false;
     Vector2 _moveTarget{};

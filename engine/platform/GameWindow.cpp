@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/OpenGlProbe.h"
 #include "engine/platform/PngEncoder.h"
 #include "engine/platform/RendererProbeCache.h"
 #include "engine/platform/Screen.h"
@@ -17,20 +18,6 @@
 namespace engine {
 
 namespace {
-
-// Mesa's software GL (Xvfb, machines without a GPU driver) costs far more CPU than SDL's own software
-// renderer blitting straight into the X11 window.
-bool IsSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!glGetString) return false;
-    const char* name = reinterpret_cast<const char*>(glGetString(0x1F01 /* GL_RENDERER */));
-    if (!name) return false;
-    return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software");
-}
 
 // The display whose usable area holds the middle of `rect`; the first one when none does.
 int DisplayHolding(const WindowRect& rect) {
@@ -89,15 +76,27 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Def& def, std::string* erro
         w->_fullScreen = def.fullScreen;
         Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         const char* driver = SDL_GetCurrentVideoDriver();
-        const std::string videoDriver = driver ? driver : "";
+        w->_videoDriver = driver ? driver : "";
+        w->_probeFile = def.rendererProbeFile;
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        if (!RendererProbeCache::RemembersSoftwareGl(def.rendererProbeFile, videoDriver, now)) {
+        const std::optional<bool> softwareGl =
+            RendererProbeCache::RecallSoftwareGl(def.rendererProbeFile, w->_videoDriver, now);
+        if (!softwareGl && !def.openGlProbeCommand.empty()) {
             w->_probedOpenGl = true;
+            w->_probe = OpenGlProbe::Start(def.openGlProbeCommand, def.openGlProbeTimeoutSeconds);
+        } else if (!softwareGl.value_or(false)) {
+            // Remembered usable, or looked at here (no probe command): a software GL found now stays
+            // loaded for the session, the price the child process saves the game itself.
+            w->_probedOpenGl = !softwareGl.has_value();
             w->_renderer = SDL_CreateRenderer(w->_window, -1, rflags);
-            if (w->_renderer && IsSoftwareGl(w->_renderer)) {
+            if (w->_renderer && OpenGlProbe::IsSoftwareGl(w->_renderer)) {
+                if (softwareGl.has_value())
+                    Log::Warning(
+                        "OpenGL was usable when last probed but is a software one now; SDL's "
+                        "software renderer draws instead");
                 SDL_DestroyRenderer(w->_renderer);
                 w->_renderer = nullptr;
-                RendererProbeCache::RememberSoftwareGl(def.rendererProbeFile, videoDriver, now);
+                RendererProbeCache::Remember(def.rendererProbeFile, w->_videoDriver, true, now);
             }
         }
         if (!w->_renderer) {
@@ -126,6 +125,9 @@ GameWindow::~GameWindow() {
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
     if (_window) SDL_DestroyWindow(_window);
+    // A probe still running when the game closes is given the rest of its time, the window gone, so
+    // that its finding is kept for the next launch.
+    TakeProbeFinding(true);
 }
 
 void GameWindow::Refresh() {
@@ -203,6 +205,32 @@ void GameWindow::Present() {
     SDL_RenderPresent(_renderer);
     _lastPresentSeconds =
         static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+    if (_probe) TakeProbeFinding(false);
+}
+
+void GameWindow::TakeProbeFinding(bool wait) {
+    if (!_probe) return;
+    const OpenGlProbe::Finding finding = wait ? _probe->Wait() : _probe->Poll();
+    if (finding == OpenGlProbe::Finding::Pending) return;
+    const bool usable = finding == OpenGlProbe::Finding::UsableGl;
+    switch (finding) {
+        case OpenGlProbe::Finding::UsableGl:
+            Log::Info("OpenGL probe: " + _probe->detail() + " is usable; the next launch draws with it");
+            break;
+        case OpenGlProbe::Finding::SoftwareGl:
+            Log::Info("OpenGL probe: " + _probe->detail() +
+                      " is a software one; SDL's software renderer draws");
+            break;
+        case OpenGlProbe::Finding::NoGl:
+            Log::Info("OpenGL probe: " + _probe->detail() + "; SDL's software renderer draws");
+            break;
+        default:
+            Log::Warning("The OpenGL probe failed: " + _probe->detail() +
+                         "; taken as no usable OpenGL, SDL's software renderer draws");
+            break;
+    }
+    RendererProbeCache::Remember(_probeFile, _videoDriver, !usable, static_cast<int64_t>(std::time(nullptr)));
+    _probe.reset();
 }
 
 SDL_Surface* GameWindow::ReadPixels() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/WindowPlacement.h"
@@ -16,6 +17,8 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
+
+class OpenGlProbe;
 
 class GameWindow {
   public:
@@ -39,6 +42,13 @@ class GameWindow {
         // Where the OpenGL probe's finding is remembered between launches (RendererProbeCache); empty:
         // probe every time.
         std::string rendererProbeFile;
+        // The command that answers as OpenGlProbe's child (argv). While nothing is remembered the window
+        // draws with SDL's software renderer and the probe runs beside the game; its finding counts from
+        // the next launch on. Empty: OpenGL is looked at in this process, which then keeps a software
+        // GL's threads and memory for good (tools and benchmarks that live briefly).
+        std::vector<std::string> openGlProbeCommand;
+        // A probe still silent after this long is stopped and counts as "no usable OpenGL".
+        double openGlProbeTimeoutSeconds = 5;
     };
 
     // nullptr (with `error` set) when SDL cannot give a window or renderer. SDL's video subsystem must
@@ -53,7 +63,7 @@ class GameWindow {
     bool headless() const { return _headless; }
     // Name of the SDL render driver in use ("software", "opengl", ...).
     const std::string& rendererName() const { return _rendererName; }
-    // Whether this launch made an OpenGL renderer to look at it (false: none, or the remembered finding).
+    // Whether this launch ran the OpenGL probe (false: the remembered finding was used).
     bool probedOpenGl() const { return _probedOpenGl; }
     const Letterbox& letterbox() const { return _letterbox; }
 
@@ -67,7 +77,8 @@ class GameWindow {
     // The window's size and place in points, as it opened or as the player has since made it.
     WindowRect placement() const;
 
-    // Shows the drawn frame; remembers how long the call blocked.
+    // Shows the drawn frame; remembers how long the call blocked. Also takes the OpenGL probe's answer
+    // once it has come.
     void Present();
     double lastPresentSeconds() const { return _lastPresentSeconds; }
     bool vsyncRequested() const { return _vsync; }
@@ -82,12 +93,17 @@ class GameWindow {
   private:
     GameWindow() = default;
     void Refresh();
+    // Logs and remembers the probe's finding, once it has one (waiting for it when `wait`).
+    void TakeProbeFinding(bool wait);
 
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // headless target
     SDL_Renderer* _renderer = nullptr;
     std::string _rendererName;
     std::string _placementFile;
+    std::unique_ptr<OpenGlProbe> _probe;
+    std::string _probeFile;
+    std::string _videoDriver;
     Letterbox _letterbox;
     int _aspectW = 9, _aspectH = 16;
     bool _headless = false;

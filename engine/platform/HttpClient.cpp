@@ -2,29 +2,22 @@
 
 #include <arpa/inet.h>
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <mutex>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
 
 HttpClient* gCurrent = nullptr;
-
-void GlobalInit() {
-    // Process-wide: libcurl wants its global start-up once per process.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -33,37 +26,37 @@ std::string Lower(std::string s) {
 }
 
 // Returns the lower-case scheme of an absolute address, or an empty text with `error` filled in.
-std::string SchemeOf(const std::string& url, std::string& error) {
-    CURLU* parsed = curl_url();
+std::string SchemeOf(const CurlLibrary& curl, const std::string& url, std::string& error) {
+    CURLU* parsed = curl.url();
     std::string scheme;
-    CURLUcode rc = curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    CURLUcode rc = curl.url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
     char* part = nullptr;
-    if (rc == CURLUE_OK) rc = curl_url_get(parsed, CURLUPART_SCHEME, &part, 0);
+    if (rc == CURLUE_OK) rc = curl.url_get(parsed, CURLUPART_SCHEME, &part, 0);
     if (rc == CURLUE_OK && part) {
         scheme = Lower(part);
     } else {
-        error = fmt::format("not a valid address ({})", curl_url_strerror(rc));
+        error = fmt::format("not a valid address ({})", curl.url_strerror(rc));
     }
-    curl_free(part);
-    curl_url_cleanup(parsed);
+    curl.free(part);
+    curl.url_cleanup(parsed);
     return scheme;
 }
 
 // Whether the address names this machine (the loopback servers of tests and tools).
-bool IsLoopback(const std::string& url) {
-    CURLU* parsed = curl_url();
+bool IsLoopback(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.url();
     char* host = nullptr;
     bool loopback = false;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+    if (curl.url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl.url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
         const std::string h = Lower(host);
         // A name that merely starts like a loopback address (127.0.0.1.example.com) is somebody's server.
         in_addr v4{};
         loopback = h == "localhost" || h == "[::1]" ||
                    (::inet_pton(AF_INET, h.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127);
     }
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    curl.free(host);
+    curl.url_cleanup(parsed);
     return loopback;
 }
 
@@ -157,8 +150,6 @@ std::shared_ptr<detail::HttpTransfer> Refused(const std::string& url, HttpError 
 }  // namespace
 
 HttpClient::HttpClient(Engine* engine) : _engine(engine) {
-    GlobalInit();
-    _multi = curl_multi_init();
     if (_engine) _engine->AddModule(this);
     gCurrent = this;
 }
@@ -166,7 +157,9 @@ HttpClient::HttpClient(Engine* engine) : _engine(engine) {
 HttpClient::~HttpClient() {
     while (!_active.empty())
         Cancel(*_active.back());
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) CurlLibrary::Get()->multi_cleanup(static_cast<CURLM*>(_multi));
+    // The process must not end while the loading thread is inside curl's start-up.
+    CurlLibrary::FinishLoading();
     // The engine may already be gone at shutdown; it then holds no list to leave.
     if (_engine && Engine::Current() == _engine) _engine->RemoveModule(this);
     if (gCurrent == this) gCurrent = nullptr;
@@ -177,8 +170,11 @@ HttpClient* HttpClient::Current() {
 }
 
 HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions& options) {
+    const CurlLibrary* library = CurlLibrary::Get();
+    if (!library) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not be loaded"));
+    const CurlLibrary& curl = *library;
     std::string parseError;
-    std::string scheme = SchemeOf(url, parseError);
+    std::string scheme = SchemeOf(curl, url, parseError);
     if (scheme.empty()) return HttpRequest(Refused(url, HttpError::InvalidUrl, parseError));
     if (scheme != "http" && scheme != "https")
         return HttpRequest(
@@ -186,15 +182,16 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
                     fmt::format("the scheme \"{}\" is not allowed (only http and https)", scheme)));
     // Cleartext goes nowhere but this machine (the designers' local feed server): anything on the way
     // could read the device's data in the query or swap the page.
-    if (scheme == "http" && !IsLoopback(url))
+    if (scheme == "http" && !IsLoopback(curl, url))
         return HttpRequest(Refused(url, HttpError::SchemeNotAllowed,
                                    "plain http is only allowed to this machine; use https"));
+    if (!_multi) _multi = curl.multi_init();
     if (!_multi) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not start"));
     // Offline (--offline, or no network at all) nothing leaves the machine, not even a name lookup.
-    if (Application::internetReachability() == NetworkReachability::NotReachable && !IsLoopback(url))
+    if (Application::internetReachability() == NetworkReachability::NotReachable && !IsLoopback(curl, url))
         return HttpRequest(Refused(url, HttpError::Connect, "the internet is not reachable (offline)"));
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easy_init();
     if (!easy) return HttpRequest(Refused(url, HttpError::Protocol, "libcurl could not start a transfer"));
 
     auto t = std::make_shared<detail::HttpTransfer>();
@@ -204,40 +201,40 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
     t->maxBodyBytes = options.maxBodyBytes;
 
     const long timeoutMs = std::max(1L, std::lround(options.timeoutSeconds * 1000.0f));
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caBundlePath.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caBundlePath.c_str());
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caBundlePath.empty()) curl.easy_setopt(easy, CURLOPT_CAINFO, options.caBundlePath.c_str());
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A declared length over the cap fails before any of the body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     const std::string agent = fmt::format("{}/{}", Application::productName(), Application::version());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError);
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, t.get());
     curl_slist* headers = nullptr;
     for (const std::string& line : options.headers)
-        headers = curl_slist_append(headers, line.c_str());
+        headers = curl.slist_append(headers, line.c_str());
     t->requestHeaders = headers;
-    if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    if (headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
-    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(_multi), easy);
+    CURLMcode added = curl.multi_add_handle(static_cast<CURLM*>(_multi), easy);
     if (added != CURLM_OK) {
         t->owner = nullptr;
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-        return HttpRequest(Refused(url, HttpError::Protocol, curl_multi_strerror(added)));
+        curl.easy_cleanup(easy);
+        curl.slist_free_all(headers);
+        return HttpRequest(Refused(url, HttpError::Protocol, curl.multi_strerror(added)));
     }
     _active.push_back(t);
     // Starts name lookup and the connection now rather than a frame later.
@@ -246,25 +243,30 @@ HttpRequest HttpClient::Request(const std::string& url, const HttpRequestOptions
 }
 
 void HttpClient::Poll() {
+    // libcurl loads once the first frame is out, off the main thread: loading it holds the dynamic
+    // loader, which the first frame needs for libraries of its own. A request made sooner waits for it.
+    if (Time::frameCount() > 1) CurlLibrary::LoadInBackground();
     if (_active.empty()) return;
+    const CurlLibrary& curl = *CurlLibrary::Get();  // loaded: a transfer is under way
     CURLM* multi = static_cast<CURLM*>(_multi);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl.multi_info_read(multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         detail::HttpTransfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (t) Finish(*t, msg->data.result);
     }
 }
 
 void HttpClient::Finish(detail::HttpTransfer& t, int curlCode) {
+    const CurlLibrary& curl = *CurlLibrary::Get();
     CURL* easy = static_cast<CURL*>(t.easy);
     auto code = static_cast<CURLcode>(curlCode);
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.status);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.status);
     char* effective = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (curl.easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         t.effectiveUrl = effective;
     t.error = Classify(code, t.overflowed);
     if (t.error != HttpError::None) {
@@ -272,7 +274,7 @@ void HttpClient::Finish(detail::HttpTransfer& t, int curlCode) {
             t.errorText =
                 fmt::format("the reply is larger than {} bytes; the transfer was stopped", t.maxBodyBytes);
         else
-            t.errorText = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
+            t.errorText = t.curlError[0] ? t.curlError : curl.easy_strerror(code);
         // A half-read body must not be mistaken for the reply.
         t.body.clear();
         Log::Info(
@@ -289,12 +291,15 @@ void HttpClient::Cancel(detail::HttpTransfer& t) {
 }
 
 void HttpClient::Release(detail::HttpTransfer& t) {
-    if (t.easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(t.easy));
-        curl_easy_cleanup(static_cast<CURL*>(t.easy));
+    // Only a transfer that was started holds curl's handles, and then the library is loaded.
+    const CurlLibrary* library = t.easy || t.requestHeaders ? CurlLibrary::Get() : nullptr;
+    if (library && t.easy) {
+        const CurlLibrary& curl = *library;
+        curl.multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(t.easy));
+        curl.easy_cleanup(static_cast<CURL*>(t.easy));
         t.easy = nullptr;
     }
-    curl_slist_free_all(static_cast<curl_slist*>(t.requestHeaders));
+    if (library) library->slist_free_all(static_cast<curl_slist*>(t.requestHeaders));
     t.requestHeaders = nullptr;
     t.owner = nullptr;
     t.done = true;

@@ -1,25 +1,27 @@
 #pragma once
-// What the window's OpenGL probe found, remembered in the data folder. Finding out that the only OpenGL
-// is a software one means making an OpenGL renderer (Mesa loads its driver and starts its threads) only
-// to destroy it, which costs a launch 100-180 ms; with the outcome remembered only the first launch, and
-// one a week after, pays that. Only "software OpenGL" is remembered: a usable OpenGL renderer is kept
-// when it is made, so there is nothing to save.
+// What the OpenGL probe found, remembered in the data folder, so that only the first launch (and one a
+// week after) runs it (OpenGlProbe): whether this video driver's OpenGL is usable, or only a software
+// rasteriser (or none, or a probe that failed), in which case SDL's own software renderer draws.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 class RendererProbeCache {
   public:
-    // After this long the probe runs again, so a graphics driver installed since is found.
+    // After this long the probe runs again, so a graphics driver installed or removed since is found.
     static constexpr int64_t kMaxAgeSeconds = 7 * 24 * 3600;
 
-    // True when `path` says this video driver's OpenGL was software at most kMaxAgeSeconds before
-    // `now` (seconds since 1970). A missing file is false; a damaged one is false and logged.
-    static bool RemembersSoftwareGl(const std::string& path, const std::string& videoDriver, int64_t now);
-    // Remembers that this video driver's OpenGL is software; false (logged) when it cannot be written.
-    static bool RememberSoftwareGl(const std::string& path, const std::string& videoDriver, int64_t now);
+    // What `path` remembers for this video driver from at most kMaxAgeSeconds before `now` (seconds
+    // since 1970): true when OpenGL is software or missing, false when it is usable; nothing when the
+    // file is missing, old or for another driver. A damaged file is nothing too, and logged.
+    static std::optional<bool> RecallSoftwareGl(const std::string& path, const std::string& videoDriver,
+                                                int64_t now);
+    // Remembers the finding; false (logged) when it cannot be written.
+    static bool Remember(const std::string& path, const std::string& videoDriver, bool softwareGl,
+                         int64_t now);
 };
 
 }  // namespace engine

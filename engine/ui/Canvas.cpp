@@ -12,6 +12,7 @@
 #include "engine/ui/ComponentKinds.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RaycastBounds.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {
@@ -218,6 +219,7 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const
 
 void Canvas::RaycastTree(const SceneObject* o, Vector2 worldPoint, std::vector<RaycastResult>& hits) const {
     if (!o->activeInHierarchy() || o->isDestroyed()) return;
+    if (!RaycastBounds::MayHit(*o, worldPoint)) return;
     for (const auto& c : o->components()) {
         if (!ComponentKinds::Is(*c, ComponentKinds::kMask)) continue;
         if (auto* m = static_cast<const RectMask2D*>(c.get()); m->isActiveAndEnabled())

@@ -24,7 +24,10 @@ class Graphic : public Component {
     void SetAlpha(float alpha);
     bool raycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) {
-        if (target != _raycastTarget) SceneObject::NoteUiChange();
+        if (target != _raycastTarget) {
+            SceneObject::NoteUiChange();
+            if (sceneObject()) sceneObject()->transform().InvalidateHitBounds();
+        }
         _raycastTarget = target;
     }
     Color tint() const { return _tint; }

@@ -38,10 +38,10 @@ void SettingRow(engine::SceneObject* panel, const std::string& name, const std::
 // A picture button of the Image layout: the round button shows the setting's on or off icon.
 engine::Image* PictureSwitch(engine::SceneObject* panel, const std::string& name, engine::Vector2 at,
                              engine::Button** button) {
-    *button = K::RoundButton(name + " Button", panel, "music", {K::kCenter, K::kCenter, {200, 200}, at});
+    *button = K::RoundButton(name + " Button", panel, "music", {K::kCenter, K::kCenter, {180, 180}, at});
     K::LabelStyle label;
     label.fontSize = 46;
-    K::Label(name + " Label", panel, name, {K::kCenter, K::kCenter, {300, 64}, {at.x, at.y - 138}}, label);
+    K::Label(name + " Label", panel, name, {K::kCenter, K::kCenter, {300, 64}, {at.x, at.y - 125}}, label);
     return (*button)->sceneObject()->FindChild(name + " Button Icon")->GetComponent<engine::Image>();
 }
 
@@ -62,19 +62,19 @@ void OptionsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
     auto target = std::make_shared<UIOptions*>(nullptr);
 
     if (def.optionsLayout == UIOptions::UIOptionsType::Default) {
-        SettingRow(panel, "Music", "music", 400);
-        SettingRow(panel, "Sound", "speaker", 250);
-        SettingRow(panel, "Vibration", "vibration", 100);
-        SettingRow(panel, "Tutorial", "tutorial", -50);
+        SettingRow(panel, "Music", "music", 420);
+        SettingRow(panel, "Sound", "speaker", 290);
+        SettingRow(panel, "Vibration", "vibration", 160);
+        SettingRow(panel, "Tutorial", "tutorial", 30);
         constexpr float kControlX = 210;
         options.backgroundMusicSlider =
-            K::VolumeSlider("Music Slider", panel, {K::kCenter, K::kCenter, {400, 124}, {kControlX, 400}}, 1);
+            K::VolumeSlider("Music Slider", panel, {K::kCenter, K::kCenter, {400, 124}, {kControlX, 420}}, 1);
         options.soundEffectsSlider =
-            K::VolumeSlider("Sound Slider", panel, {K::kCenter, K::kCenter, {400, 124}, {kControlX, 250}}, 1);
+            K::VolumeSlider("Sound Slider", panel, {K::kCenter, K::kCenter, {400, 124}, {kControlX, 290}}, 1);
         options.vibrateToggle = K::Switch("Vibrate Toggle", panel,
-                                          {K::kCenter, K::kCenter, {200, 140}, {kControlX + 100, 100}}, true);
-        options.tutorialToggle = K::Switch(
-            "Tutorial Toggle", panel, {K::kCenter, K::kCenter, {200, 140}, {kControlX + 100, -50}}, true);
+                                          {K::kCenter, K::kCenter, {200, 130}, {kControlX + 100, 160}}, true);
+        options.tutorialToggle = K::Switch("Tutorial Toggle", panel,
+                                           {K::kCenter, K::kCenter, {200, 130}, {kControlX + 100, 30}}, true);
         options.backgroundMusicSlider->onValueChanged().AddListener([target](float v) {
             if (*target) (*target)->SetBackgroundMusicVolume(v);
         });
@@ -92,10 +92,10 @@ void OptionsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
         engine::Button* sound = nullptr;
         engine::Button* vibrate = nullptr;
         engine::Button* tutorial = nullptr;
-        options.musicImage = PictureSwitch(panel, "Music", {-190, 395}, &music);
-        options.soundImage = PictureSwitch(panel, "Sound", {190, 395}, &sound);
-        options.vibrateImage = PictureSwitch(panel, "Vibration", {-190, 65}, &vibrate);
-        options.tutorialImage = PictureSwitch(panel, "Tutorial", {190, 65}, &tutorial);
+        options.musicImage = PictureSwitch(panel, "Music", {-190, 420}, &music);
+        options.soundImage = PictureSwitch(panel, "Sound", {190, 420}, &sound);
+        options.vibrateImage = PictureSwitch(panel, "Vibration", {-190, 140}, &vibrate);
+        options.tutorialImage = PictureSwitch(panel, "Tutorial", {190, 140}, &tutorial);
         options.musicOnSprite = IconSprite("music");
         options.musicOffSprite = IconSprite("music_off");
         options.soundOnSprite = IconSprite("speaker");
@@ -121,18 +121,21 @@ void OptionsBuilder::Build(engine::SceneObject* canvas, const UIAnimator::Def& a
         });
     }
 
+    UIController* ui = refs.controller;
+    engine::Button* controls = K::TextButton("Controls Button", panel, K::ButtonLook::Secondary, "CONTROLS",
+                                             "gamepad", {K::kCenter, K::kCenter, {720, 130}, {0, -115}}, 46);
+    controls->onClick().AddListener([ui] { ui->DisplayUIControls(); });
     engine::Button* showTutorial =
         K::TextButton("Display Tutorial Button", panel, K::ButtonLook::Secondary, "DISPLAY TUTORIAL",
-                      "tutorial", {K::kCenter, K::kCenter, {720, 150}, {0, -235}}, 46);
+                      "tutorial", {K::kCenter, K::kCenter, {720, 130}, {0, -260}}, 46);
     showTutorial->onClick().AddListener([target] {
         if (*target) (*target)->ConfirmEnableTutorial();
     });
     engine::Button* reset = K::TextButton("Reset Game Button", panel, K::ButtonLook::Danger, "RESET GAME",
-                                          "restart", {K::kCenter, K::kCenter, {720, 150}, {0, -410}}, 46);
+                                          "restart", {K::kCenter, K::kCenter, {720, 130}, {0, -405}}, 46);
     reset->onClick().AddListener([target] {
         if (*target) (*target)->ConfirmResetGame();
     });
-    UIController* ui = refs.controller;
     engine::Button* back = K::TextButton("Back Button", panel, K::ButtonLook::Primary, "BACK", "back",
                                          {K::kCenter, K::kCenter, {720, 150}, {0, -585}}, 50);
     back->onClick().AddListener([ui] { ui->UIHide(); });

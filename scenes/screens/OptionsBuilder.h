@@ -1,6 +1,6 @@
 #pragma once
 // The options screen in the chosen layout: volume sliders and switches (Default) or four picture
-// buttons (Image), the two questions and the way back.
+// buttons (Image), the way to the Controls page, the two questions and the way back.
 
 #include "game/presentation/ui/UIAnimator.h"
 

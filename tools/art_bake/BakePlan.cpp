@@ -70,11 +70,14 @@ BakePlan::Size BakePlan::BucketSize(DocumentSize document, int bucket) {
             std::max(1, static_cast<int>(std::ceil(h * scale - 1e-3f)))};
 }
 
-int BakePlan::BucketAtOrAbove(DocumentSize document, int width) {
-    int bucket = static_cast<int>(std::floor(std::log(width / document.first) / std::log(kBucketBase))) - 2;
-    while (BucketSize(document, bucket).first < width)
+int BakePlan::BucketAtOrAbove(DocumentSize document, Size size) {
+    int bucket =
+        static_cast<int>(std::floor(std::log(size.first / document.first) / std::log(kBucketBase))) - 2;
+    while (true) {
+        const Size at = BucketSize(document, bucket);
+        if (at.first >= size.first && at.second >= size.second) return bucket;
         ++bucket;
-    return bucket;
+    }
 }
 
 const BakePlan::Views* BakePlan::DrawnOrSibling(const std::string& file) const {
@@ -110,8 +113,8 @@ std::vector<BakePlan::Size> BakePlan::LevelsFor(const std::string& file) const {
     }
     if (top.first > 0) levels.insert(top);
     if (_ladderStep > 0 && !levels.empty()) {
-        const int top = BucketAtOrAbove(doc->second, levels.rbegin()->first);
-        const int bottom = referenceTop.first > 0 ? BucketAtOrAbove(doc->second, referenceTop.first) : top;
+        const int top = BucketAtOrAbove(doc->second, *levels.rbegin());
+        const int bottom = referenceTop.first > 0 ? BucketAtOrAbove(doc->second, referenceTop) : top;
         for (int b = top - _ladderStep; b > bottom; b -= _ladderStep)
             levels.insert(BucketSize(doc->second, b));
     }

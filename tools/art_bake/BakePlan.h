@@ -34,8 +34,9 @@ class BakePlan {
     std::vector<Size> LevelsFor(const std::string& file) const;
     // The game's raster size of a drawing at bucket `bucket` (scale 1.25^bucket).
     static Size BucketSize(DocumentSize document, int bucket);
-    // The least bucket whose raster is at least `width` pixels wide for that drawing.
-    static int BucketAtOrAbove(DocumentSize document, int width);
+    // The least bucket whose raster of that drawing is at least `size` (tiny rasters of several buckets
+    // can share a width).
+    static int BucketAtOrAbove(DocumentSize document, Size size);
 
   private:
     using Views = std::map<std::string, std::set<Size>>;

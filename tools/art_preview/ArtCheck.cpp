@@ -119,6 +119,7 @@ const Required kRequired[] = {
     {"ui/icons/heart"},
     {"ui/icons/snowball"},
     {"ui/icons/video"},
+    {"ui/icons/gamepad"},
 };
 
 // Parts the game stacks at one point must share a canvas, or they would not line up.

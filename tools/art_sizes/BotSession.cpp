@@ -39,6 +39,11 @@ DrawnSizes::Size WholeDrawing(const engine::Sprite& sprite, int width, int heigh
 }  // namespace
 
 bool RunBotSession(const BotSessionDef& def, DrawnSizes& into, std::string* why) {
+    // The caller's data folder comes back however the session ends.
+    struct RestoreDataPath {
+        std::string path;
+        ~RestoreDataPath() { engine::Application::SetPersistentDataPath(path); }
+    } restore{engine::Application::persistentDataPath()};
     engine::Application::SetPersistentDataPath(def.dataDir);
     std::vector<std::string> warnings;
     if (std::string e = HostSettings::Load(engine::Application::dataPath() + "/settings.json", "", &warnings);

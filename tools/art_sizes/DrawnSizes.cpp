@@ -8,19 +8,22 @@ namespace floe::art {
 std::string DrawnSizes::ToJson() const {
     std::string out =
         "{\n  \"about\": \"Raster sizes the game makes of each SVG file (whole drawing, pixels) per view "
-        "size, from the sessions below; renewed by scripts/record-art-sizes.sh. The build bakes these and a "
-        "few "
-        "fallback sizes (tools/art_bake).\",\n  \"sessions\": ";
+        "size, from the sessions below; renewed by scripts/record-art-sizes.sh. tools/art_bake bakes the art "
+        "for the browser from them.\",\n  \"sessions\": ";
     out += nlohmann::json(_sessions).dump();
     out += ",\n  \"sprites\": {";
     bool first = true;
-    for (const auto& [file, sizes] : _sizes) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const auto& [w, h] : sizes)
-            list.push_back({w, h});
+    for (const auto& [file, views] : _sizes) {
+        nlohmann::json byView = nlohmann::json::object();
+        for (const auto& [view, sizes] : views) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const auto& [w, h] : sizes)
+                list.push_back({w, h});
+            byView[view] = std::move(list);
+        }
         out += first ? "\n    " : ",\n    ";
         first = false;
-        out += nlohmann::json(file).dump() + ": " + list.dump();
+        out += nlohmann::json(file).dump() + ": " + byView.dump();
     }
     out += "\n  }\n}\n";
     return out;

@@ -36,9 +36,9 @@ std::string_view ToString(PoolParticleType v) {
 }
 
 std::string_view ToString(UIType v) {
-    static constexpr std::array<std::string_view, 15> names = {
+    static constexpr std::array<std::string_view, 16> names = {
         "Display", "Game",         "Privacy",  "MainMenu", "Options",  "Credits", "Shop", "Mission",
-        "Pause",   "GameContinue", "GameOver", "Tutorial", "RateGame", "Confirm", "Info"};
+        "Pause",   "GameContinue", "GameOver", "Tutorial", "RateGame", "Confirm", "Info", "Controls"};
     return Pick(names, static_cast<int32_t>(v));
 }
 

@@ -55,6 +55,8 @@ enum class UIType : int32_t {
     RateGame = 12,
     Confirm = 13,
     Info = 14,
+    // The Controls page, reached from the options screen.
+    Controls = 15,
 };
 
 // UIPrivacyController

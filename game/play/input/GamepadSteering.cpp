@@ -27,4 +27,11 @@ bool GamepadSteering::AnyButtonDown(SDL_GameControllerButton button) {
     return false;
 }
 
+bool GamepadSteering::AnyButtonHeld(SDL_GameControllerButton button) {
+    for (int i = 0; i < engine::Input::gamepadCount(); ++i)
+        if (const engine::Gamepad* pad = engine::Input::GetGamepad(i); pad && pad->GetButton(button))
+            return true;
+    return false;
+}
+
 }  // namespace floe

@@ -14,8 +14,9 @@ class GamepadSteering {
     // The left stick of the first pad pushed beyond `deadZone` (0..1 of full travel), length at most 1;
     // the zero vector when none is.
     static engine::Vector2 Direction(float deadZone);
-    // Whether the button went down this frame on any pad.
+    // Whether the button went down this frame on any pad, or is held on any pad.
     static bool AnyButtonDown(SDL_GameControllerButton button);
+    static bool AnyButtonHeld(SDL_GameControllerButton button);
 };
 
 }  // namespace floe

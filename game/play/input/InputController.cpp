@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/kit/diagnostics/Debug.h"
+#include "game/play/input/ControlsFile.h"
 #include "game/play/input/GamepadSteering.h"
 #include "game/play/input/KeyboardSteering.h"
 
@@ -56,12 +57,14 @@ InputController::InputController(Def def)
       _slideButton(def.slideButton),
       _pauseButton(def.pauseButton),
       _gamepadDeadZone(def.gamepadDeadZone),
+      _controlsFile(std::move(def.controlsFile)),
       _links(std::move(def.links)) {
     _activeJoystickList.reserve(2);
 }
 
 void InputController::Awake() {
-    ClaimInstance();
+    if (!ClaimInstance()) return;
+    if (!_controlsFile.empty()) _controlBindings = ControlsFile::Load(_controlsFile);
 }
 
 void InputController::Start() {
@@ -88,19 +91,29 @@ void InputController::Update() {
 }
 
 bool InputController::ActionKeyDown(HudAction action) {
-    using engine::Input;
+    using A = ControlBindings::Action;
+    const ControlBindings& bindings = CurrentBindings();
     switch (action) {
         case HudAction::Throw:
-            return Input::GetKeyDown(SDL_SCANCODE_SPACE) ||
-                   GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_A);
+            return bindings.PressedBesidesBackKey(A::Throw);
         case HudAction::Slide:
-            return Input::GetKeyDown(SDL_SCANCODE_LSHIFT) ||
-                   GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_B);
+            return bindings.PressedBesidesBackKey(A::Slide);
         case HudAction::Pause:
             // Escape is the screen stack's back key, which pauses a run by itself.
-            return GamepadSteering::AnyButtonDown(SDL_CONTROLLER_BUTTON_START);
+            return bindings.PressedBesidesBackKey(A::Pause);
     }
     return false;
+}
+
+const ControlBindings& InputController::CurrentBindings() {
+    InputController* input = Instance();
+    return input ? input->_controlBindings : ControlBindings::Defaults();
+}
+
+bool InputController::SetBindings(const ControlBindings& bindings) {
+    _controlBindings = bindings;
+    if (_controlsFile.empty()) return false;
+    return ControlsFile::Save(_controlsFile, _controlBindings);
 }
 
 void InputController::SetHudButtons(engine::Button* throwButton, engine::Button* slideButton,
@@ -124,7 +137,7 @@ CorvaneJoystick* InputController::JoystickAt(int32_t index) const {
 
 engine::Vector2 InputController::KeyAndPadSteering(int32_t index, const CorvaneJoystick& joystick) const {
     if (index != 0 || !joystick.AcceptsInput()) return {};
-    engine::Vector2 keys = KeyboardSteering::Direction();
+    engine::Vector2 keys = KeyboardSteering::Direction(_controlBindings);
     if (keys.SqrMagnitude() > 0) return keys;
     return GamepadSteering::Direction(_gamepadDeadZone);
 }

@@ -2,20 +2,25 @@
 // The one place gameplay asks for steering. It owns the joysticks in use (one, or two in dual mode) and
 // answers every query by joystick index; index 0 is the primary joystick, index 1 the secondary one.
 //
-// Index 0 also answers from the keyboard (WASD or the arrow keys) and from game controllers (the left
-// stick), under the joystick's own rules: only while the joystick accepts input, and the on-screen
-// joystick wins while it is held, then the keyboard, then a pad. Keys and pad buttons for throw, slide and
-// pause press the HUD's own buttons, so those buttons' interactable state and whatever covers them on
-// screen decide, exactly as for a tap: Space or pad A throws, Left Shift or pad B slides, pad Start
-// pauses. Escape stays the back key of the screen stack.
+// Index 0 also answers from the keys and pad buttons bound to steering and from game controllers' left
+// stick, under the joystick's own rules: only while the joystick accepts input, and the on-screen
+// joystick wins while it is held, then the bound keys and buttons, then a stick. Keys and pad buttons
+// bound to throw, slide and pause press the HUD's own buttons, so those buttons' interactable state and
+// whatever covers them on screen decide, exactly as for a tap. Escape stays the back key of the screen
+// stack, which pauses a run by itself.
+//
+// It owns the player's control bindings (ControlBindings), read from the controls file when it wakes
+// and written back whenever the Controls page changes them.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Singleton.h"
 #include "game/kit/types/GameEnums.h"
+#include "game/play/input/ControlBindings.h"
 #include "game/play/input/CorvaneJoystick.h"
 #include "game/play/input/JoystickConfiguration.h"
 
@@ -53,6 +58,8 @@ class InputController final : public engine::Singleton<InputController> {
         engine::Button* pauseButton = nullptr;
         // Fraction of the pad stick's travel that reads as no push.
         float gamepadDeadZone = 0.2f;
+        // Where the player's controls are kept (ControlsFile); empty: the defaults, never written.
+        std::string controlsFile;
         Links links;
     };
     InputController() : InputController(Def{}) {}
@@ -72,6 +79,14 @@ class InputController final : public engine::Singleton<InputController> {
     // Whether a key or pad button of the action went down this frame, whatever it reaches on screen (the
     // tutorial's practice pages count them).
     static bool ActionKeyDown(HudAction action);
+
+    // The controls in use: the instance's, or the defaults when there is none.
+    static const ControlBindings& CurrentBindings();
+    const ControlBindings& Bindings() const { return _controlBindings; }
+    // Takes the new controls at once and writes them to the controls file; false when the file could not
+    // be written (logged; the new controls still hold for this session).
+    bool SetBindings(const ControlBindings& bindings);
+    const std::string& ControlsFilePath() const { return _controlsFile; }
 
     JoystickMode CurrentJoystickMode() const { return _joystickMode; }
     engine::RectTransform* JoystickContainer() const { return _joystickContainer; }
@@ -112,6 +127,8 @@ class InputController final : public engine::Singleton<InputController> {
     engine::Button* _slideButton;
     engine::Button* _pauseButton;
     float _gamepadDeadZone;
+    std::string _controlsFile;
+    ControlBindings _controlBindings;
     mutable bool _badIndexLogged = false;
     Links _links;
 };

@@ -20,8 +20,8 @@ std::vector<ScreenTransitions::Row> BuildRows() {
     using T = UIType;
     // Where the two dialogs may open: over any screen the player can act on, never over a pause,
     // a tutorial page or another dialog.
-    const std::vector<T> dialogHosts = {T::Game, T::MainMenu, T::Options, T::Credits,
-                                        T::Shop, T::Mission,  T::GameOver};
+    const std::vector<T> dialogHosts = {T::Game,    T::MainMenu, T::Options, T::Controls,
+                                        T::Credits, T::Shop,     T::Mission, T::GameOver};
     std::vector<T> infoHosts = dialogHosts;
     infoHosts.insert(infoHosts.begin(), T::Display);
     std::vector<ScreenTransitions::Row> rows = {
@@ -60,6 +60,11 @@ std::vector<ScreenTransitions::Row> BuildRows() {
          {T::MainMenu},
          {T::MainMenu, T::Options},
          {Hide(T::MainMenu, false), Show(T::Options, false)},
+         true},
+        {T::Controls,
+         {T::Options},
+         {T::Options, T::Controls},
+         {Hide(T::Options, false), Show(T::Controls, false)},
          true},
         {T::Credits,
          {T::MainMenu},

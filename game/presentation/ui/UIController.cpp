@@ -160,6 +160,8 @@ UIScreen* UIController::ScreenOf(UIType type) const {
             return _screens.uiConfirm;
         case UIType::Info:
             return _screens.uiInfo;
+        case UIType::Controls:
+            return _screens.uiControls;
         default:
             return nullptr;
     }
@@ -213,6 +215,9 @@ void UIController::DisplayUIConfirm() {
 void UIController::DisplayUIInfo() {
     Transition(UIType::Info);
 }
+void UIController::DisplayUIControls() {
+    Transition(UIType::Controls);
+}
 
 void UIController::PauseFromOutside() {
     if (_activeUI != UIType::Game || !_screens.uiPause) return;
@@ -246,6 +251,11 @@ void UIController::UIHide() {
         case UIType::Options:
             if (backToMainMenu(_screens.uiOptions)) return;
             break;
+        case UIType::Controls:
+            if (!Present({_screens.uiControls, _screens.uiOptions})) break;
+            _screens.uiControls->Hide(false);
+            _screens.uiOptions->Display(false);
+            return;
         case UIType::Credits:
             if (backToMainMenu(_screens.uiCredits)) return;
             break;

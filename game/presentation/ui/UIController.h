@@ -4,10 +4,10 @@
 // privacy gate) which screens are hidden and shown and in which order, owns the one shared dimming
 // background that sits behind overlay screens, and sets the canvas scaling for the device orientation.
 //
-// Full screens (Game, MainMenu, Options, Credits, Shop) replace one another above the bottom Display
-// entry; overlays (Pause, GameOver, Tutorial, Confirm, Info) are pushed on top and bring the background
-// with them. Other parts read only the top, ActiveUI. A transition this controller does not support logs
-// one of the "... not implemented yet..." messages and changes nothing.
+// Full screens (Game, MainMenu, Options, Controls, Credits, Shop) replace one another above the bottom
+// Display entry; overlays (Pause, GameOver, Tutorial, Confirm, Info) are pushed on top and bring the
+// background with them. Other parts read only the top, ActiveUI. A transition this controller does not
+// support logs one of the "... not implemented yet..." messages and changes nothing.
 //
 // The controller must be created before any screen animator: their creation reads the shared background.
 // The scene builder adds it first and hands it the screens (SetScreens) before construction ends.
@@ -66,6 +66,7 @@ class UIController final : public engine::Singleton<UIController> {
         UIConfirm* uiConfirm = nullptr;
         UIInfo* uiInfo = nullptr;
         UIPrivacyController* uiPrivacyController = nullptr;
+        UIScreen* uiControls = nullptr;
     };
 
     UIController() : UIController(Def{}) {}
@@ -90,6 +91,7 @@ class UIController final : public engine::Singleton<UIController> {
     void DisplayUITutorial();
     void DisplayUIConfirm();
     void DisplayUIInfo();
+    void DisplayUIControls();
 
     // Opens the pause screen as its button would, but only while the HUD is on top (a window that loses
     // focus mid-run); anywhere else it does nothing and logs nothing. A gamepad's Start presses the
@@ -139,6 +141,7 @@ class UIController final : public engine::Singleton<UIController> {
     floe::UIConfirm* UIConfirm() const { return _screens.uiConfirm; }
     floe::UIInfo* UIInfo() const { return _screens.uiInfo; }
     floe::UIPrivacyController* UIPrivacyController() const { return _screens.uiPrivacyController; }
+    UIScreen* UIControls() const { return _screens.uiControls; }
 
     static constexpr const char* kDisplayNotImplemented = "The display for this UI is not implemented yet...";
     static constexpr const char* kHideNotImplemented = "The hide for this UI is not implemented yet...";

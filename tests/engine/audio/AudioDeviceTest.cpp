@@ -124,5 +124,38 @@ TEST_F(AudioDeviceTest, MutingAndPausingSurviveAReopen) {
     EXPECT_LT(music->time(), 0.02f) << "still paused after the reopen";
 }
 
+// A device told to open after the first frame is silent in that frame, as one whose output is missing,
+// and then opens with what was made and asked for meanwhile: clips uploaded, a sound that started goes
+// on, a mute holds. No warning: nothing is missing.
+TEST_F(AudioDeviceTest, OpeningAfterTheFirstFrameKeepsWhatWasMadeMeanwhile) {
+    // The fixture's device goes first: one device per process plays.
+    _engine->RemoveModule(_device.get());
+    _device.reset();
+    LogCounter log;
+    engine::AudioConfiguration config;
+    config.openAfterFirstFrame = true;
+    _device = std::make_unique<engine::AudioDevice>(config);
+    _engine->AddModule(_device.get());
+    EXPECT_FALSE(_device->hasContext()) << "opened before the first frame";
+
+    engine::AudioClipPtr tone = MakeTone("music", 1.0f);
+    auto* music = AddSource({.clip = tone, .loop = true});
+    music->Play();
+    _device->SetMuted(true);
+    EXPECT_EQ(tone->nativeBuffer(), 0u);
+
+    _engine->Tick(0.01f);
+    ASSERT_TRUE(_device->isOpen()) << "not open once the first frame ended";
+    EXPECT_NE(tone->nativeBuffer(), 0u) << "a clip made before the output opened was not uploaded";
+    ASSERT_NE(music->nativeSource(), 0u);
+    EXPECT_EQ(AlState(music->nativeSource()), AL_PLAYING);
+    ALfloat gain = -1;
+    alGetListenerf(AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.0f) << "the mute asked before the output opened was lost";
+    EXPECT_EQ(log.warnings(), 0);
+    PlayFor(0.1f);
+    EXPECT_TRUE(_device->isOpen());
+}
+
 }  // namespace
 }  // namespace floe::test

@@ -4,7 +4,11 @@
 #include <AL/al.h>
 #include <sndfile.h>
 
+#include <filesystem>
+#include <random>
+
 #include "engine/audio/AudioStream.h"
+
 #include "tests/support/AudioTestSupport.h"
 
 namespace floe::test {
@@ -103,37 +107,6 @@ TEST_F(AudioStreamTest, PlaysToItsEndOrLoopsAndReplaysFromTheStart) {
     EXPECT_FALSE(once->isPlaying());
 }
 
-// A build that decodes on its only thread (the browser) starts a track with one buffer decoded; the
-// others follow one a frame, and the whole track still sounds, at the time it should.
-TEST_F(AudioStreamTest, AStartWithOneBufferTopsUpOneAFrameAndPlaysTheWholeClip) {
-    struct Restore {
-        ~Restore() { engine::AudioStream::SetBuffersAtStart(engine::AudioStream::kBufferCount); }
-    } restore;
-    engine::AudioStream::SetBuffersAtStart(1);
-    // 3 s at 8 kHz is twelve buffers' worth: every buffer gets used, some twice.
-    auto clip = AudioClip::Load(WriteTone(_dir.path() / "music.wav", 3.0f));
-    ASSERT_TRUE(clip->streamed());
-    auto* source = AddSource({.clip = clip});
-    source->Play();
-    auto queued = [&] {
-        ALint n = 0;
-        alGetSourcei(source->nativeSource(), AL_BUFFERS_QUEUED, &n);
-        return n;
-    };
-    EXPECT_EQ(queued(), 1) << "one buffer decoded when the track starts";
-    _engine->Tick(0.001f);
-    _engine->Tick(0.001f);
-    EXPECT_EQ(queued(), 3) << "one more each frame";
-    PlayFor(1.0f);
-    EXPECT_EQ(queued(), engine::AudioStream::kBufferCount);
-    EXPECT_TRUE(source->isPlaying());
-    EXPECT_NEAR(source->time(), 1.0f, 0.15f);
-    PlayFor(1.7f);
-    EXPECT_TRUE(source->isPlaying()) << "not ended before the file";
-    PlayFor(0.6f);
-    EXPECT_FALSE(source->isPlaying()) << "ended with the file";
-}
-
 TEST_F(AudioStreamTest, OneShotsOfAStreamedClipPlayTogetherAndEnd) {
     auto clip = AudioClip::Load(WriteTone(_dir.path() / "jingle.wav", 0.7f));
     ASSERT_TRUE(clip->streamed());
@@ -175,6 +148,88 @@ TEST_F(AudioStreamTest, AFileGoneSinceLoadingPlaysAsSilence) {
     PlayFor(0.05f);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(log.warnings(), 1);
+}
+
+// The stream's decoder fills its ring ahead by itself: the frames that play the music only queue what
+// is already decoded.
+TEST_F(AudioStreamTest, TheDecoderFillsTheRingAheadWithoutTheMainThread) {
+    if (!engine::AudioStream::kThreaded) GTEST_SKIP() << "this build decodes from Service";
+    auto clip = AudioClip::Load(
+        WriteTone(_dir.path() / "music.ogg", 4.0f, 2, 8000, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    ASSERT_TRUE(clip->streamed());
+    ALuint source = 0;
+    alGenSources(1, &source);
+    ASSERT_NE(source, 0u);
+    engine::AudioStream stream(clip);
+    ASSERT_TRUE(stream.Start(source, 0.0, false));
+    // Start decoded what it queued itself; nothing calls Service from here on.
+    for (int i = 0; i < 200 && stream.chunksReady() < engine::AudioStream::kChunkCount; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(stream.chunksReady(), engine::AudioStream::kChunkCount);
+    stream.Unqueue(source);
+    alDeleteSources(1, &source);
+}
+
+// Starts anywhere, stops, looping switched on and off and streams destroyed while their decoder works,
+// in a tight loop: every start is heard from where it was asked, a clip not looping still ends, and
+// nothing hangs.
+TEST_F(AudioStreamTest, StartsStopsLoopsAndDestructionRaceNothing) {
+    auto clip = AudioClip::Load(
+        WriteTone(_dir.path() / "music.ogg", 3.0f, 2, 8000, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    ASSERT_TRUE(clip->streamed());
+    ALuint source = 0;
+    alGenSources(1, &source);
+    ASSERT_NE(source, 0u);
+    std::mt19937 rng(7);
+    auto stream = std::make_unique<engine::AudioStream>(clip);
+    for (int i = 0; i < 300; ++i) {
+        const double at = std::uniform_real_distribution<double>(0.0, 2.9)(rng);
+        bool looping = rng() % 2 == 0;
+        ASSERT_TRUE(stream->Start(source, at, looping));
+        alSourcePlay(source);
+        EXPECT_NEAR(stream->Position(source), at, 0.01) << "start " << i;
+        for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+            if (rng() % 3 == 0) looping = !looping;
+            stream->Service(source, looping);
+        }
+        const double heard = stream->Position(source);
+        EXPECT_GE(heard, 0.0);
+        EXPECT_LE(heard, clip->length() + 1e-9);
+        if (rng() % 4 == 0) stream->Unqueue(source);
+        if (rng() % 10 == 0) stream = std::make_unique<engine::AudioStream>(clip);
+    }
+    // The last half second, not looping: it is heard to its end and then is finished.
+    ASSERT_TRUE(stream->Start(source, 2.5, false));
+    alSourcePlay(source);
+    for (int i = 0; i < 150 && !stream->Finished(source); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stream->Service(source, false);
+    }
+    EXPECT_TRUE(stream->Finished(source));
+    EXPECT_NEAR(stream->Position(source), clip->length(), 1e-6);
+    stream.reset();
+    alDeleteSources(1, &source);
+}
+
+// A file cut short since it was loaded (a damaged download, a full disk): what is there plays, the log
+// says so once, and the clip ends there as one that reached its end.
+TEST_F(AudioStreamTest, AFileCutShortSinceLoadingPlaysWhatIsThereAndEnds) {
+    const std::string path = WriteTone(_dir.path() / "cut.wav", 2.0f);
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip->streamed());
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 4);
+    LogCounter log;
+    auto* source = AddSource({.clip = clip});
+    source->Play();
+    PlayFor(0.2f);
+    EXPECT_TRUE(source->isPlaying()) << "the first half second is there";
+    PlayFor(0.8f);
+    EXPECT_FALSE(source->isPlaying()) << "ended where the file ends, not at its old length";
+    EXPECT_EQ(log.warnings(), 1);
+    source->Play();
+    PlayFor(0.1f);
+    EXPECT_TRUE(source->isPlaying()) << "and plays again from the start";
+    EXPECT_EQ(log.warnings(), 1) << "told once";
 }
 
 }  // namespace

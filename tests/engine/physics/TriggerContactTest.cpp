@@ -236,5 +236,52 @@ TEST_F(PhysicsTest, BoxColliderTurnsWithItsObject) {
     EXPECT_EQ(walker.recorder->enters, 1);
 }
 
+// Bodies and colliders are placed before a step only when their transforms moved since the last one. A
+// move that reaches them through a parent, or a child collider moved inside its body, still counts: the
+// mover meets a still target three units away as soon as the move puts it there, and leaves it again.
+TEST_F(PhysicsTest, MovesThroughParentsAndChildrenStillReachTheBodies) {
+    struct Case {
+        const char* what;
+        std::optional<BodyType> body;
+        bool childCollider;  // the collider on a child of the object that carries the body
+        int moved;           // 0: the holder (a parent of everything), 1: the body's object, 2: the child
+    };
+    const Case cases[] = {
+        {"a body moved by its parent", BodyType::Kinematic, false, 0},
+        {"a dynamic body moved by its parent", BodyType::Dynamic, false, 0},
+        {"a collider without a body moved by its parent", std::nullopt, false, 0},
+        {"a child collider moved by the holder", BodyType::Kinematic, true, 0},
+        {"a child collider moved with its body", BodyType::Kinematic, true, 1},
+        {"a child collider moved inside its body", BodyType::Kinematic, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _log.clear();
+        engine::SceneObject* holder = engine::SceneObject::Create("Holder");
+        Thing target = Make({.name = "Target", .position = {3, 0}, .body = BodyType::Kinematic});
+        engine::SceneObject* bodyObject = engine::SceneObject::Create("Body", holder);
+        if (c.body) {
+            engine::Rigidbody2D::Def def;
+            def.bodyType = *c.body;
+            bodyObject->AddComponent<engine::Rigidbody2D>(def);
+        }
+        Thing mover =
+            Make({.name = "Mover", .radius = 0.3f, .parent = c.childCollider ? bodyObject : holder});
+        if (!c.childCollider) mover.object->SetParent(bodyObject, false);
+        engine::SceneObject* moved = c.moved == 0 ? holder : c.moved == 1 ? bodyObject : mover.object;
+        Step(2);
+        ASSERT_TRUE(_log.empty());
+        moved->transform().SetLocalPosition({3, 0, 0});
+        Step();
+        EXPECT_EQ(target.recorder->enters, 1) << "met where the move put it";
+        moved->transform().SetLocalPosition({0, 0, 0});
+        Step();
+        EXPECT_EQ(target.recorder->exits, 1) << "and left when moved back";
+        engine::SceneObject::Destroy(holder);
+        engine::SceneObject::Destroy(target.object);
+        Step();
+    }
+}
+
 }  // namespace
 }  // namespace floe::test

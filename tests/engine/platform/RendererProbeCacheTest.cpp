@@ -34,13 +34,14 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// What was remembered is trusted only for the same video driver, within the week, from a whole file.
-TEST(RendererProbeCacheTest, RemembersSoftwareGlForItsDriverForAWeek) {
+// What was remembered is trusted only for the same video driver, within the week, from a whole file,
+// whichever way the probe found OpenGL.
+TEST(RendererProbeCacheTest, RemembersTheFindingForItsDriverForAWeek) {
     TempDir dir;
     const std::string file = dir.str() + "/RendererProbe.json";
-    EXPECT_FALSE(RendererProbeCache::RemembersSoftwareGl(file, "x11", kNow)) << "nothing remembered yet";
-    EXPECT_FALSE(RendererProbeCache::RemembersSoftwareGl("", "x11", kNow)) << "no file given";
-    ASSERT_TRUE(RendererProbeCache::RememberSoftwareGl(file, "x11", kNow));
+    EXPECT_EQ(RendererProbeCache::RecallSoftwareGl(file, "x11", kNow), std::nullopt)
+        << "nothing remembered yet";
+    EXPECT_EQ(RendererProbeCache::RecallSoftwareGl("", "x11", kNow), std::nullopt) << "no file given";
     struct Case {
         const char* what;
         std::string driver;
@@ -54,8 +55,13 @@ TEST(RendererProbeCacheTest, RemembersSoftwareGlForItsDriverForAWeek) {
         {"another video driver", "wayland", kNow, false},
         {"the clock set back before the probe", "x11", kNow - 60, false},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(RendererProbeCache::RemembersSoftwareGl(file, k.driver, k.now), k.remembered) << k.what;
+    for (const bool softwareGl : {true, false}) {
+        ASSERT_TRUE(RendererProbeCache::Remember(file, "x11", softwareGl, kNow));
+        for (const Case& k : cases)
+            EXPECT_EQ(RendererProbeCache::RecallSoftwareGl(file, k.driver, k.now),
+                      k.remembered ? std::optional<bool>(softwareGl) : std::nullopt)
+                << k.what << (softwareGl ? ", software GL" : ", usable GL");
+    }
 }
 
 // A damaged or strange file means probing again, with a line in the log, never a crash.
@@ -77,17 +83,17 @@ TEST(RendererProbeCacheTest, DamagedFilesAreLoggedAndProbedAgain) {
     for (const char* text : damaged) {
         WriteFile(file, text);
         LoggedWarnings warnings;
-        EXPECT_FALSE(RendererProbeCache::RemembersSoftwareGl(file, "x11", kNow)) << text;
+        EXPECT_EQ(RendererProbeCache::RecallSoftwareGl(file, "x11", kNow), std::nullopt) << text;
         ASSERT_EQ(warnings.lines.size(), 1u) << text;
         EXPECT_NE(warnings.lines[0].find("probing again"), std::string::npos) << warnings.lines[0];
     }
-    // A file saying OpenGL was usable is whole but remembers nothing to skip.
-    WriteFile(file, "{\"videoDriver\": \"x11\", \"softwareGl\": false, \"probedAt\": 1800000000}");
-    EXPECT_FALSE(RendererProbeCache::RemembersSoftwareGl(file, "x11", kNow));
+    // A file of the earlier kind, written only for software GL, still reads.
+    WriteFile(file, "{\"videoDriver\": \"x11\", \"softwareGl\": true, \"probedAt\": 1800000000}");
+    EXPECT_EQ(RendererProbeCache::RecallSoftwareGl(file, "x11", kNow), true);
     // And a damaged file is replaced by the next finding.
     WriteFile(file, "{");
-    ASSERT_TRUE(RendererProbeCache::RememberSoftwareGl(file, "x11", kNow));
-    EXPECT_TRUE(RendererProbeCache::RemembersSoftwareGl(file, "x11", kNow));
+    ASSERT_TRUE(RendererProbeCache::Remember(file, "x11", true, kNow));
+    EXPECT_EQ(RendererProbeCache::RecallSoftwareGl(file, "x11", kNow), true);
 }
 
 // A folder that cannot take the file costs a log line; the finding is simply not kept.
@@ -97,10 +103,10 @@ TEST(RendererProbeCacheTest, UnwritableFolderIsLoggedNotFatal) {
     WriteFile(dir.str() + "/not-a-folder", "x");
     const std::string file = dir.str() + "/not-a-folder/RendererProbe.json";
     LoggedWarnings warnings;
-    EXPECT_FALSE(RendererProbeCache::RememberSoftwareGl(file, "x11", kNow));
+    EXPECT_FALSE(RendererProbeCache::Remember(file, "x11", true, kNow));
     ASSERT_EQ(warnings.lines.size(), 1u);
     EXPECT_NE(warnings.lines[0].find("could not be written"), std::string::npos) << warnings.lines[0];
-    EXPECT_FALSE(RendererProbeCache::RemembersSoftwareGl(file, "x11", kNow));
+    EXPECT_EQ(RendererProbeCache::RecallSoftwareGl(file, "x11", kNow), std::nullopt);
 }
 
 }  // namespace

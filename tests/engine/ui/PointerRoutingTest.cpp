@@ -323,13 +323,14 @@ TEST_F(PointerRoutingTest, ObjectDestroyedUnderAPressedPointer) {
 
 namespace {
 
-// A raycast target that counts how often pointers are tested against it.
+// A raycast target that counts how often pointers are tested against it, and never takes them: it lies
+// under the pointer, so ray casts cannot pass it over by its bounds.
 class CountedTarget : public engine::Graphic {
   public:
     explicit CountedTarget(int* tests) : engine::Graphic(Def{}), _tests(tests) {}
-    bool HitTest(engine::Vector2 worldPoint) const override {
+    bool HitTest(engine::Vector2) const override {
         ++*_tests;
-        return engine::Graphic::HitTest(worldPoint);
+        return false;
     }
     void Draw(engine::CanvasDrawContext&) override {}
 
@@ -350,7 +351,7 @@ TEST_F(PointerRoutingTest, AStillPointerIsToldWhenTheUiMovesUnderIt) {
     // One on each canvas: whichever is cast first counts.
     int tests = 0;
     for (Canvas* c : {canvas, over})
-        MakeRect("Counted", c->sceneObject(), {0, 0}, {10, 10})
+        MakeRect("Counted", c->sceneObject(), {0.5f, 0.5f}, {2000, 2000})
             ->sceneObject()
             ->AddComponent<CountedTarget>(&tests);
     MouseMove(270, 480);

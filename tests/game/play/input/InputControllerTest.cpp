@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -276,6 +277,55 @@ TEST_F(InputControllerTest, TheLeftStickSteersBeyondItsDeadZoneWhilePluggedIn) {
     Tick();
     EXPECT_TRUE(input.HasInput(0)) << "plugged in again";
     EXPECT_NEAR(input.GetYAxis(0), 1, 1e-3f);
+}
+
+// The pad buttons bound to steering (the D-pad unless the player rebound them) steer like keys: before
+// the stick, and only the ones bound now.
+TEST_F(InputControllerTest, TheBoundPadButtonsSteerBeforeTheStick) {
+    // The rebind below writes the controls file: into a folder of this test's own.
+    TempDir dir;
+    const std::string previous = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(dir.str());
+    JoystickBuild hud = BuildHud();
+    InputController& input = *hud.inputController;
+    VirtualPad pad;
+    Tick();
+    pad.Stick({0, -1});
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    Tick();
+    EXPECT_EQ(input.GetXAxis(0), 1) << "the D-pad comes before the stick";
+    EXPECT_EQ(input.GetYAxis(0), 0);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    Tick();
+    EXPECT_NEAR(input.GetXAxis(0), 0.70710678f, 1e-5f);
+    EXPECT_NEAR(input.GetYAxis(0), 0.70710678f, 1e-5f);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    pad.Stick({});
+    Tick();
+    EXPECT_FALSE(input.HasInput(0));
+
+    ControlBindings mine = input.Bindings();
+    mine.Set(ControlBindings::Action::SteerRight,
+             {{SDL_SCANCODE_L, SDL_SCANCODE_UNKNOWN}, SDL_CONTROLLER_BUTTON_Y});
+    input.SetBindings(mine);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    Tick();
+    EXPECT_FALSE(input.HasInput(0)) << "the D-pad still steers right after the rebind";
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_Y, true);
+    Tick();
+    EXPECT_EQ(input.GetXAxis(0), 1);
+    pad.Button(SDL_CONTROLLER_BUTTON_Y, false);
+    Key(SDL_SCANCODE_D, true);
+    Tick();
+    EXPECT_FALSE(input.HasInput(0)) << "D still steers right after the rebind";
+    Key(SDL_SCANCODE_D, false);
+    Key(SDL_SCANCODE_L, true);
+    Tick();
+    EXPECT_EQ(input.GetXAxis(0), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Controls.json"));
+    engine::Application::SetPersistentDataPath(previous);
 }
 
 // ---- throw, slide and pause -------------------------------------------------------------------------

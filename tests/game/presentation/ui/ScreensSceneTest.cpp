@@ -57,7 +57,7 @@ TEST_F(ScreensSceneTest, ASceneBuiltWithTheScreensOpensOnTheMainMenuAndKeepsOneC
     EXPECT_EQ(controllers.size(), 1u);
     std::vector<floe::UIAnimator*> animators;
     _engine->FindObjectsOfType(animators, true);
-    EXPECT_EQ(animators.size(), 8u) << "one animator per screen, of the first load only";
+    EXPECT_EQ(animators.size(), 9u) << "one animator per screen, of the first load only";
     EXPECT_EQ(ui->ActiveUI(), UIType::MainMenu);
 }
 

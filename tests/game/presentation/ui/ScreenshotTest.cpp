@@ -53,6 +53,11 @@ const ScreenCase kScreens[] = {
          r.options->UpdateGameUI();
          ui.DisplayUIOptions();
      }},
+    {"controls", Layout::Default,
+     [](UIController& ui, const ScreensReferences&, floe::SaveGameData&) {
+         ui.DisplayUIOptions();
+         ui.DisplayUIControls();
+     }},
     {"credits", Layout::Default,
      [](UIController& ui, const ScreensReferences&, floe::SaveGameData&) { ui.DisplayUICredits(); }},
     {"confirm_quit", Layout::Default,
