@@ -49,7 +49,7 @@ for i in 1 2 3; do
   answered "$OUT/web-perf-desktop"
   start=$(ms_now)
   "$GAME" --offline --data-dir "$OUT/web-perf-desktop" --screenshot "$OUT/web-perf-menu.png" \
-    --screenshot-on MainMenu --screenshot-settle 0 > /dev/null 2>&1 || true
+    --screenshot-on MainMenu --screenshot-settle 0.01 > /dev/null 2>&1 || true
   menus+=($(($(ms_now) - start)))
 done
 DESKTOP_MENU=$(printf '%s\n' "${menus[@]}" | sort -n | sed -n 2p)
@@ -90,6 +90,8 @@ p = web["play"]
 f = desk.get("frameMs", {})
 goal = lambda ok: "met" if ok else "**missed**"
 print(f"# Browser build figures, {version}, {len(loads)} loads, {play} s of bot play each side")
+print()
+print(f"Load average at the end: {open('/proc/loadavg').read().split()[0]} on {__import__('os').cpu_count()} cores.")
 print()
 print("| figure | browser (chromium, phone 412 x 915 at 2.6) | desktop (window, 540 x 960) | goal |")
 print("|---|---|---|---|")

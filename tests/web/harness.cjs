@@ -81,9 +81,13 @@ class GamePage {
     this.lines = [];
     this.problems = [];
     this.waiters = [];
+    this.bannerComplaints = [];
     page.on('console', (msg) => {
       const text = msg.text();
-      if (msg.type() === 'error') this.problems.push(`console error: ${text}`);
+      // The banner's frame holds a page from the feed server: what the browser says about it (a picture
+      // its policy refused) is the page's fault, not the game's.
+      if (msg.type() === 'error' && msg.location().url === 'about:srcdoc') this.bannerComplaints.push(text);
+      else if (msg.type() === 'error') this.problems.push(`console error: ${text}`);
       this.lines.push(text);
       if (process.env.FLOE_WEB_TRACE) console.log(`    [${(Date.now() / 1000).toFixed(1)}] ${text}`);
       for (const w of [...this.waiters]) w(text);
@@ -209,11 +213,14 @@ class TouchScreen {
   }
 }
 
-// Compares two PNGs (Buffers) in the page's own decoder: the share of pixels whose largest channel
-// difference is over `threshold`, and the mean difference over all channels (0..255).
-async function comparePngs(page, a, b, threshold = 24) {
+// Compares two PNGs (Buffers) in the page's own decoder. A pixel differs when no pixel of the other
+// picture within `reach` pixels of it is within `threshold` on every channel, so glyphs placed a pixel
+// apart (two builds of FreeType shape text a little differently) do not count, while anything missing,
+// moved further or coloured otherwise does. Returns the share of differing pixels (both ways) and the
+// mean channel difference in place (0..255).
+async function comparePngs(page, a, b, { threshold = 24, reach = 1 } = {}) {
   return page.evaluate(
-    async ([pa, pb, t]) => {
+    async ([pa, pb, t, r]) => {
       const decode = async (b64) => {
         const img = new Image();
         img.src = `data:image/png;base64,${b64}`;
@@ -228,21 +235,33 @@ async function comparePngs(page, a, b, threshold = 24) {
       const [x, y] = [await decode(pa), await decode(pb)];
       if (x.width !== y.width || x.height !== y.height)
         return { sizes: `${x.width}x${x.height} against ${y.width}x${y.height}`, over: 1, mean: 255 };
+      const w = x.width;
+      const h = x.height;
+      const near = (p, q, i, j) => {
+        for (let k = 0; k < 3; ++k) if (Math.abs(p.data[i + k] - q.data[j + k]) > t) return false;
+        return true;
+      };
+      const matched = (p, q, px, py) => {
+        const i = (py * w + px) * 4;
+        for (let dy = -r; dy <= r; ++dy)
+          for (let dx = -r; dx <= r; ++dx) {
+            const qx = px + dx;
+            const qy = py + dy;
+            if (qx >= 0 && qy >= 0 && qx < w && qy < h && near(p, q, i, (qy * w + qx) * 4)) return true;
+          }
+        return false;
+      };
       let over = 0;
       let sum = 0;
-      for (let i = 0; i < x.data.length; i += 4) {
-        let worst = 0;
-        for (let k = 0; k < 3; ++k) {
-          const d = Math.abs(x.data[i + k] - y.data[i + k]);
-          sum += d;
-          worst = Math.max(worst, d);
+      for (let py = 0; py < h; ++py)
+        for (let px = 0; px < w; ++px) {
+          const i = (py * w + px) * 4;
+          for (let k = 0; k < 3; ++k) sum += Math.abs(x.data[i + k] - y.data[i + k]);
+          if (!matched(x, y, px, py) || !matched(y, x, px, py)) ++over;
         }
-        if (worst > t) ++over;
-      }
-      const n = x.data.length / 4;
-      return { sizes: `${x.width}x${x.height}`, over: over / n, mean: sum / (n * 3) };
+      return { sizes: `${w}x${h}`, over: over / (w * h), mean: sum / (w * h * 3) };
     },
-    [a.toString('base64'), b.toString('base64'), threshold],
+    [a.toString('base64'), b.toString('base64'), threshold, reach],
   );
 }
 

@@ -4,7 +4,8 @@
 # BUILD_DIR is a desktop build folder holding floefight and floe_feed_server (default build/debug); it
 # draws the reference picture of the seeded frame and serves the banner feed. SITE_DIR is the built
 # site; without --site the web preset is built first (build/web/site, and the HTTP check's page in
-# build/web/http-check). DIR holds tests/web/HttpCheck.cpp built for the browser.
+# build/web/http-check; FLOE_JOBS=N limits its parallel jobs). DIR holds tests/web/HttpCheck.cpp built
+# for the browser.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT="$PWD"
@@ -21,7 +22,7 @@ while [ $# -gt 0 ]; do
     --shots) mkdir -p "$2"; SHOTS="$(cd "$2" && pwd)"; shift 2;;
     --only) ONLY="$2"; shift 2;;
     --http-check) HTTP_CHECK="$(cd "$2" && pwd)"; shift 2;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0;;
     *) echo "tests/web/run.sh: unknown option $1" >&2; exit 2;;
   esac
 done
@@ -40,7 +41,9 @@ if [ -z "$SITE" ]; then
   # sound bank this desktop build generated.
   scripts/build-web-deps.sh > "$ROOT/build/web-deps.log" 2>&1 || die "scripts/build-web-deps.sh (see build/web-deps.log)"
   cmake --preset web -DFLOE_NATIVE_ASSETS_DIR="$NATIVE/assets" > /dev/null || die "cmake --preset web"
-  cmake --build --preset web || die "the web build"
+  jobs=()
+  [ -n "${FLOE_JOBS:-}" ] && jobs=(-j "$FLOE_JOBS")
+  cmake --build --preset web "${jobs[@]}" || die "the web build"
   SITE="$ROOT/build/web/site"
   HTTP_CHECK="${HTTP_CHECK:-$ROOT/build/web/http-check}"
 fi

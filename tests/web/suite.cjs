@@ -268,6 +268,9 @@ class Suite {
         if (game.lines.some((l) => l.includes('banner script ran'))) throw new Error("the banner page's script ran");
         const srcdoc = (await frame.getAttribute('srcdoc')) ?? '';
         if (/<script/i.test(srcdoc) || /onerror=/i.test(srcdoc)) throw new Error('the page kept its script');
+        // Its picture from a plain http address was refused by the page's policy.
+        if (!game.bannerComplaints.some((t) => t.includes('Content Security Policy')))
+          throw new Error(`no picture refused by the policy: ${JSON.stringify(game.bannerComplaints)}`);
         // Its link opens the store page in a new tab (the store stands in here); the game's page stays.
         await context.route('https://floefight.invalid/**', (route) =>
           route.fulfill({ status: 200, contentType: 'text/html', body: '<title>store</title>' }));
@@ -348,7 +351,7 @@ class Suite {
         if (this.args.shots) fs.writeFileSync(path.join(this.args.shots, 'seeded-frame.png'), png);
         const diff = await comparePngs(game.page, png, fs.readFileSync(this.args.reference));
         console.log(`web test: seeded frame ${diff.sizes}: ${(diff.over * 100).toFixed(2)} % of pixels differ, mean ${diff.mean.toFixed(2)}`);
-        if (diff.over > 0.01 || diff.mean > 2) throw new Error(`differs: ${JSON.stringify(diff)}`);
+        if (diff.over > 0.008 || diff.mean > 3) throw new Error(`differs: ${JSON.stringify(diff)}`);
       } finally {
         await game.close();
       }
