@@ -114,15 +114,15 @@ echo "== start and memory in a window (first launches, then with the OpenGL prob
 START_LOAD=$(cut -d' ' -f1-3 /proc/loadavg)
 cc -shared -fPIC -O2 -o "$OUT/first_present_probe.so" bench/first_present_probe.c -ldl
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "n/a")}'; }
-# One launch of 12 s (the loader, then the main menu) into the prepared data folder $1. Prints the
-# milliseconds to its first present, the game process's peak memory in MB (VmHWM, from its report), the
-# largest of the launch's processes in MB (/usr/bin/time: the OpenGL probe's child counts there) and the
-# game's threads at exit.
+# One launch into the prepared data folder $1 for $2 (--frames 5, or --seconds 12: the loader, then the
+# main menu). Prints the milliseconds to its first present, the game process's peak memory in MB
+# (VmHWM, from its report), the largest of the launch's processes in MB (/usr/bin/time: the OpenGL
+# probe's child counts there) and the game's threads at exit.
 launch() {
   rm -f "$OUT/first.txt" "$OUT/launch.json" "$OUT/launch.time"
   FLOE_PROBE_OUT="$OUT/first.txt" LD_PRELOAD="$OUT/first_present_probe.so" FLOE_PROBE_T0="$(date +%s%N)" \
     /usr/bin/time -f %M -o "$OUT/launch.time" \
-    "$GAME" --seconds 12 --offline --data-dir "$1" --report "$OUT/launch.json" >/dev/null 2>&1 || true
+    "$GAME" $2 --offline --data-dir "$1" --report "$OUT/launch.json" >/dev/null 2>&1 || true
   python3 - "$OUT/first.txt" "$OUT/launch.json" "$OUT/launch.time" <<'EOF' 2>/dev/null || echo "n/a n/a n/a n/a"
 import json, sys
 ms = open(sys.argv[1]).read().strip()
@@ -141,22 +141,29 @@ prepare() {
 prepare "$OUT/probe-kept" small; "$GAME" --frames 5 --offline --data-dir "$OUT/probe-kept" >/dev/null 2>&1 || true
 # Columns of `launch`, each launch a line; $1 the column; prints "median (all)".
 column_of() { local c="$1"; shift; local v; v=$(printf '%s\n' "$@" | awk -v c="$c" '{print $c}'); echo "$(median $v) ($(echo $v))"; }
+# First and later launches in turn, so that both meet the same load: $1 the window, $2 how many of
+# each, $3 the session.
 declare -A RUNS
-for size in small large; do
-  reps=$([ $size = small ] && echo 5 || echo 3)
-  for i in $(seq "$reps"); do
-    dir="$OUT/start-data"
-    prepare "$dir" $size; RUNS[$size-first]+="$(launch "$dir")"$'\n'
-    [ $size = large ] && [ "$i" = 1 ] && LARGE_SIZE=$(python3 -c "import json,sys; w=json.load(open(sys.argv[1])); print(f\"{w['width']} x {w['height']}\")" "$dir/Window.json" 2>/dev/null || echo "?")
-    prepare "$dir" $size kept; RUNS[$size-later]+="$(launch "$dir")"$'\n'
+measure() {
+  local i dir="$OUT/start-data"
+  for i in $(seq "$2"); do
+    prepare "$dir" "$1"; RUNS[$1-$3-first]+="$(launch "$dir" "$3")"$'\n'
+    if [ "$1" = large ] && [ "$i" = 1 ]; then
+      LARGE_SIZE=$(python3 -c "import json,sys; w=json.load(open(sys.argv[1])); print(f\"{w['width']} x {w['height']}\")" "$dir/Window.json" 2>/dev/null || echo "?")
+    fi
+    prepare "$dir" "$1" kept; RUNS[$1-$3-later]+="$(launch "$dir" "$3")"$'\n'
   done
-done
+}
+measure small 9 "--frames 5"
+measure small 3 "--seconds 12"
+measure large 3 "--seconds 12"
 lines() { printf '%s' "${RUNS[$1]}" | sed '/^$/d'; }
-mapfile -t SF < <(lines small-first); mapfile -t SL < <(lines small-later)
-mapfile -t LF < <(lines large-first); mapfile -t LL < <(lines large-later)
+mapfile -t SF < <(lines "small---frames 5-first"); mapfile -t SL < <(lines "small---frames 5-later")
+mapfile -t MF < <(lines "small---seconds 12-first"); mapfile -t ML < <(lines "small---seconds 12-later")
+mapfile -t LF < <(lines "large---seconds 12-first"); mapfile -t LL < <(lines "large---seconds 12-later")
 FIRST_MS=$(column_of 1 "${SF[@]}"); LATER_MS=$(column_of 1 "${SL[@]}")
-MEM_FIRST="$(column_of 2 "${SF[@]}") MB, largest process $(column_of 3 "${SF[@]}") MB, threads $(column_of 4 "${SF[@]}")"
-MEM_LATER="$(column_of 2 "${SL[@]}") MB, largest process $(column_of 3 "${SL[@]}") MB, threads $(column_of 4 "${SL[@]}")"
+MEM_FIRST="$(column_of 2 "${MF[@]}") MB, largest process $(column_of 3 "${MF[@]}") MB, threads $(column_of 4 "${MF[@]}")"
+MEM_LATER="$(column_of 2 "${ML[@]}") MB, largest process $(column_of 3 "${ML[@]}") MB, threads $(column_of 4 "${ML[@]}")"
 LARGE_MS="first $(column_of 1 "${LF[@]}") ms, later $(column_of 1 "${LL[@]}") ms"
 LARGE_MEM="first $(column_of 2 "${LF[@]}") MB (largest process $(column_of 3 "${LF[@]}")), later $(column_of 2 "${LL[@]}") MB"
 echo "load average at the start of these launches: $START_LOAD"
@@ -238,10 +245,10 @@ fi
   echo
   echo "| Figure | Value |"
   echo "|---|---|"
-  echo "| start to first presented frame, window of 540 x 960, first launch (median of 5; load average ${START_LOAD}) | ${FIRST_MS} ms |"
-  echo "| the same, the OpenGL probe's finding remembered (median of 5) | ${LATER_MS} ms |"
-  echo "| windowed peak memory, 540 x 960, 12 s (loader, main menu), first launch (median of 5) | ${MEM_FIRST} |"
-  echo "| the same, later launches (median of 5) | ${MEM_LATER} |"
+  echo "| start to first presented frame, window of 540 x 960, first launch (median of 9; load average ${START_LOAD}) | ${FIRST_MS} ms |"
+  echo "| the same, the OpenGL probe's finding remembered (median of 9) | ${LATER_MS} ms |"
+  echo "| windowed peak memory, 540 x 960, 12 s (loader, main menu), first launch (median of 3) | ${MEM_FIRST} |"
+  echo "| the same, later launches (median of 3) | ${MEM_LATER} |"
   echo "| first present in the largest window the display holds (${LARGE_SIZE:-?}; median of 3) | ${LARGE_MS} |"
   echo "| windowed peak memory there, 12 s (median of 3) | ${LARGE_MEM} |"
   echo "| bot session of ${SESSION} s headless: peak memory | ${BOT_PEAK} MB |"

@@ -117,8 +117,17 @@ TEST(OpenGlProbeLaunch, UnderXAFirstLaunchHoldsNoSoftwareGlThreads) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
     fs::create_directories(data);
-    const std::string launch = std::string("env -u SDL_VIDEODRIVER LP_NUM_THREADS=8 ") + FLOEFIGHT_EXE +
-                               " --frames 30 --offline --data-dir " + data.string() + " --report ";
+    // Under the sanitizers: libdbus, which SDL's X11 driver starts, keeps a buffer for the process's life.
+    const fs::path suppressions = dir.path() / "lsan.supp";
+    WriteFile(suppressions, "leak:libdbus-1.so\n");
+    const std::string game =
+        std::string(FLOEFIGHT_EXE) + " --frames 30 --offline --data-dir " + data.string() + " --report ";
+    const std::string launch =
+        "env -u SDL_VIDEODRIVER LP_NUM_THREADS=8 LSAN_OPTIONS=suppressions=" + suppressions.string() + " " +
+        game;
+    // The stale finding loads llvmpipe into the game on purpose; Mesa's own leaks are not the game's.
+    const std::string staleLaunch =
+        "env -u SDL_VIDEODRIVER LP_NUM_THREADS=8 ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 " + game;
     // Three launches on one server: first, later, and later with a stale "usable" finding.
     const fs::path stale = dir.path() / "stale.json";
     WriteFile(stale, "{\"videoDriver\": \"x11\", \"softwareGl\": false, \"probedAt\": " +
@@ -126,7 +135,7 @@ TEST(OpenGlProbeLaunch, UnderXAFirstLaunchHoldsNoSoftwareGlThreads) {
     const std::string script = launch + (dir.path() / "first.json").string() + " && cp " + data.string() +
                                "/RendererProbe.json " + (dir.path() / "after_first.json").string() + " && " +
                                launch + (dir.path() / "later.json").string() + " && cp " + stale.string() +
-                               " " + data.string() + "/RendererProbe.json && " + launch +
+                               " " + data.string() + "/RendererProbe.json && " + staleLaunch +
                                (dir.path() / "stale_run.json").string();
     Launch x = RunShell("xvfb-run -a -s '-screen 0 540x1000x24' sh -c '" + script + "'");
     if (x.status != 0 && x.out.find("Xvfb failed to start") != std::string::npos)
