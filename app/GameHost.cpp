@@ -345,6 +345,7 @@ int RunHost(const CommandLineOptions& o, const HostSetup& setup) {
                     Round3(static_cast<double>(measuredAllocations) / static_cast<double>(measuredFrames));
             else
                 report["heapAllocsPerFrame"] = nullptr;  // no live play past the warm-up, or not counted
+            if (!setup.allocationLevel.empty()) report["heapAllocsCounted"] = setup.allocationLevel;
             engine::SessionReport::Contribute(report);
             // Errors logged by contributors count too.
             report["errors"] = ErrorLines();

@@ -55,8 +55,10 @@ class RenderDevice {
     // ---- frame -------------------------------------------------------------------------------------
     // Sets the game view for the frame: its place in the output (pixels, top-left origin), clears the
     // whole output to `letterbox` and the view to `background`.
+    // `viewCovered`: the frame's first step covers the whole view with opaque texels, so only the bars
+    // round the view are cleared (a software renderer pays for every pixel it fills).
     void BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
-                    Color letterbox = Color::Black());
+                    Color letterbox = Color::Black(), bool viewCovered = false);
     // Releases cached textures that were not used this frame when the caches are over their budget.
     // A recorded frame not yet finished is drawn first.
     void EndFrame();
@@ -117,6 +119,15 @@ class RenderDevice {
     // A soft round white dot (particles without a sprite).
     TexturePtr DotTexture();
 
+    // ---- pictures drawn once ------------------------------------------------------------------------
+    // A texture that can be drawn into (nullptr if the renderer cannot), for a picture composed once and
+    // copied each frame.
+    TexturePtr CreateTargetTexture(int width, int height);
+    // Until EndTarget, drawing goes into `target` instead of the output, its texels being the view
+    // (bottom-left origin), cleared to `clear` first. Between frames only; false if SDL refused.
+    bool BeginTarget(Texture& target, Color clear);
+    void EndTarget();
+
     // Budget of the raster and keyed caches together, in bytes of texels.
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
     size_t cachedBytes() const { return _cachedBytes; }
@@ -144,6 +155,11 @@ class RenderDevice {
     // Whether a box in output pixels can touch the current clip at all.
     bool Visible(float x0, float y0, float x1, float y1) const;
     void DrawPlaceholder(Rect dest, const DrawParams& params);
+    // A turned or mirrored copy as two textured triangles.
+    void CopyAsQuad(const Command& command);
+    // A scaled straight copy reaching past the output's edge.
+    bool ScaledAcrossEdge(const Command& command) const;
+    bool FitsQuad(const Command& command) const;
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
 
     SDL_Renderer* _renderer;
@@ -163,6 +179,10 @@ class RenderDevice {
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished
     bool _previousValid = false;   // the kept list is what the output shows
+    Texture* _target = nullptr;    // drawn into instead of the output, between BeginTarget and EndTarget
+    bool _targetOpaque = false;
+    int _outputW = 1, _outputH = 1;           // pixels of what is drawn into
+    int _outputView[6] = {0, 0, 1, 1, 1, 1};  // the frame's view and output while drawing into a target
 };
 
 }  // namespace engine
