@@ -20,6 +20,8 @@ constexpr float kBucketBase = 1.25f;
 constexpr int kMaxRasterSide = 4096;
 constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr int kLargestQuadSide = 512;  // texels and pixels of a copy drawn as triangles
+// Modulations a texture keeps once drawn with them on SDL's software renderer.
+constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -85,6 +87,7 @@ struct RenderDevice::Command {
     int flip = 0;
     int first = 0, count = 0, firstIndex = 0, indexCount = 0;  // Geometry: ranges of the frame's lists
     bool viewCovered = false;                                  // Begin: only the bars need clearing
+    uint8_t mods = 0;                                          // Copy: the texture's kept modulations
 };
 
 struct RenderDevice::Scratch {
@@ -413,9 +416,10 @@ void RenderDevice::CopyAsQuad(const Command& c) {
     int indices = 0;
     for (int i = 1; i + 1 < corners; ++i)
         fan[indices++] = 0, fan[indices++] = i, fan[indices++] = i + 1;
-    // The vertex colours tint and fade it; the texture's own modulation would apply twice.
-    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.texture, 255);
+    // The vertex colours tint and fade it; the texture's own modulation stays as good as off, but on
+    // when the texture keeps it (see DrawTexture).
+    SDL_SetTextureColorMod(c.texture, (c.mods & kTinted) ? 254 : 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, (c.mods & kFaded) ? 254 : 255);
     SDL_RenderGeometry(_renderer, c.texture, polygon, corners, fan, indices);
 }
 
@@ -516,6 +520,21 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
     if (c.color.a == 0) return;
     // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
     c.blend = texture.opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (_wholePixels) {
+        // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
+        // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
+        // and tinted or fading does every frame. Once seen, a modulation stays on: a plain copy is
+        // tinted or faded by 1/255, which no eye sees.
+        uint8_t seen = texture._modsSeen;
+        if ((c.color.r & c.color.g & c.color.b) != 255) seen |= kTinted;
+        if (c.color.a != 255) seen |= kFaded;
+        if (c.blend == SDL_BLENDMODE_BLEND) seen |= kBlended;
+        texture._modsSeen = seen;
+        if ((seen & kTinted) && (c.color.r & c.color.g & c.color.b) == 255) c.color.r = 254;
+        if ((seen & kFaded) && c.color.a == 255) c.color.a = 254;
+        if (seen & kBlended) c.blend = SDL_BLENDMODE_BLEND;
+        c.mods = seen;
+    }
     // Negative sizes mirror, as a negative scale does.
     bool flipX = params.flipX, flipY = params.flipY;
     Vector2 pivot = params.pivot;

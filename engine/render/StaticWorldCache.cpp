@@ -26,7 +26,6 @@ uint64_t Bits(float f) {
 
 void StaticWorldCache::SetEnabled(bool enabled) {
     _enabled = enabled;
-    if (!enabled) _picture.reset();
 }
 
 size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, const WorldView& view,

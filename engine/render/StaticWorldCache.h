@@ -30,6 +30,7 @@ class StaticWorldCache {
     // Inside the frame: copies the part of the picture under the view.
     void Draw(RenderDevice& device, const WorldView& view) const;
 
+    // Off draws the static sprites as usual (the picture is kept for when it is on again).
     void SetEnabled(bool enabled);
     bool enabled() const { return _enabled; }
     // Times the picture was composed, for tests and benchmarks.
