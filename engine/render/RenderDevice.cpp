@@ -703,6 +703,7 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++_uploads;
     TexturePtr texture(new Texture(t, surface->w, surface->h, _owner));
     texture->_opaque = IsOpaque(surface);
     return texture;
@@ -735,6 +736,7 @@ bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
     SDL_Rect picture{0, 0, surface->w, surface->h};
     if (SDL_UpdateTexture(texture.sdl(), &picture, surface->pixels, surface->pitch) != 0) return false;
     ++texture._version;
+    ++_uploads;
     texture._opaque = false;
     // What an earlier, larger picture left to the right and below is cleared.
     auto& clear = _scratch->clear;

@@ -132,6 +132,8 @@ class RenderDevice {
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
     size_t cachedBytes() const { return _cachedBytes; }
     size_t rasterisations() const { return _rasterisations; }
+    // Textures made or given new texels from a surface (text drawn anew, art rasterised).
+    size_t uploads() const { return _uploads; }
 
     // For code that needs SDL directly (render targets for the web view). Coordinates there are output
     // pixels, top-left origin; restore any state you change. What was recorded so far is drawn first,
@@ -173,6 +175,7 @@ class RenderDevice {
     size_t _cacheBudget = 96u << 20;
     size_t _cachedBytes = 0;
     size_t _rasterisations = 0;
+    size_t _uploads = 0;
     TexturePtr _dot;
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
     bool _recordingWanted = false;
