@@ -301,7 +301,7 @@ void RenderDevice::Execute(const Command& c) {
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
             if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != c.blend)
                 SDL_SetTextureBlendMode(c.texture, c.blend);
-            const bool quad = _wholePixels && FitsQuad(c);
+            const bool quad = _wholePixels && !_plainCopies && FitsQuad(c);
             if (c.angle == 0 && c.flip == 0 && !(quad && ScaledAcrossEdge(c)))
                 SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
             else if (quad)

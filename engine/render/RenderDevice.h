@@ -128,6 +128,10 @@ class RenderDevice {
     bool BeginTarget(Texture& target, Color clear);
     void EndTarget();
 
+    // Every copy through SDL's own copy calls, as a plain SDL program makes them (the replay benchmark
+    // records frames so); off by default.
+    void SetPlainCopies(bool plain) { _plainCopies = plain; }
+
     // Budget of the raster and keyed caches together, in bytes of texels.
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
     size_t cachedBytes() const { return _cachedBytes; }
@@ -178,6 +182,7 @@ class RenderDevice {
     size_t _uploads = 0;
     TexturePtr _dot;
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
+    bool _plainCopies = false;
     bool _recordingWanted = false;
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished
