@@ -520,7 +520,7 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
     if (c.color.a == 0) return;
     // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
     c.blend = texture.opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (_wholePixels) {
+    if (_wholePixels && !_plainCopies) {
         // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
         // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
         // and tinted or fading does every frame. Once seen, a modulation stays on: a plain copy is

@@ -128,8 +128,8 @@ class RenderDevice {
     bool BeginTarget(Texture& target, Color clear);
     void EndTarget();
 
-    // Every copy through SDL's own copy calls, as a plain SDL program makes them (the replay benchmark
-    // records frames so); off by default.
+    // Every copy through SDL's own copy calls with the tint and blending it asks for, as a plain SDL
+    // program makes them (the replay benchmark records frames so); off by default.
     void SetPlainCopies(bool plain) { _plainCopies = plain; }
 
     // Budget of the raster and keyed caches together, in bytes of texels.
