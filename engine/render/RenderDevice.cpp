@@ -19,7 +19,7 @@ namespace {
 constexpr float kBucketBase = 1.25f;
 constexpr int kMaxRasterSide = 4096;
 constexpr Color kPlaceholder{1, 0, 1, 1};
-constexpr int kLargestQuadSide = 512;  // texels and pixels of a copy drawn as triangles
+constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
 // Modulations a texture keeps once drawn with them on SDL's software renderer.
 constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
 
@@ -335,11 +335,12 @@ void RenderDevice::Execute(const Command& c) {
 }
 
 bool RenderDevice::FitsQuad(const Command& c) const {
-    // SDL's triangle filler loses precision on large triangles and textures (wrong texels): copies of
-    // sprite size only.
+    // SDL's triangle filler keeps a texel coordinate times twice the triangle's area (in half pixels)
+    // in an int: past 2^31 it picks wrong texels. Half of that, to be safe.
     int tw = 0, th = 0;
     SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-    return std::max(tw, th) <= kLargestQuadSide && std::max(c.area.w, c.area.h) <= kLargestQuadSide;
+    const double area = 4.0 * static_cast<double>(c.area.w) * static_cast<double>(c.area.h);
+    return static_cast<double>(std::max(tw, th)) * area < kTriangleLimit;
 }
 
 bool RenderDevice::ScaledAcrossEdge(const Command& c) const {
