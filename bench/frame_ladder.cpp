@@ -90,6 +90,21 @@ struct Display {
         def.height = height;
         def.vsync = false;  // the cost of a frame, not the display's rate
         window = engine::GameWindow::Create(def, &error);
+        if (window && target == Target::Window) {
+            // The window opens at the size that fits the display; the benchmark wants its own.
+            SDL_SetWindowSize(window->window(), width, height);
+            SDL_Event e;
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&e))
+                window->HandleEvent(e);
+        }
+    }
+    // "software 540x960": the renderer and the size of the view drawn.
+    std::string label() const {
+        if (!window) return "";
+        const engine::Letterbox& l = window->letterbox();
+        return window->rendererName() + " " + std::to_string(l.viewWidth) + "x" +
+               std::to_string(l.viewHeight);
     }
     ~Display() {
         window.reset();
@@ -106,7 +121,7 @@ void BM_BareSdlFrame(benchmark::State& state, Target target) {
         SDL_RenderClear(r);
         d.window->Present();
     }
-    state.SetLabel(d.window->rendererName());
+    state.SetLabel(d.label());
 }
 BENCHMARK_CAPTURE(BM_BareSdlFrame, headless, Target::Headless)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BareSdlFrame, window, Target::Window)->Unit(benchmark::kMicrosecond);
@@ -182,7 +197,7 @@ class LiveSession {
     }
 
     const std::string& error() const { return _error; }
-    std::string rendererName() const { return _display.window ? _display.window->rendererName() : ""; }
+    std::string rendererName() const { return _display.label(); }
     static bool Playing() {
         const floe::WorldController* world = floe::WorldController::Instance();
         return world && world->GamePlaying();
