@@ -249,6 +249,8 @@ std::string WarmUp(LiveSession& s) {
 void BM_LivePlay(benchmark::State& state, Target target, bool draw, int width, int height) {
     engine::Log::SetEchoToStderr(false);
     LiveSession s(target, draw, width, height);
+    // FLOE_BENCH_TRIANGLES=1: the copies SDL allocates for go through its triangle filler instead.
+    if (std::getenv("FLOE_BENCH_TRIANGLES")) s.renderer().device().SetCopiesAsTriangles(true);
     if (const std::string error = WarmUp(s); !error.empty()) return state.SkipWithError(error.c_str());
     size_t allocations = 0;
     int64_t frames = 0;

@@ -301,11 +301,13 @@ void RenderDevice::Execute(const Command& c) {
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
             if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != c.blend)
                 SDL_SetTextureBlendMode(c.texture, c.blend);
-            const bool quad = _wholePixels && !_plainCopies && FitsQuad(c);
-            if (c.angle == 0 && c.flip == 0 && !(quad && ScaledAcrossEdge(c)))
-                SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
-            else if (quad)
+            const bool straight = c.angle == 0 && c.flip == 0;
+            const bool quad = _wholePixels && _copiesAsTriangles && !_plainCopies && FitsQuad(c) &&
+                              (!straight || ScaledAcrossEdge(c));
+            if (quad)
                 CopyAsQuad(c);
+            else if (straight)
+                SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
             else
                 SDL_RenderCopyExF(_renderer, c.texture, &c.rect, &c.area, c.angle, &c.center,
                                   static_cast<SDL_RendererFlip>(c.flip));

@@ -132,6 +132,12 @@ class RenderDevice {
     // program makes them (the replay benchmark records frames so); off by default.
     void SetPlainCopies(bool plain) { _plainCopies = plain; }
 
+    // Turned, mirrored and edge-crossing scaled copies through SDL's triangle filler on the software
+    // renderer: no allocation per copy (SDL's own turning copy makes about nine, an edge-crossing one
+    // four), but its per-pixel filler is slower than the scale, rotate and blend passes it replaces
+    // (docs/performance.md, "Drawing"). Off by default.
+    void SetCopiesAsTriangles(bool triangles) { _copiesAsTriangles = triangles; }
+
     // Budget of the raster and keyed caches together, in bytes of texels.
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
     size_t cachedBytes() const { return _cachedBytes; }
@@ -183,6 +189,7 @@ class RenderDevice {
     TexturePtr _dot;
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
     bool _plainCopies = false;
+    bool _copiesAsTriangles = false;
     bool _recordingWanted = false;
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished

@@ -44,8 +44,8 @@ bool Playing() {
     return world && world->GamePlaying();
 }
 
-// Not met yet: about one drawn frame in ten still allocates inside SDL's software copies (its surface
-// blit maps are made again, an allocation each); the turned copies' nine allocations each are gone.
+// Not met yet: with the copies as triangles about one drawn frame in ten still allocates inside SDL's
+// software copies; the turned copies' nine allocations each are gone, at a cost in time.
 TEST(DrawnFrameAllocations, DISABLED_SteadyLivePlayDrawsWithoutAllocating) {
     if (MallocCounter::level() != MallocCounter::Level::Malloc)
         GTEST_SKIP() << "this build counts " << MallocCounter::levelName()
@@ -53,6 +53,7 @@ TEST(DrawnFrameAllocations, DISABLED_SteadyLivePlayDrawsWithoutAllocating) {
     TempDir dir;
     InProcessGame game(dir.path(), {.autoplay = true, .seed = 3});
     ASSERT_TRUE(game.error().empty()) << game.error();
+    game.renderer().device().SetCopiesAsTriangles(true);  // SDL's own turning copies allocate nine times each
     // Into a run, then twenty seconds of it drawn: the pools' objects and their sizes have been met.
     for (int i = 0; i < 120 * 60 && !Playing(); ++i)
         game.Tick();
