@@ -86,37 +86,9 @@ class StaticWorldCacheTest : public EngineFixture {
         // A sprite may land a pixel over (the picture places it from the area's corner, the frame from
         // the camera, and SDL cuts both to whole pixels), and a scaled copy then picks other texels of
         // a thin outline; nothing moves further.
-        EXPECT_LE(FarFromEachOther(cached, plain), cached->w * cached->h / 200) << when;
+        EXPECT_LE(PixelsMovedFurtherThanOne(cached, plain), cached->w * cached->h / 200) << when;
         SDL_FreeSurface(cached);
         SDL_FreeSurface(plain);
-    }
-
-    // Pixels of `a` that no pixel of `b` within one pixel of them matches.
-    static int FarFromEachOther(SDL_Surface* a, SDL_Surface* b) {
-        if (a->w != b->w || a->h != b->h) return a->w * a->h;
-        auto at = [](SDL_Surface* s, int x, int y) {
-            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-        };
-        auto near = [](Uint32 p, Uint32 q) {
-            for (int shift = 0; shift < 24; shift += 8)
-                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) >
-                    8)
-                    return false;
-            return true;
-        };
-        int far = 0;
-        for (int y = 0; y < a->h; ++y)
-            for (int x = 0; x < a->w; ++x) {
-                bool matched = false;
-                for (int dy = -1; dy <= 1 && !matched; ++dy)
-                    for (int dx = -1; dx <= 1 && !matched; ++dx) {
-                        const int bx = x + dx, by = y + dy;
-                        matched =
-                            bx >= 0 && by >= 0 && bx < b->w && by < b->h && near(at(a, x, y), at(b, bx, by));
-                    }
-                far += matched ? 0 : 1;
-            }
-        return far;
     }
 
     void Resize(int width, int height) {
