@@ -373,6 +373,7 @@ HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDi
                     Round3(static_cast<double>(measuredAllocations) / static_cast<double>(measuredFrames));
             else
                 report["heapAllocsPerFrame"] = nullptr;  // no live play past the warm-up, or not counted
+            if (!setup.allocationLevel.empty()) report["heapAllocsCounted"] = setup.allocationLevel;
             engine::SessionReport::Contribute(report);
             // Errors logged by contributors count too.
             report["errors"] = ErrorLines();

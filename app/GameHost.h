@@ -29,10 +29,12 @@ struct HostSetup {
     // Makes the other subsystems' engine modules (physics, audio, HTTP) once the engine exists; the host
     // keeps them and destroys them, newest first, just before the engine.
     std::function<std::vector<std::unique_ptr<engine::EngineModule>>(engine::Engine&)> installModules;
-    // Heap allocations so far (main() counts them when it replaces operator new), and whether the frame
+    // Heap allocations so far (main() counts every malloc of the process), and whether the frame
     // just run is one the report's per-frame allocation figure measures.
     std::function<uint64_t()> allocationCount;
     std::function<bool()> measuredFrame;
+    // What allocationCount counts ("malloc", "operator new"), for the report.
+    std::string allocationLevel;
     // The name of the screen on top of the screen stack ("" while there is none), and how long a screen
     // stays on top before --screenshot-on takes it: past its show animation, before the bot taps on.
     std::function<std::string()> topScreen;

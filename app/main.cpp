@@ -1,8 +1,5 @@
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -11,50 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenGlProbe.h"
 #include "tools/credits_readme/CreditsReadmeCommand.h"
-
-// Every heap allocation of the game, for the report's allocations per frame of live play.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The no-throw forms too, so every allocation and its release come from the same pair (the sanitizers
-// check that, and the standard library's temporary buffers use them).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tools/malloc_counter/MallocCounter.h"
 
 int main(int argc, char** argv) {
     // The window's OpenGL probe, run in a child so that the driver it loads dies with it; not a
@@ -80,6 +34,9 @@ int main(int argc, char** argv) {
         return floe::CreditsReadmeCommand::Run(floe::CreditsReadmeCommand::DefaultPaths(), std::cout,
                                                std::cerr);
     }
-    return floe::RunHost(parsed.options,
-                         floe::GameHostSetup([] { return g_allocations.load(std::memory_order_relaxed); }));
+    // The report's allocations per frame count every malloc of the process, SDL's and the other
+    // libraries' included.
+    floe::HostSetup setup = floe::GameHostSetup([] { return floe::MallocCounter::count(); });
+    setup.allocationLevel = floe::MallocCounter::levelName();
+    return floe::RunHost(parsed.options, setup);
 }

@@ -2,19 +2,27 @@
 //   BareSdlFrame        clear and present a 1080 x 1920 target, nothing else
 //   EmptyEngineFrame    an engine tick with no scene
 //   LivePlay/logic      the game itself, the bot playing a run, nothing drawn
-//   LivePlay/drawn      the same frame drawn at 1080 x 1920 and presented
+//   LivePlay/drawn      the same frame drawn at 1080 x 1920 (and at the game's 540 x 960) and presented
 // "/headless" is SDL's software renderer into memory; "/window" is a real window with the renderer SDL
 // picks by default (run under xvfb-run without a display). Live play counts only frames of a live run (the
-// HUD on top) after ten seconds of warm-up, and counts their heap allocations.
+// HUD on top) after ten seconds of warm-up, and counts their heap allocations at the malloc level (SDL's
+// and the other libraries' included; tools/malloc_counter).
 //
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/floe_bench_frame_ladder
+//   floe_bench_frame_ladder --record FOLDER [--size 540x960]
+//       plays as LivePlay does and writes one frame of it, as a plain SDL program draws it (no static
+//       picture, SDL's own turning copies), for floe_bench_bare_replay.
 // scripts/perf.sh runs it with the other figures.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +30,7 @@
 
 #include "app/GameHost.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/FrameRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -33,7 +42,9 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/LaunchArguments.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticWorldCache.h"
 #include "game/play/game_flow/HostSettings.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/play/game_flow/SessionStats.h"
@@ -59,7 +70,7 @@ struct Display {
     std::unique_ptr<engine::GameWindow> window;
     std::string error;
 
-    explicit Display(Target target) {
+    explicit Display(Target target, int width = kWidth, int height = kHeight) {
         if (target == Target::Headless) {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         } else {
@@ -75,10 +86,25 @@ struct Display {
         }
         engine::GameWindow::Def def;
         def.headless = target == Target::Headless;
-        def.width = kWidth;
-        def.height = kHeight;
+        def.width = width;
+        def.height = height;
         def.vsync = false;  // the cost of a frame, not the display's rate
         window = engine::GameWindow::Create(def, &error);
+        if (window && target == Target::Window) {
+            // The window opens at the size that fits the display; the benchmark wants its own.
+            SDL_SetWindowSize(window->window(), width, height);
+            SDL_Event e;
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&e))
+                window->HandleEvent(e);
+        }
+    }
+    // "software 540x960": the renderer and the size of the view drawn.
+    std::string label() const {
+        if (!window) return "";
+        const engine::Letterbox& l = window->letterbox();
+        return window->rendererName() + " " + std::to_string(l.viewWidth) + "x" +
+               std::to_string(l.viewHeight);
     }
     ~Display() {
         window.reset();
@@ -95,7 +121,7 @@ void BM_BareSdlFrame(benchmark::State& state, Target target) {
         SDL_RenderClear(r);
         d.window->Present();
     }
-    state.SetLabel(d.window->rendererName());
+    state.SetLabel(d.label());
 }
 BENCHMARK_CAPTURE(BM_BareSdlFrame, headless, Target::Headless)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BareSdlFrame, window, Target::Window)->Unit(benchmark::kMicrosecond);
@@ -117,7 +143,8 @@ BENCHMARK(BM_EmptyEngineFrame)->Unit(benchmark::kMicrosecond);
 // The game as the host runs it (see app/GameHost.cpp), with the bot playing, on a private data folder.
 class LiveSession {
   public:
-    LiveSession(Target target, bool draw) : _display(target) {
+    LiveSession(Target target, bool draw, int width = kWidth, int height = kHeight)
+        : _display(target, width, height) {
         if (!_display.window) {
             _error = _display.error;
             return;
@@ -170,12 +197,14 @@ class LiveSession {
     }
 
     const std::string& error() const { return _error; }
-    std::string rendererName() const { return _display.window ? _display.window->rendererName() : ""; }
+    std::string rendererName() const { return _display.label(); }
     static bool Playing() {
         const floe::WorldController* world = floe::WorldController::Instance();
         return world && world->GamePlaying();
     }
     void Tick() { _engine->Tick(kStep); }
+    engine::Renderer& renderer() { return *_renderer; }
+    SDL_Renderer* sdl() { return _display.window->renderer(); }
     // Ticks until a run is live; false if none is within `frames`.
     bool WaitForPlay(int frames) {
         for (int i = 0; i < frames && !Playing(); ++i)
@@ -203,22 +232,31 @@ class LiveSession {
     std::string _error;
 };
 
-void BM_LivePlay(benchmark::State& state, Target target, bool draw) {
-    engine::Log::SetEchoToStderr(false);
-    LiveSession s(target, draw);
-    if (!s.error().empty()) return state.SkipWithError(s.error().c_str());
-    constexpr int kTwoMinutes = 120 * 60;
+constexpr int kTwoMinutes = 120 * 60;
+
+// Into a run and ten seconds of it: pools filled, every kind of penguin seen. Empty, or what went wrong.
+std::string WarmUp(LiveSession& s) {
+    if (!s.error().empty()) return s.error();
     if (!s.WaitForPlay(kTwoMinutes))
-        return state.SkipWithError(
-            "no run started within two minutes of game time (is the bot in this build?)");
-    for (int i = 0; i < 600; ++i) {  // ten seconds of play: pools filled, every kind of penguin seen
+        return "no run started within two minutes of game time (is the bot in this build?)";
+    for (int i = 0; i < 600; ++i) {
         s.Tick();
-        if (!s.Playing() && !s.WaitForPlay(kTwoMinutes))
-            return state.SkipWithError("the bot stopped playing");
+        if (!s.Playing() && !s.WaitForPlay(kTwoMinutes)) return "the bot stopped playing";
     }
+    return "";
+}
+
+void BM_LivePlay(benchmark::State& state, Target target, bool draw, int width, int height) {
+    engine::Log::SetEchoToStderr(false);
+    LiveSession s(target, draw, width, height);
+    // FLOE_BENCH_TRIANGLES=1: the copies SDL allocates for go through its triangle filler instead.
+    if (std::getenv("FLOE_BENCH_TRIANGLES")) s.renderer().device().SetCopiesAsTriangles(true);
+    if (const std::string error = WarmUp(s); !error.empty()) return state.SkipWithError(error.c_str());
     size_t allocations = 0;
     int64_t frames = 0;
     int runsBetween = 0;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         if (!LiveSession::Playing()) {
             // Game over and the menus between runs are not live play.
@@ -229,25 +267,69 @@ void BM_LivePlay(benchmark::State& state, Target target, bool draw) {
             if (!again) return state.SkipWithError("the bot stopped playing");
         }
         const size_t before = AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
         s.Tick();
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         allocations += AllocationCount() - before;
         ++frames;
     }
     state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    // The spread of single frames: a frame that stalls is what a player sees.
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["p50_us"] = times[times.size() / 2];
+        state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    }
     state.counters["runsEnded"] = runsBetween;
     state.SetLabel(draw ? s.rendererName() : "not drawn");
 }
-BENCHMARK_CAPTURE(BM_LivePlay, logic, Target::Headless, false)
+BENCHMARK_CAPTURE(BM_LivePlay, logic, Target::Headless, false, kWidth, kHeight)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3600);
-BENCHMARK_CAPTURE(BM_LivePlay, drawn_headless, Target::Headless, true)
+BENCHMARK_CAPTURE(BM_LivePlay, drawn_headless, Target::Headless, true, kWidth, kHeight)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
-BENCHMARK_CAPTURE(BM_LivePlay, drawn_window, Target::Window, true)
+BENCHMARK_CAPTURE(BM_LivePlay, drawn_window, Target::Window, true, kWidth, kHeight)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
+BENCHMARK_CAPTURE(BM_LivePlay, drawn_headless_540x960, Target::Headless, true, 540, 960)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
+BENCHMARK_CAPTURE(BM_LivePlay, drawn_window_540x960, Target::Window, true, 540, 960)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
 
+// One frame of live play as a plain SDL program would draw it, for floe_bench_bare_replay.
+int RecordFrame(const std::string& folder, int width, int height) {
+    engine::Log::SetEchoToStderr(false);
+    LiveSession s(Target::Headless, true, width, height);
+    if (const std::string error = WarmUp(s); !error.empty()) {
+        std::fprintf(stderr, "floe_bench_frame_ladder: %s\n", error.c_str());
+        return 1;
+    }
+    s.renderer().staticCache().SetEnabled(false);
+    s.renderer().device().SetPlainCopies(true);
+    s.Tick();  // the plain way's textures made and drawn once
+    std::filesystem::create_directories(folder);
+    auto& recorder = floe::bench::FrameRecorder::Get();
+    if (!recorder.Start(folder, s.sdl())) {
+        std::fprintf(stderr, "floe_bench_frame_ladder: cannot write %s/frame.txt\n", folder.c_str());
+        return 1;
+    }
+    s.Tick();
+    const int steps = recorder.Stop();
+    std::printf("recorded %d steps of a %dx%d frame of live play into %s\n", steps, width, height,
+                folder.c_str());
+    return steps > 0 ? 0 : 1;
+}
+
 #else
+
+int RecordFrame(const std::string&, int, int) {
+    std::fprintf(stderr, "this build has no WorldController yet: live play cannot be recorded\n");
+    return 1;
+}
 
 void BM_LivePlay(benchmark::State& state) {
     state.SkipWithError("this build has no WorldController yet: live play cannot be measured");
@@ -258,4 +340,25 @@ BENCHMARK(BM_LivePlay);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--record") != 0) continue;
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "floe_bench_frame_ladder: --record needs a folder\n");
+            return 2;
+        }
+        int width = 540, height = 960;
+        for (int j = 1; j + 1 < argc; ++j)
+            if (std::strcmp(argv[j], "--size") == 0 &&
+                std::sscanf(argv[j + 1], "%dx%d", &width, &height) != 2) {
+                std::fprintf(stderr, "floe_bench_frame_ladder: --size wants WIDTHxHEIGHT\n");
+                return 2;
+            }
+        return RecordFrame(argv[i + 1], width, height);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

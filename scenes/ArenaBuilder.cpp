@@ -45,6 +45,7 @@ constexpr float kPileRegrowSeconds = 3.0f;             // a pile regrows one sno
 constexpr float kIglooRadius = 1.05f;                  // snowballs burst on the dome
 constexpr Vector2 kCameraBoundUpperLeft{-3.0f, 4.6f};  // the camera's centre stays in this box, so
 constexpr Vector2 kCameraBoundLowerRight{3.0f, -4.6f};  // the floe fills the view with water at its edges
+constexpr float kStaticAreaMargin = 0.25f;  // slack round the camera's reach for the static picture
 
 // Igloos sit near the edge; snowpiles in a ring round the middle, weak ice between them.
 const Vector2 kIgloos[] = {{-3.9f, 7.4f}, {4.0f, -7.6f}};
@@ -57,11 +58,13 @@ const Vector2 kCracks[] = {{-4.3f, 0.2f}, {4.2f, 0.8f},   {-1.6f, 5.6f},
 const Vector2 kSpawnPoints[] = {{-1.0f, 8.5f},  {1.2f, 8.5f},  {-4.6f, 2.8f},  {4.6f, 3.0f},
                                 {-4.6f, -2.4f}, {4.6f, -2.4f}, {-1.0f, -8.5f}, {1.0f, -8.5f}};
 
-SpriteRenderer* AddSprite(SceneObject* o, const std::string& path, const std::string& layer, int order) {
+SpriteRenderer* AddSprite(SceneObject* o, const std::string& path, const std::string& layer, int order,
+                          bool isStatic = false) {
     SpriteRenderer::Def d;
     d.sprite = Sprite::Load(path);
     d.sortingLayer = layer;
     d.sortingOrder = order;
+    d.isStatic = isStatic;
     return o->AddComponent<SpriteRenderer>(d);
 }
 
@@ -87,7 +90,7 @@ void BuildWater(SceneObject* world) {
         for (int iy = -4; iy < 4; ++iy) {
             SceneObject* t = SceneObject::Create("Water Tile", water);
             t->transform().SetLocalPosition({(ix + 0.5f) * tile, (iy + 0.5f) * tile, 0});
-            AddSprite(t, "world/water.svg", "Background", 0);
+            AddSprite(t, "world/water.svg", "Background", 0, true);
         }
     }
     // The "Bounds" ring: walking off the floe anywhere is a fall into the water.
@@ -208,6 +211,13 @@ Arena BuildArena() {
     engine::Camera::Def cam;
     cam.orthographicSize = kCameraHalfHeight;
     cam.backgroundColor = style::kWater;
+    // What the camera can ever show: its centre's bounds widened by half a 9:16 view, so the water and
+    // the floe are drawn once per window size.
+    const float reachX = kCameraHalfHeight * 9.0f / 16.0f + kStaticAreaMargin;
+    const float reachY = kCameraHalfHeight + kStaticAreaMargin;
+    cam.staticArea = {kCameraBoundUpperLeft.x - reachX, kCameraBoundLowerRight.y - reachY,
+                      kCameraBoundLowerRight.x - kCameraBoundUpperLeft.x + 2 * reachX,
+                      kCameraBoundUpperLeft.y - kCameraBoundLowerRight.y + 2 * reachY};
     arena.camera = cameraObject->AddComponent<engine::Camera>(cam);
 
     arena.world = SceneObject::Create("World");
@@ -222,7 +232,7 @@ Arena BuildArena() {
 
     BuildWater(arena.world);
     SceneObject* floe = SceneObject::Create("Floe", arena.world);
-    AddSprite(floe, "world/floe.svg", "Ice", 0);
+    AddSprite(floe, "world/floe.svg", "Ice", 0, true);
 
     SceneObject* scenery = SceneObject::Create("Igloos", arena.world);
     for (Vector2 at : kIgloos) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every performance figure of docs/performance.md in one run on this machine, side by side:
 #   frame costs (bare SDL, empty engine, live play logic only, live play drawn headless and in a window),
+#   the drawn frame of live play against a bare SDL2 replay of that same frame (540 x 960 and 1080 x 1920),
 #   heap allocations per frame of play, time from start to the first presented frame and windowed peak
 #   memory on first and later launches, peak memory of a long bot session, the cost of a save, and the
 #   CPU of the idle main menu in a window next to a peer SDL2 game (supertux) on the same virtual display.
@@ -35,7 +36,8 @@ BUILD="$ROOT/build/release"
 OUT="$ROOT/build/perf"
 mkdir -p "$OUT"
 cmake --preset release >/dev/null
-cmake --build --preset release --target floefight floe_bench_frame_ladder floe_bench_save_game >/dev/null
+cmake --build --preset release -j 4 --target floefight floe_bench_frame_ladder floe_bench_save_game \
+  floe_bench_bare_replay >/dev/null
 GAME="$BUILD/floefight"
 VERSION="$("$GAME" --version | sed 's/^Floe Fight //')"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"  # no sound card needed; the mixing still runs
@@ -98,6 +100,18 @@ for b in rows:
     print(f"| {name} | {b['real_time']:.3f} {b['time_unit']} | {'' if allocs is None else round(allocs, 2)} | {b.get('label', '')} |")
 EOF
 cat "$OUT/frame_ladder.md"
+
+echo "== the drawn frame against a bare SDL2 replay of the same frame"
+# One frame of live play recorded as the SDL calls a plain renderer makes for it (no static picture,
+# SDL's own turning copies), replayed by a program with nothing of the engine in it.
+for size in 540x960 1080x1920; do
+  rec="$OUT/frame-$size"; rm -rf "$rec"
+  "$BUILD/bench/floe_bench_frame_ladder" --record "$rec" --size "$size" >"$OUT/record-$size.txt" 2>&1 || true
+  "$BUILD/bench/floe_bench_bare_replay" "$rec" >"$OUT/replay-$size-headless.json" 2>"$OUT/replay-$size.err" || true
+  "$BUILD/bench/floe_bench_bare_replay" "$rec" --window >"$OUT/replay-$size-window.json" 2>>"$OUT/replay-$size.err" || true
+done
+python3 "$ROOT/scripts/perf_replay_table.py" "$OUT" >"$OUT/replay.md"
+cat "$OUT/replay.md"
 
 echo "== save"
 "$BUILD/bench/floe_bench_save_game" --benchmark_format=json --benchmark_out="$OUT/save_game.json" \
@@ -180,6 +194,7 @@ cat "$OUT/bot.time"
 BOT_PEAK=$(json "$OUT/bot.json" 'd.get("peakRssMB")')
 BOT_ALLOCS=$(json "$OUT/bot.json" 'd.get("heapAllocsPerFrame", "not reported")')
 BOT_RUNS=$(json "$OUT/bot.json" 'd.get("runs", "not reported")')
+BOT_ALLOC_LEVEL=$(json "$OUT/bot.json" 'd.get("heapAllocsCounted", "operator new")')
 BOT_ERRORS=$(json "$OUT/bot.json" 'd.get("errors")')
 BOT_P50=$(json "$OUT/bot.json" 'd["frameMs"]["p50"]')
 echo "peak ${BOT_PEAK} MB, ${BOT_ALLOCS} allocations per frame, ${BOT_RUNS} runs, ${BOT_ERRORS} errors"
@@ -239,6 +254,10 @@ fi
   echo "|---|---|---|---|"
   cat "$OUT/frame_ladder.md"
   echo
+  echo "| Drawn frame | live play p50 | live play p99 | bare replay p50 | bare replay p99 | live / replay (p50) | mallocs per frame |"
+  echo "|---|---|---|---|---|---|---|"
+  cat "$OUT/replay.md"
+  echo
   echo "| Save step | Median | p99 | Slowest |"
   echo "|---|---|---|---|"
   cat "$OUT/save_game.md"
@@ -252,7 +271,7 @@ fi
   echo "| first present in the largest window the display holds (${LARGE_SIZE:-?}; median of 3) | ${LARGE_MS} |"
   echo "| windowed peak memory there, 12 s (median of 3) | ${LARGE_MEM} |"
   echo "| bot session of ${SESSION} s headless: peak memory | ${BOT_PEAK} MB |"
-  echo "| bot session: heap allocations per frame (report) | ${BOT_ALLOCS} |"
+  echo "| bot session: heap allocations per frame (report, counted at the ${BOT_ALLOC_LEVEL} level) | ${BOT_ALLOCS} |"
   echo "| bot session: runs, errors, frame p50 | ${BOT_RUNS}, ${BOT_ERRORS}, ${BOT_P50} ms |"
   echo "| 120 s of bot play drawn headless at the game's 540 x 960, whole frame (report) | ${DRAWN_HEADLESS} |"
   echo "| 120 s of bot play in the game's window (540 x 960, vsync on), whole frame (report) | ${DRAWN_WINDOW} |"

@@ -17,6 +17,9 @@ class Camera final : public Component {
         float farClipPlane = 1000;
         Color backgroundColor{0.106f, 0.310f, 0.478f, 1};
         int depth = 0;
+        // The world rectangle the view can ever show. Static sprites are drawn once into a picture of
+        // it at the view's scale and copied each frame; empty draws them every frame.
+        Rect staticArea{};
     };
     Camera() : Camera(Def{}) {}
     explicit Camera(const Def& def);
@@ -35,6 +38,7 @@ class Camera final : public Component {
     Color backgroundColor() const { return _def.backgroundColor; }
     void SetBackgroundColor(Color c) { _def.backgroundColor = c; }
     int depth() const { return _def.depth; }
+    Rect staticArea() const { return _def.staticArea; }
 
     // Size in pixels of what the camera renders into; the renderer sets it every frame.
     int pixelWidth() const { return _pixelWidth; }

@@ -20,6 +20,9 @@ namespace {
 constexpr float kBucketBase = 1.25f;
 constexpr int kMaxRasterSide = 4096;
 constexpr Color kPlaceholder{1, 0, 1, 1};
+constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
+// Modulations a texture keeps once drawn with them on SDL's software renderer.
+constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -84,6 +87,8 @@ struct RenderDevice::Command {
     SDL_FPoint center{};
     int flip = 0;
     int first = 0, count = 0, firstIndex = 0, indexCount = 0;  // Geometry: ranges of the frame's lists
+    bool viewCovered = false;                                  // Begin: only the bars need clearing
+    uint8_t mods = 0;                                          // Copy: the texture's kept modulations
 };
 
 struct RenderDevice::Scratch {
@@ -154,7 +159,8 @@ RenderDevice::~RenderDevice() {
 // ---- frame ---------------------------------------------------------------------------------------------
 
 void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
-                              Color letterbox) {
+                              Color letterbox, bool viewCovered) {
+    if (_target) EndTarget();
     if (_frameOpen) FinishFrame(true);
     ++_frame;
     _viewX = viewX, _viewY = viewY;
@@ -175,8 +181,10 @@ void RenderDevice::BeginFrame(int viewX, int viewY, int viewWidth, int viewHeigh
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
     c.rect = {_viewX, _viewY, _viewW, _viewH};
     c.area = {0, 0, static_cast<float>(ow), static_cast<float>(oh)};
+    _outputW = ow, _outputH = oh;
     c.color = ToSdl(background);
     c.letterbox = ToSdl(letterbox);
+    c.viewCovered = viewCovered;
     Submit(c);
     ApplyClip();
 }
@@ -196,7 +204,7 @@ bool RenderDevice::FinishFrame(bool mustDraw) {
                    a.version == b.version && a.blend == b.blend && SameBytes(a.rect, b.rect) &&
                    SameArea(a, b) && SameBytes(a.color, b.color) && SameBytes(a.letterbox, b.letterbox) &&
                    a.angle == b.angle && SameBytes(a.center, b.center) && a.flip == b.flip &&
-                   a.count == b.count && a.indexCount == b.indexCount &&
+                   a.viewCovered == b.viewCovered && a.count == b.count && a.indexCount == b.indexCount &&
                    SameRange(sc.vertices, a.first, sc.lastVertices, b.first, a.count) &&
                    SameRange(sc.indices, a.firstIndex, sc.lastIndices, b.firstIndex, a.indexCount);
         }
@@ -260,6 +268,21 @@ void RenderDevice::Execute(const Command& c) {
             SDL_RenderSetClipRect(_renderer, nullptr);
             const SDL_Rect& v = c.rect;
             bool bars = v.x > 0 || v.y > 0 || v.w < c.area.w || v.h < c.area.h;
+            if (c.viewCovered) {
+                if (!bars) break;
+                // The bars only: the view is about to be covered.
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(_renderer, c.letterbox.r, c.letterbox.g, c.letterbox.b, 255);
+                const int ow = static_cast<int>(c.area.w), oh = static_cast<int>(c.area.h);
+                const SDL_Rect sides[4] = {{0, 0, ow, v.y},
+                                           {0, v.y + v.h, ow, oh - v.y - v.h},
+                                           {0, v.y, v.x, v.h},
+                                           {v.x + v.w, v.y, ow - v.x - v.w, v.h}};
+                for (const SDL_Rect& r : sides)
+                    if (r.w > 0 && r.h > 0) SDL_RenderFillRect(_renderer, &r);
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+                break;
+            }
             // One pass over the pixels when there are no bars: a software renderer pays for every fill.
             SDL_Color first = bars ? c.letterbox : c.color;
             SDL_SetRenderDrawColor(_renderer, first.r, first.g, first.b, 255);
@@ -279,7 +302,12 @@ void RenderDevice::Execute(const Command& c) {
             SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
             if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != c.blend)
                 SDL_SetTextureBlendMode(c.texture, c.blend);
-            if (c.angle == 0 && c.flip == 0)
+            const bool straight = c.angle == 0 && c.flip == 0;
+            const bool quad = _wholePixels && _copiesAsTriangles && !_plainCopies && FitsQuad(c) &&
+                              (!straight || ScaledAcrossEdge(c));
+            if (quad)
+                CopyAsQuad(c);
+            else if (straight)
                 SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
             else
                 SDL_RenderCopyExF(_renderer, c.texture, &c.rect, &c.area, c.angle, &c.center,
@@ -307,6 +335,96 @@ void RenderDevice::Execute(const Command& c) {
             break;
         }
     }
+}
+
+bool RenderDevice::FitsQuad(const Command& c) const {
+    // SDL's triangle filler keeps a texel coordinate times twice the triangle's area (in half pixels)
+    // in an int: past 2^31 it picks wrong texels. Half of that, to be safe.
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    const double area = 4.0 * static_cast<double>(c.area.w) * static_cast<double>(c.area.h);
+    return static_cast<double>(std::max(tw, th)) * area < kTriangleLimit;
+}
+
+bool RenderDevice::ScaledAcrossEdge(const Command& c) const {
+    // SDL's software renderer scales such a copy into a new surface of its whole size first (four
+    // allocations and an extra pass); the triangle filler clips as it goes.
+    const int x = static_cast<int>(c.area.x), y = static_cast<int>(c.area.y);
+    const int w = static_cast<int>(c.area.w), h = static_cast<int>(c.area.h);
+    if (w == c.rect.w && h == c.rect.h) return false;
+    return x < 0 || y < 0 || x + w > _outputW || y + h > _outputH;
+}
+
+void RenderDevice::CopyAsQuad(const Command& c) {
+    // SDL's software renderer turns a copy by scaling it into a new surface and rotating that into
+    // another, about nine allocations and two extra passes over the pixels per copy; its triangle
+    // filler samples the texture straight into the output.
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return;
+    float u0 = static_cast<float>(c.rect.x) / tw, u1 = static_cast<float>(c.rect.x + c.rect.w) / tw;
+    float v0 = static_cast<float>(c.rect.y) / th, v1 = static_cast<float>(c.rect.y + c.rect.h) / th;
+    if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (c.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    // SDL's angle turns clockwise on screen (y down), about the centre point inside the destination.
+    const float px = c.area.x + c.center.x, py = c.area.y + c.center.y;
+    const float rad = static_cast<float>(c.angle) * kDeg2Rad;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float xs[2] = {c.area.x - px, c.area.x + c.area.w - px};
+    const float ys[2] = {c.area.y - py, c.area.y + c.area.h - py};
+    const float us[2] = {u0, u1}, vs[2] = {v0, v1};
+    // A quad cut to the clip gains at most one corner per side.
+    SDL_Vertex polygon[8], cut[8];
+    int corners = 4;
+    for (int i = 0; i < 4; ++i) {
+        // Top-left, top-right, bottom-right, bottom-left.
+        const int ix = (i == 1 || i == 2) ? 1 : 0, iy = i >= 2 ? 1 : 0;
+        polygon[i].position = {px + xs[ix] * cs - ys[iy] * sn, py + xs[ix] * sn + ys[iy] * cs};
+        polygon[i].color = c.color;
+        polygon[i].tex_coord = {us[ix], vs[iy]};
+    }
+    // SDL's triangle filler goes through a surface of its own for a blended triangle that reaches past
+    // the clip (four allocations): cut the quad to the clip first, texture coordinates following.
+    const float x0 = static_cast<float>(std::max(_clipX0, 0));
+    const float x1 = static_cast<float>(std::min(_clipX1, _outputW));
+    const float y0 = static_cast<float>(std::max(_clipY0, 0));
+    const float y1 = static_cast<float>(std::min(_clipY1, _outputH));
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int side = 0; side < 4 && corners >= 3; ++side) {
+        const float edge = side == 0 ? x0 : side == 1 ? x1 : side == 2 ? y0 : y1;
+        auto along = [side](const SDL_Vertex& v) { return side < 2 ? v.position.x : v.position.y; };
+        auto inside = [&](const SDL_Vertex& v) {
+            return (side % 2 == 0) ? along(v) >= edge : along(v) <= edge;
+        };
+        int kept = 0;
+        for (int i = 0; i < corners; ++i) {
+            const SDL_Vertex& a = polygon[i];
+            const SDL_Vertex& b = polygon[(i + 1) % corners];
+            const bool ina = inside(a), inb = inside(b);
+            if (ina) cut[kept++] = a;
+            if (ina != inb && kept < 8) {
+                const float t = (edge - along(a)) / (along(b) - along(a));
+                SDL_Vertex v = a;
+                v.position = {a.position.x + (b.position.x - a.position.x) * t,
+                              a.position.y + (b.position.y - a.position.y) * t};
+                (side < 2 ? v.position.x : v.position.y) = edge;
+                v.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                               a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+                cut[kept++] = v;
+            }
+        }
+        corners = kept;
+        std::copy(cut, cut + kept, polygon);
+    }
+    if (corners < 3) return;
+    int fan[18];
+    int indices = 0;
+    for (int i = 1; i + 1 < corners; ++i)
+        fan[indices++] = 0, fan[indices++] = i, fan[indices++] = i + 1;
+    // The vertex colours tint and fade it; the texture's own modulation stays as good as off, but on
+    // when the texture keeps it (see DrawTexture).
+    SDL_SetTextureColorMod(c.texture, (c.mods & kTinted) ? 254 : 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, (c.mods & kFaded) ? 254 : 255);
+    SDL_RenderGeometry(_renderer, c.texture, polygon, corners, fan, indices);
 }
 
 void RenderDevice::EndFrame() {
@@ -406,6 +524,21 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
     if (c.color.a == 0) return;
     // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
     c.blend = texture.opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (_wholePixels && !_plainCopies) {
+        // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
+        // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
+        // and tinted or fading does every frame. Once seen, a modulation stays on: a plain copy is
+        // tinted or faded by 1/255, which no eye sees.
+        uint8_t seen = texture._modsSeen;
+        if ((c.color.r & c.color.g & c.color.b) != 255) seen |= kTinted;
+        if (c.color.a != 255) seen |= kFaded;
+        if (c.blend == SDL_BLENDMODE_BLEND) seen |= kBlended;
+        texture._modsSeen = seen;
+        if ((seen & kTinted) && (c.color.r & c.color.g & c.color.b) == 255) c.color.r = 254;
+        if ((seen & kFaded) && c.color.a == 255) c.color.a = 254;
+        if (seen & kBlended) c.blend = SDL_BLENDMODE_BLEND;
+        c.mods = seen;
+    }
     // Negative sizes mirror, as a negative scale does.
     bool flipX = params.flipX, flipY = params.flipY;
     Vector2 pivot = params.pivot;
@@ -514,6 +647,56 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, 
     Submit(c);
 }
 
+// ---- pictures drawn once -------------------------------------------------------------------------------
+
+TexturePtr RenderDevice::CreateTargetTexture(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        Log::Warning(std::string("Could not make a texture to draw into: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return TexturePtr(new Texture(t, width, height, _owner));
+}
+
+bool RenderDevice::BeginTarget(Texture& target, Color clear) {
+    if (_target || !target.valid() || target._owner != _owner) return false;
+    if (_frameOpen) FinishFrame(true);
+    if (SDL_SetRenderTarget(_renderer, target.sdl()) != 0) {
+        Log::Warning(std::string("Could not draw into a texture: ") + SDL_GetError());
+        return false;
+    }
+    _target = &target;
+    _targetOpaque = clear.a >= 1;
+    _outputView[0] = _viewX, _outputView[1] = _viewY, _outputView[2] = _viewW, _outputView[3] = _viewH;
+    _viewX = 0, _viewY = 0, _viewW = target.width(), _viewH = target.height();
+    _outputView[4] = _outputW, _outputView[5] = _outputH;
+    _outputW = target.width(), _outputH = target.height();
+    _recordingFrame = false;
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+    ApplyClip();
+    return true;
+}
+
+void RenderDevice::EndTarget() {
+    if (!_target) return;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    ++_target->_version;
+    // Composed over an opaque clear, every texel is opaque.
+    _target->_opaque = _targetOpaque;
+    _target = nullptr;
+    _viewX = _outputView[0], _viewY = _outputView[1], _viewW = _outputView[2], _viewH = _outputView[3];
+    _outputW = _outputView[4], _outputH = _outputView[5];
+    _clips.clear();
+}
+
 // ---- textures ------------------------------------------------------------------------------------------
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
@@ -524,6 +707,7 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++_uploads;
     TexturePtr texture(new Texture(t, surface->w, surface->h, _owner));
     texture->_opaque = IsOpaque(surface);
     return texture;
@@ -556,6 +740,7 @@ bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
     SDL_Rect picture{0, 0, surface->w, surface->h};
     if (SDL_UpdateTexture(texture.sdl(), &picture, surface->pixels, surface->pitch) != 0) return false;
     ++texture._version;
+    ++_uploads;
     texture._opaque = false;
     // What an earlier, larger picture left to the right and below is cleared.
     auto& clear = _scratch->clear;

@@ -55,8 +55,10 @@ class RenderDevice {
     // ---- frame -------------------------------------------------------------------------------------
     // Sets the game view for the frame: its place in the output (pixels, top-left origin), clears the
     // whole output to `letterbox` and the view to `background`.
+    // `viewCovered`: the frame's first step covers the whole view with opaque texels, so only the bars
+    // round the view are cleared (a software renderer pays for every pixel it fills).
     void BeginFrame(int viewX, int viewY, int viewWidth, int viewHeight, Color background,
-                    Color letterbox = Color::Black());
+                    Color letterbox = Color::Black(), bool viewCovered = false);
     // Releases cached textures that were not used this frame when the caches are over their budget.
     // A recorded frame not yet finished is drawn first.
     void EndFrame();
@@ -117,10 +119,31 @@ class RenderDevice {
     // A soft round white dot (particles without a sprite).
     TexturePtr DotTexture();
 
+    // ---- pictures drawn once ------------------------------------------------------------------------
+    // A texture that can be drawn into (nullptr if the renderer cannot), for a picture composed once and
+    // copied each frame.
+    TexturePtr CreateTargetTexture(int width, int height);
+    // Until EndTarget, drawing goes into `target` instead of the output, its texels being the view
+    // (bottom-left origin), cleared to `clear` first. Between frames only; false if SDL refused.
+    bool BeginTarget(Texture& target, Color clear);
+    void EndTarget();
+
+    // Every copy through SDL's own copy calls with the tint and blending it asks for, as a plain SDL
+    // program makes them (the replay benchmark records frames so); off by default.
+    void SetPlainCopies(bool plain) { _plainCopies = plain; }
+
+    // Turned, mirrored and edge-crossing scaled copies through SDL's triangle filler on the software
+    // renderer: no allocation per copy (SDL's own turning copy makes about nine, an edge-crossing one
+    // four), but its per-pixel filler is slower than the scale, rotate and blend passes it replaces
+    // (docs/performance.md, "Drawing"). Off by default.
+    void SetCopiesAsTriangles(bool triangles) { _copiesAsTriangles = triangles; }
+
     // Budget of the raster and keyed caches together, in bytes of texels.
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
     size_t cachedBytes() const { return _cachedBytes; }
     size_t rasterisations() const { return _rasterisations; }
+    // Textures made or given new texels from a surface (text drawn anew, art rasterised).
+    size_t uploads() const { return _uploads; }
 
     // For code that needs SDL directly (render targets for the web view). Coordinates there are output
     // pixels, top-left origin; restore any state you change. What was recorded so far is drawn first,
@@ -144,6 +167,11 @@ class RenderDevice {
     // Whether a box in output pixels can touch the current clip at all.
     bool Visible(float x0, float y0, float x1, float y1) const;
     void DrawPlaceholder(Rect dest, const DrawParams& params);
+    // A turned or mirrored copy as two textured triangles.
+    void CopyAsQuad(const Command& command);
+    // A scaled straight copy reaching past the output's edge.
+    bool ScaledAcrossEdge(const Command& command) const;
+    bool FitsQuad(const Command& command) const;
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
 
     SDL_Renderer* _renderer;
@@ -157,12 +185,19 @@ class RenderDevice {
     size_t _cacheBudget = 96u << 20;
     size_t _cachedBytes = 0;
     size_t _rasterisations = 0;
+    size_t _uploads = 0;
     TexturePtr _dot;
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
+    bool _plainCopies = false;
+    bool _copiesAsTriangles = false;
     bool _recordingWanted = false;
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished
     bool _previousValid = false;   // the kept list is what the output shows
+    Texture* _target = nullptr;    // drawn into instead of the output, between BeginTarget and EndTarget
+    bool _targetOpaque = false;
+    int _outputW = 1, _outputH = 1;           // pixels of what is drawn into
+    int _outputView[6] = {0, 0, 1, 1, 1, 1};  // the frame's view and output while drawing into a target
 };
 
 }  // namespace engine

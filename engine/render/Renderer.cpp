@@ -3,6 +3,7 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayDrawer.h"
+#include "engine/render/StaticWorldCache.h"
 #include "engine/render/WorldDrawable.h"
 #include "engine/render/WorldView.h"
 
@@ -11,7 +12,8 @@ namespace engine {
 Renderer::Renderer(GameWindow& window)
     : _window(window),
       _device(std::make_unique<RenderDevice>(window.renderer())),
-      _view(std::make_unique<WorldView>()) {
+      _view(std::make_unique<WorldView>()),
+      _staticCache(std::make_unique<StaticWorldCache>()) {
     _drawables.reserve(1024);
     _overlays.reserve(32);
 }
@@ -43,8 +45,7 @@ void Renderer::DrawFrame(bool present) {
     const Letterbox& l = _window.letterbox();
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor() : Color::Black();
-    _device->BeginFrame(l.viewX, l.viewY, l.viewWidth, l.viewHeight, background, _letterboxColor);
-
+    size_t cached = 0;  // leading drawables the static picture stands for
     if (cam) {
         cam->SetPixelSize(l.viewWidth, l.viewHeight);
         _view->center = cam->transform().position().xy();
@@ -53,8 +54,14 @@ void Renderer::DrawFrame(bool present) {
         _view->width = static_cast<float>(l.viewWidth);
         _view->height = static_cast<float>(l.viewHeight);
         WorldDrawable::Sorted(_drawables);
-        for (WorldDrawable* d : _drawables)
-            d->DrawWorld(*_device, *_view);
+        cached = _staticCache->Prepare(*_device, *cam, *_view, _drawables);
+    }
+    _device->BeginFrame(l.viewX, l.viewY, l.viewWidth, l.viewHeight, background, _letterboxColor, cached > 0);
+
+    if (cam) {
+        if (cached > 0) _staticCache->Draw(*_device, *_view);
+        for (size_t i = cached; i < _drawables.size(); ++i)
+            _drawables[i]->DrawWorld(*_device, *_view);
     }
     OverlayDrawer::Sorted(_overlays);
     for (OverlayDrawer* o : _overlays)

@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class GameWindow;
 class OverlayDrawer;
+class StaticWorldCache;
 class WorldDrawable;
 struct WorldView;
 
@@ -47,6 +48,9 @@ class Renderer final : public EngineModule {
     bool presentedLastFrame() const { return _presentedLast; }
     int64_t framesSkipped() const { return _framesSkipped; }
 
+    // The world's static sprites drawn once into a picture and copied each frame (on by default).
+    StaticWorldCache& staticCache() { return *_staticCache; }
+
     RenderDevice& device() { return *_device; }
     GameWindow& window() { return _window; }
 
@@ -56,6 +60,7 @@ class Renderer final : public EngineModule {
     GameWindow& _window;
     std::unique_ptr<RenderDevice> _device;
     std::unique_ptr<WorldView> _view;
+    std::unique_ptr<StaticWorldCache> _staticCache;
     std::vector<WorldDrawable*> _drawables;
     std::vector<OverlayDrawer*> _overlays;
     std::vector<Camera*> _cameras;

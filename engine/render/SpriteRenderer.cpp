@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SortingLayers.h"
@@ -49,7 +50,19 @@ SpriteRenderer::SpriteRenderer(const Def& def)
       _flipX(def.flipX),
       _flipY(def.flipY),
       _sortingLayerIndex(SortingLayers::IndexOf(def.sortingLayer)),
-      _sortingOrder(def.sortingOrder) {}
+      _sortingOrder(def.sortingOrder),
+      _isStatic(def.isStatic) {}
+
+uint64_t SpriteRenderer::staticLook() const {
+    uint64_t look = _sprite ? _sprite->id() : 0;
+    const float parts[4] = {_color.r, _color.g, _color.b, _color.a};
+    for (float f : parts) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        look = (look ^ bits) * 1099511628211ull;
+    }
+    return (look ^ (_flipX ? 1u : 0u) ^ (_flipY ? 2u : 0u)) * 1099511628211ull;
+}
 
 Rect SpriteRenderer::bounds() const {
     Vector3 pos = transform().position();

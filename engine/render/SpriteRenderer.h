@@ -19,6 +19,8 @@ class SpriteRenderer final : public Component, public WorldDrawable {
         bool flipY = false;
         std::string sortingLayer = "Default";
         int sortingOrder = 0;
+        // Never moves (water, the floe): may be drawn once into the camera's static picture.
+        bool isStatic = false;
     };
     SpriteRenderer() : SpriteRenderer(Def{}) {}
     explicit SpriteRenderer(const Def& def);
@@ -40,6 +42,8 @@ class SpriteRenderer final : public Component, public WorldDrawable {
     Rect bounds() const;
 
     void DrawWorld(RenderDevice& device, const WorldView& view) override;
+    bool isStatic() const override { return _isStatic; }
+    uint64_t staticLook() const override;
 
   protected:
     void OnEnable() override { ShowDrawable(); }
@@ -52,6 +56,7 @@ class SpriteRenderer final : public Component, public WorldDrawable {
     bool _flipY;
     int _sortingLayerIndex;
     int _sortingOrder;
+    bool _isStatic;
 };
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class Texture {
     int _width;
     int _height;
     bool _opaque = false;
+    // Modulations this texture was drawn with so far (RenderDevice keeps them on; see DrawTexture).
+    mutable uint8_t _modsSeen = 0;
     uint64_t _serial = 0;
     uint64_t _version = 0;
     std::shared_ptr<Owner> _owner;

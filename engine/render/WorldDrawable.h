@@ -18,6 +18,11 @@ class WorldDrawable {
     virtual int sortingLayerIndex() const = 0;
     virtual int sortingOrder() const = 0;
     virtual void DrawWorld(RenderDevice& device, const WorldView& view) = 0;
+    // A static drawable promises that its object never moves; the renderer may draw it once into a
+    // picture of the camera's area (see StaticWorldCache) as long as its look stays the same.
+    virtual bool isStatic() const { return false; }
+    // What it shows (picture, tint, mirroring), as a number that changes when that does.
+    virtual uint64_t staticLook() const { return 0; }
     uint64_t creationIndex() const { return _creationIndex; }
 
     // The shown drawables, sorted for drawing (into `out`, which is cleared first).

@@ -102,6 +102,10 @@ SDL_Surface* InProcessGame::Draw() {
     return _window->ReadPixels();
 }
 
+void InProcessGame::DrawFrame() {
+    if (_renderer) _renderer->DrawFrame(true);
+}
+
 bool InProcessGame::SaveScreenshot(const std::string& path) {
     return _renderer && _renderer->SaveScreenshot(path);
 }

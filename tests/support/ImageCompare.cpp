@@ -127,4 +127,35 @@ ImageCompareResult CompareToReference(const std::string& actualPngPath, const st
     return r;
 }
 
+int PixelsMovedFurtherThanOne(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return a ? a->w * a->h : 0;
+    SDL_Surface* pa = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* pb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto at = [](SDL_Surface* s, int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    auto near = [tolerance](Uint32 p, Uint32 q) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) >
+                tolerance)
+                return false;
+        return true;
+    };
+    int moved = 0;
+    for (int y = 0; y < pa->h; ++y)
+        for (int x = 0; x < pa->w; ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    matched =
+                        bx >= 0 && by >= 0 && bx < pb->w && by < pb->h && near(at(pa, x, y), at(pb, bx, by));
+                }
+            moved += matched ? 0 : 1;
+        }
+    SDL_FreeSurface(pa);
+    SDL_FreeSurface(pb);
+    return moved;
+}
+
 }  // namespace floe::test

@@ -28,6 +28,9 @@ bool SaveImage(SDL_Surface* surface, const std::string& path);
 
 ImageCompareResult CompareImages(SDL_Surface* actual, SDL_Surface* expected,
                                  const ImageCompareOptions& options = {});
+// Pixels of `a` that no pixel of `b` within one pixel of the same place matches within `tolerance` in
+// every channel: what has moved further than a pixel (all of them when the sizes differ).
+int PixelsMovedFurtherThanOne(SDL_Surface* a, SDL_Surface* b, int tolerance = 8);
 // `name` names the reference file: tests/data/references/<name>.png.
 ImageCompareResult CompareToReference(SDL_Surface* actual, const std::string& name,
                                       const ImageCompareOptions& options = {});
