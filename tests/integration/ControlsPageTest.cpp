@@ -203,6 +203,43 @@ TEST_F(ControlsPage, ARebindWorksInTheRunAndTheOldKeyNoLonger) {
     _game->Tick();
 }
 
+// Pause moved to P and pad Y: they pause a run from the HUD and the pause screen opens on RESUME, as
+// Escape and Start did; Start no longer pauses, and Escape, the game's back key, still does.
+TEST_F(ControlsPage, AMovedPauseOpensThePauseOnResume) {
+    Start(PastTheTutorial());
+    OpenControls();
+    TapOn("Pause Key Button");
+    Key(SDL_SCANCODE_P);
+    EXPECT_EQ(Shown(), "Pause is now P");
+    TapOn("Pause Pad Button");
+    Pad(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(Shown(), "Pause is now Pad Y");
+    PlayARun();
+
+    const struct {
+        const char* how;
+        std::function<void()> pause;
+        std::function<void()> resume;
+    } rows[] = {
+        {"P, then Enter", [this] { Key(SDL_SCANCODE_P); }, [this] { Key(SDL_SCANCODE_RETURN); }},
+        {"pad Y, then A", [this] { Pad(SDL_CONTROLLER_BUTTON_Y); }, [this] { Pad(SDL_CONTROLLER_BUTTON_A); }},
+        {"Escape, then Enter", [this] { Key(SDL_SCANCODE_ESCAPE); }, [this] { Key(SDL_SCANCODE_RETURN); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        row.pause();
+        _game->RunFor(0.6f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Pause);
+        EXPECT_EQ(Focused(), "Resume Button");
+        row.resume();
+        _game->RunFor(0.6f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Game);
+    }
+    Pad(SDL_CONTROLLER_BUTTON_START);
+    _game->RunFor(0.6f);
+    EXPECT_EQ(ui().ActiveUI(), UIType::Game) << "the old pad button still pauses";
+}
+
 // What the page refuses or cancels, and what it says; nothing changes in those cases.
 TEST_F(ControlsPage, ConflictsAndKeptKeysAreRefusedInWords) {
     Start(PastTheTutorial());
