@@ -151,11 +151,16 @@ Selectable* FocusTargets::FindInDirection(const SelectionScope& scope, const Sce
     float bestScore = 0;
     for (Selectable* s : controls) {
         if (s->sceneObject() == &from) continue;
-        Vector2 v = ViewBox(*s->sceneObject()).center() - origin;
+        Rect target = ViewBox(*s->sceneObject());
+        Vector2 v = target.center() - origin;
         float along = v.x * dir.x + v.y * dir.y;
         if (along <= 0) continue;
-        // Nearer and straighter ahead wins.
-        float score = along / v.SqrMagnitude();
+        // Straighter ahead and nearer wins; near by the control's closest edge, so that a wide button
+        // right below a small switch at its side is not passed over for one further down.
+        Vector2 closest{std::clamp(origin.x, target.x, target.x + target.width),
+                        std::clamp(origin.y, target.y, target.y + target.height)};
+        float gap = std::sqrt((closest - origin).SqrMagnitude()) + 1;
+        float score = along / (std::sqrt(v.SqrMagnitude()) * gap);
         if (score > bestScore) bestScore = score, best = s;
     }
     return best;

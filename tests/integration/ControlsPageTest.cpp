@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "game/play/game_flow/WorldController.h"
@@ -122,6 +124,19 @@ class ControlsPage : public ::testing::Test {
         auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
         return text ? text->text() : "";
     }
+    static std::string Focused() {
+        engine::EventSystem* es = engine::EventSystem::current();
+        SceneObject* o = es ? es->currentSelected() : nullptr;
+        return o ? o->name() : "";
+    }
+    // Steps with `step` until the named control has the focus; fails after a screenful of tries.
+    void MoveTo(const std::string& name, const std::function<void()>& step) {
+        for (int i = 0; i < 16 && Focused() != name; ++i) {
+            step();
+            _game->RunFor(0.05f);
+        }
+        ASSERT_EQ(Focused(), name);
+    }
     UIController& ui() { return *UIController::Instance(); }
     UIControls& page() { return *SceneObject::Find("Controls Screen")->GetComponent<UIControls>(); }
     PlayerController& player() { return *PlayerController::Instance(); }
@@ -186,6 +201,43 @@ TEST_F(ControlsPage, ARebindWorksInTheRunAndTheOldKeyNoLonger) {
     EXPECT_FLOAT_EQ(input.GetXAxis(0), 1);
     PushKey(SDL_SCANCODE_L, false);
     _game->Tick();
+}
+
+// Pause moved to P and pad Y: they pause a run from the HUD and the pause screen opens on RESUME, as
+// Escape and Start did; Start no longer pauses, and Escape, the game's back key, still does.
+TEST_F(ControlsPage, AMovedPauseOpensThePauseOnResume) {
+    Start(PastTheTutorial());
+    OpenControls();
+    TapOn("Pause Key Button");
+    Key(SDL_SCANCODE_P);
+    EXPECT_EQ(Shown(), "Pause is now P");
+    TapOn("Pause Pad Button");
+    Pad(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(Shown(), "Pause is now Pad Y");
+    PlayARun();
+
+    const struct {
+        const char* how;
+        std::function<void()> pause;
+        std::function<void()> resume;
+    } rows[] = {
+        {"P, then Enter", [this] { Key(SDL_SCANCODE_P); }, [this] { Key(SDL_SCANCODE_RETURN); }},
+        {"pad Y, then A", [this] { Pad(SDL_CONTROLLER_BUTTON_Y); }, [this] { Pad(SDL_CONTROLLER_BUTTON_A); }},
+        {"Escape, then Enter", [this] { Key(SDL_SCANCODE_ESCAPE); }, [this] { Key(SDL_SCANCODE_RETURN); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        row.pause();
+        _game->RunFor(0.6f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Pause);
+        EXPECT_EQ(Focused(), "Resume Button");
+        row.resume();
+        _game->RunFor(0.6f);
+        ASSERT_EQ(ui().ActiveUI(), UIType::Game);
+    }
+    Pad(SDL_CONTROLLER_BUTTON_START);
+    _game->RunFor(0.6f);
+    EXPECT_EQ(ui().ActiveUI(), UIType::Game) << "the old pad button still pauses";
 }
 
 // What the page refuses or cancels, and what it says; nothing changes in those cases.
@@ -289,6 +341,139 @@ TEST_F(ControlsPage, TheSavedControlsHoldAtTheNextLaunchAndInTheTutorial) {
     _game->RunFor(0.3f);
     EXPECT_TRUE(tutorial.TutorialCheckpointIsComplete()) << "J throws";
 }
+
+// The page without a mouse, from the main menu, once by keys alone and once by the pad alone: the
+// focus stays on the entry after each rebind, refusal or cancel (the key pressed neither moves it nor
+// presses anything), and the run then answers to the new control and not to the old one.
+class ControlsPageWithoutMouse : public ControlsPage, public ::testing::WithParamInterface<bool> {
+  protected:
+    bool pad() const { return GetParam(); }
+    void Press() { pad() ? Pad(SDL_CONTROLLER_BUTTON_A) : Key(SDL_SCANCODE_RETURN); }
+    void Back() { pad() ? Pad(SDL_CONTROLLER_BUTTON_B) : Key(SDL_SCANCODE_ESCAPE); }
+    void Up() { pad() ? Pad(SDL_CONTROLLER_BUTTON_DPAD_UP) : Key(SDL_SCANCODE_UP); }
+    void Down() { pad() ? Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN) : Key(SDL_SCANCODE_DOWN); }
+    void Right() { pad() ? Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) : Key(SDL_SCANCODE_RIGHT); }
+    // Presses the focused entry, answers with `press`, and checks what the page says and that the focus
+    // is still on the entry.
+    void Rebind(const std::string& entry, const std::function<void()>& press, const std::string& says) {
+        SCOPED_TRACE(entry + " -> " + says);
+        ASSERT_EQ(Focused(), entry + " Button");
+        Press();
+        ASSERT_TRUE(page().Listening());
+        press();
+        EXPECT_FALSE(page().Listening());
+        EXPECT_EQ(Shown(), says);
+        _game->RunFor(0.4f);
+        EXPECT_EQ(Focused(), entry + " Button") << "the focus left the entry";
+        EXPECT_EQ(ui().ActiveUI(), UIType::Controls);
+    }
+};
+
+TEST_P(ControlsPageWithoutMouse, RebindRefuseCancelResetAndBack) {
+    Start(PastTheTutorial());
+    ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+    MoveTo("Shop Button", [this] { Down(); });
+    MoveTo("Options Button", [this] { Right(); });
+    Press();
+    _game->RunFor(0.5f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Options);
+    MoveTo("Controls Button", [this] { Down(); });
+    Press();
+    _game->RunFor(0.5f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Controls);
+    ASSERT_EQ(Focused(), "Steer up Key Button");
+
+    // The column of the chosen device; the entries read left to right: key, second key, pad.
+    const std::string column = pad() ? " Pad" : " Key";
+    if (pad()) MoveTo("Steer up Pad Button", [this] { Right(); });
+    const Action moved = pad() ? Action::Slide : Action::Throw;
+    const std::string entry = std::string(ControlBindings::ActionName(moved)) + column;
+
+    // A first change, undone by RESET TO DEFAULTS.
+    if (pad())
+        Rebind(
+            "Steer up Pad", [this] { Pad(SDL_CONTROLLER_BUTTON_Y); }, "Steer up is now Pad Y");
+    else
+        Rebind(
+            "Steer up Key", [this] { Key(SDL_SCANCODE_I); }, "Steer up is now I");
+    MoveTo("Reset Controls Button", [this] { Down(); });
+    Press();
+    _game->RunFor(0.4f);
+    EXPECT_EQ(Shown(), "Every control is back to its default");
+    EXPECT_EQ(InputController::CurrentBindings(), ControlBindings::Defaults());
+    EXPECT_EQ(Focused(), "Reset Controls Button");
+
+    // The change that stays, then a refusal with a key that would also move the focus, and a cancel.
+    MoveTo(std::string(ControlBindings::ActionName(moved)) + " Key Button", [this] { Up(); });
+    MoveTo(entry + " Button", [this] { Right(); });
+    if (pad()) {
+        Rebind(
+            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_X); }, "Slide is now Pad X");
+        Rebind(
+            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_DPAD_UP); }, "Pad D-pad Up is already Steer up");
+        Rebind(
+            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_A); }, "Pad A is already Throw");
+        Rebind(
+            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_BACK); },
+            "Pick an entry, then press the new key or pad button");
+        EXPECT_EQ(EntryText(entry), "X");
+    } else {
+        Rebind(
+            entry, [this] { Key(SDL_SCANCODE_J); }, "Throw is now J");
+        Rebind(
+            entry, [this] { Key(SDL_SCANCODE_DOWN); }, "Down Arrow is already Steer down");
+        Rebind(
+            entry, [this] { Key(SDL_SCANCODE_W); }, "W is already Steer up");
+        Rebind(
+            entry, [this] { Key(SDL_SCANCODE_ESCAPE); },
+            "Pick an entry, then press the new key or pad button");
+        EXPECT_EQ(EntryText(entry), "J");
+    }
+    ControlBindings expected = ControlBindings::Defaults();
+    ControlBindings::Binding changed = expected.Of(moved);
+    if (pad())
+        changed.padButton = SDL_CONTROLLER_BUTTON_X;
+    else
+        changed.keys[0] = SDL_SCANCODE_J;
+    expected.Set(moved, changed);
+    EXPECT_EQ(InputController::CurrentBindings(), expected);
+
+    MoveTo("Controls Back Button", [this] { Down(); });
+    Press();
+    _game->RunFor(0.5f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Options);
+    Back();
+    _game->RunFor(0.5f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+    ASSERT_EQ(Focused(), "Play Button");
+    Press();
+    for (int i = 0; i < 600 && !(WorldController::Instance() && WorldController::Instance()->GamePlaying());
+         ++i)
+        _game->Tick();
+    ASSERT_TRUE(WorldController::Instance()->GamePlaying());
+    _game->RunFor(0.5f);
+
+    if (pad()) {
+        Pad(SDL_CONTROLLER_BUTTON_B);
+        EXPECT_FALSE(player().IsSliding()) << "the old pad button still slides";
+        _game->RunFor(0.2f);
+        Pad(SDL_CONTROLLER_BUTTON_X);
+        EXPECT_TRUE(player().IsSliding() || player().SlideTimerCooldown() > 0)
+            << "the new pad button does not slide";
+    } else {
+        const int ammo = player().CurrentAmmo();
+        ASSERT_GT(ammo, 0);
+        Key(SDL_SCANCODE_SPACE);
+        _game->RunFor(0.3f);
+        EXPECT_EQ(player().CurrentAmmo(), ammo) << "the old key still throws";
+        Key(SDL_SCANCODE_J);
+        _game->RunFor(0.3f);
+        EXPECT_EQ(player().CurrentAmmo(), ammo - 1) << "the new key does not throw";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ControlsPageWithoutMouse, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gamepad" : "Keyboard"; });
 
 class ControlsPageLayout : public ::testing::TestWithParam<WindowSize> {};
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -188,7 +189,14 @@ TEST_F(KeyboardAndPad, EachScreenOpensOnItsMainControlAndArrowsMoveByPlace) {
         {"options",
          [](KeyboardAndPad& t) { t.ui().DisplayUIOptions(); },
          "Music Slider",
-         {{Act::Down, "Music Slider"}, {Act::Down, "Sound Slider"}, {Act::Down, "Vibrate Toggle"}}},
+         {{Act::Down, "Music Slider"},
+          {Act::Down, "Sound Slider"},
+          {Act::Down, "Vibrate Toggle"},
+          {Act::Down, "Tutorial Toggle"},
+          // The wide buttons under the switches are not passed over.
+          {Act::Down, "Controls Button"},
+          {Act::Down, "Display Tutorial Button"},
+          {Act::Up, "Controls Button"}}},
         {"credits", [](KeyboardAndPad& t) { t.ui().DisplayUICredits(); }, "Credits Back Button", {}},
         {"shop",
          [](KeyboardAndPad& t) { t.ui().DisplayUIShop(); },
@@ -473,6 +481,26 @@ TEST_P(KeyboardAndPadWalk, AWholeSessionWithoutTheMouse) {
     EXPECT_FALSE(saved().VibrateEnabled);
     EXPECT_TRUE(saved().TutorialEnabled);
     EXPECT_EQ(Focused(), "Play Button");
+}
+
+// Quitting without the mouse: the back key opens the exit question on the menu, NO keeps the game,
+// YES ends it.
+TEST_P(KeyboardAndPadWalk, TheExitQuestionQuitsTheGame) {
+    const bool pad = GetParam();
+    Start(Returning(), pad);
+    ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+    Do(Act::Back, pad, 0.6f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Confirm);
+    EXPECT_EQ(Focused(), "Yes Button");
+    MoveTo("No Button", Act::Left, pad);
+    Do(Act::Press, pad, 0.6f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::MainMenu);
+    EXPECT_FALSE(engine::Engine::Current()->quitRequested());
+    Do(Act::Back, pad, 0.6f);
+    ASSERT_EQ(ui().ActiveUI(), UIType::Confirm);
+    EXPECT_EQ(Focused(), "Yes Button");
+    Do(Act::Press, pad, 0.2f);
+    EXPECT_TRUE(engine::Engine::Current()->quitRequested());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardAndPadWalk, ::testing::Values(false, true),
