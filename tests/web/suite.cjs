@@ -364,7 +364,11 @@ async function main() {
   process.exit((await suite.run()) ? 0 : 1);
 }
 
-main().catch((err) => {
-  console.error(`web test: ${err.stack ?? err}`);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((err) => {
+    console.error(`web test: ${err.stack ?? err}`);
+    process.exit(1);
+  });
+}
+
+module.exports = { Suite, at };
