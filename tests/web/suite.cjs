@@ -154,6 +154,49 @@ class Suite {
     }
   }
 
+  // Both thumbs at once, as a phone is played: one holds the joystick steady towards `angle` (up: the
+  // penguin starts below the floe's middle, so a second and a half of it stays on the ice) while the other
+  // taps throw. The penguin walks the stick's way the whole time, stays on the ice and throws.
+  async playTwoThumbed(game, { angle = Math.PI / 2, taps = 3, tapEveryMs = 300 } = {}) {
+    const touch = await game.touchScreen();
+    const ways = ['right', 'up-right', 'up', 'up-left', 'left', 'down-left', 'down', 'down-right'];
+    const octant = Math.round((angle / (2 * Math.PI)) * 8) & 7;
+    const way = ways[octant];
+    // A hit from an enemy's snowball may nudge one quarter-second look to a neighbouring way.
+    const near = [way, ways[(octant + 1) & 7], ways[(octant + 7) & 7]];
+    const seen = game.lines.length;
+    await touch.down(1, at.joystick.x, at.joystick.y);
+    await touch.move(1, at.joystick.x + Math.cos(angle) * 70, at.joystick.y - Math.sin(angle) * 70);
+    for (let i = 0; i < taps; ++i) {
+      await sleep(tapEveryMs);
+      await touch.tap(at.throw.x, at.throw.y, 2);
+    }
+    await sleep(tapEveryMs);
+    const held = game.lines.length;
+    await touch.up(1);
+    await sleep(1000);
+    const during = game.lines.slice(seen, held);
+    const after = game.lines.slice(seen);
+    const walks = during.map((l) => l.match(/floefight: player (?:walks (\S+)|stands still)/)).filter(Boolean);
+    // Standing still is only for the first look, before the penguin got going.
+    const started = walks.findIndex((m) => m[1] === way);
+    const wrong = walks.filter((m, i) => (m[1] ? !near.includes(m[1]) : i > started));
+    if (started < 0 || wrong.length)
+      throw new Error(`the penguin did not keep walking ${way}: ${during.join(' | ')}`);
+    if (after.some((l) => /floefight: (run GameOver|screen GameOver)/.test(l)))
+      throw new Error(`the run ended: ${after.join(' | ')}`);
+    const snowballs = after.map((l) => l.match(/floefight: snowballs (\d+)/)).filter(Boolean).map((m) => Number(m[1]));
+    let before = null;
+    for (let i = seen - 1; i >= 0 && before === null; --i) {
+      const m = game.lines[i].match(/floefight: snowballs (\d+)/);
+      if (m) before = Number(m[1]);
+    }
+    // Each tap throws one (a snowpile walked over may fill the hand up again in between).
+    const thrown = snowballs.filter((n, i) => n < (i ? snowballs[i - 1] : before)).length;
+    if (thrown < Math.min(taps, before))
+      throw new Error(`${thrown} of ${taps} taps threw a snowball (had ${before}): ${after.join(' | ')}`);
+  }
+
   scoreOf(game) {
     let score = 0;
     for (const l of game.lines) {
@@ -209,6 +252,13 @@ class Suite {
         await touch.tap(at.play.x, at.play.y);
         await this.doTutorial(game);
         await this.shot(game, 'run-start');
+      });
+
+      await this.check('a run is played two-thumbed: the joystick held while throw is tapped', async () => {
+        await game.waitForLine(/floefight: run GamePlaying\b/, 15000);
+        await sleep(800);  // the slide-in's last step has been seen
+        await this.playTwoThumbed(game);
+        await this.shot(game, 'two-thumbs');
       });
 
       await this.check('a run is played by joystick and throw, and the score rises', async () => {
