@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/play/gameplay/PlayerController.h"
+#include "game/play/input/InputController.h"
 #include "game/presentation/ui/UIController.h"
 #include "tests/integration/GameProcess.h"
 #include "tests/integration/InProcessGame.h"
@@ -134,11 +135,24 @@ TEST_P(TwoThumbs, TheHeldJoystickKeepsSteeringWhileThrowIsTapped) {
     _game->RunFor(0.2f);
     int taps = 0;
     float lastY = player.PlayerTransform()->transform().position().y;
+    // Every frame of every tap, the penguin is steered up by the held stick.
+    auto steeredUp = [&](const char* when) {
+        const InputController& input = *InputController::Instance();
+        EXPECT_TRUE(input.HasInput(0)) << when << " tap " << taps;
+        EXPECT_GT(input.GetYAxis(0), 0.5f) << when << " tap " << taps;
+        EXPECT_NEAR(input.GetXAxis(0), 0, 0.2f) << when << " tap " << taps;
+    };
     for (; taps < 3; ++taps) {
         Down(2, throwButton, false);
-        _game->RunFor(0.05f);
+        for (int frame = 0; frame < 9; ++frame) {
+            _game->Tick();
+            steeredUp("during");
+        }
         Up(2, throwButton, false);
-        _game->RunFor(0.25f);
+        for (int frame = 0; frame < 15; ++frame) {
+            _game->Tick();
+            steeredUp("after");
+        }
         ASSERT_EQ(UIController::Instance()->ActiveUI(), UIType::Game) << "after tap " << taps;
         const engine::Vector3 now = player.PlayerTransform()->transform().position();
         // Each stretch goes the stick's way, up, and hardly sideways.
