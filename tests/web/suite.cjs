@@ -154,9 +154,8 @@ class Suite {
     }
   }
 
-  // Both thumbs at once, as a phone is played: one holds the joystick steady towards `angle` (up: the
-  // penguin starts below the floe's middle, so a second and a half of it stays on the ice) while the other
-  // taps throw. The penguin walks the stick's way the whole time, stays on the ice and throws.
+  // Both thumbs at once, as a phone is played: one holds the joystick steady towards `angle` (up from
+  // where a run starts, a second and a half of walking stays on the ice) while the other taps throw. The penguin walks the stick's way the whole time, stays on the ice and throws.
   async playTwoThumbed(game, { angle = Math.PI / 2, taps = 3, tapEveryMs = 300 } = {}) {
     const touch = await game.touchScreen();
     const ways = ['right', 'up-right', 'up', 'up-left', 'left', 'down-left', 'down', 'down-right'];
@@ -165,8 +164,11 @@ class Suite {
     // A hit from an enemy's snowball may nudge one quarter-second look to a neighbouring way.
     const near = [way, ways[(octant + 1) & 7], ways[(octant + 7) & 7]];
     const seen = game.lines.length;
-    await touch.down(1, at.joystick.x, at.joystick.y);
-    await touch.move(1, at.joystick.x + Math.cos(angle) * 70, at.joystick.y - Math.sin(angle) * 70);
+    const hold = async (a) => {
+      await touch.down(1, at.joystick.x, at.joystick.y);
+      await touch.move(1, at.joystick.x + Math.cos(a) * 70, at.joystick.y - Math.sin(a) * 70);
+    };
+    await hold(angle);
     for (let i = 0; i < taps; ++i) {
       await sleep(tapEveryMs);
       await touch.tap(at.throw.x, at.throw.y, 2);
@@ -215,6 +217,7 @@ class Suite {
     try {
       if (this.args['http-check']) await this.httpCheck(browser);
       await this.playerChecks(browser);
+      await this.twoThumbChecks(browser);
       await this.seededFrame(browser);
     } finally {
       await browser.close();
@@ -252,13 +255,6 @@ class Suite {
         await touch.tap(at.play.x, at.play.y);
         await this.doTutorial(game);
         await this.shot(game, 'run-start');
-      });
-
-      await this.check('a run is played two-thumbed: the joystick held while throw is tapped', async () => {
-        await game.waitForLine(/floefight: run GamePlaying\b/, 15000);
-        await sleep(800);  // the slide-in's last step has been seen
-        await this.playTwoThumbed(game);
-        await this.shot(game, 'two-thumbs');
       });
 
       await this.check('a run is played by joystick and throw, and the score rises', async () => {
@@ -351,6 +347,26 @@ class Suite {
       if (game) await game.close();
       await context.close();
     }
+  }
+
+  // A first run of its own, from where a run starts, played with both thumbs at once.
+  async twoThumbChecks(browser) {
+    await this.check('a run is played two-thumbed: the joystick held while throw is tapped', async () => {
+      const feed = `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1`;
+      const game = await GamePage.open(browser, this.gameUrl({ seed: this.args.seed ?? '1', feed }));
+      try {
+        await this.answerGate(game);
+        await (await game.touchScreen()).tap(at.play.x, at.play.y);
+        await this.doTutorial(game);
+        await game.waitForLine(/floefight: run GamePlaying\b/, 15000);
+        await sleep(800);  // the slide-in's last step has been looked at
+        await this.playTwoThumbed(game);
+        await this.shot(game, 'two-thumbs');
+        if (game.problems.length) throw new Error(game.problems.join('\n'));
+      } finally {
+        await game.close();
+      }
+    });
   }
 
   // The fetch client on its own, against the feed servers: each fault reported as the desktop reports it.
