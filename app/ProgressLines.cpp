@@ -20,7 +20,8 @@ void Line(const std::string& text) {
     std::fflush(stdout);
 }
 
-// A look every quarter second sees a walk of more than this as a walk (the penguin walks about 0.8).
+// One look every quarter second; less ground than this between two looks is standing still (a walking
+// penguin covers several times as much, a nudge from a hit less).
 constexpr float kWalkLook = 0.25f;
 constexpr float kWalkLeast = 0.2f;
 
