@@ -1,7 +1,10 @@
 #include "app/ProgressLines.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/play/game_flow/WorldController.h"
 #include "game/play/gameplay/PlayerController.h"
@@ -17,7 +20,38 @@ void Line(const std::string& text) {
     std::fflush(stdout);
 }
 
+// One look every quarter second; less ground than this between two looks is standing still (a walking
+// penguin covers several times as much, a nudge from a hit less).
+constexpr float kWalkLook = 0.25f;
+constexpr float kWalkLeast = 0.2f;
+
+// Counter-clockwise from east, as the screen shows it (y up).
+const char* WayOf(engine::Vector2 d) {
+    static const char* const kWays[] = {"right", "up-right",  "up",   "up-left",
+                                        "left",  "down-left", "down", "down-right"};
+    const float turn = std::atan2(d.y, d.x) / (2 * 3.14159265f);
+    const int octant = static_cast<int>(std::lround(turn * 8)) & 7;
+    return kWays[octant];
+}
+
 }  // namespace
+
+void ProgressLines::WatchWalk() {
+    const PlayerController* player = PlayerController::Instance();
+    if (!player || !player->PlayerTransform()) return;
+    const engine::Vector3 at = player->PlayerTransform()->transform().position();
+    if (!_walkFrom) _walkFrom = at;
+    _walkClock += engine::Time::deltaTime();
+    if (_walkClock < kWalkLook) return;
+    const engine::Vector3 d = at - *_walkFrom;
+    _walkFrom = at;
+    _walkClock = 0;
+    const engine::Vector2 flat{d.x, d.y};
+    const std::string walk = flat.Magnitude() > kWalkLeast ? WayOf(flat) : "still";
+    if (walk == _walk) return;
+    _walk = walk;
+    Line(walk == "still" ? "player stands still" : "player walks " + walk);
+}
 
 // After every update, so a screen shown and a score counted this frame are read as they now stand.
 void ProgressLines::LateUpdate() {
@@ -59,6 +93,11 @@ void ProgressLines::LateUpdate() {
             _hearts = player->CurrentHealth();
             Line("hearts " + std::to_string(_hearts));
         }
+        if (player->CurrentAmmo() != _snowballs) {
+            _snowballs = player->CurrentAmmo();
+            Line("snowballs " + std::to_string(_snowballs));
+        }
+        WatchWalk();
     }
     if (data.Score != _score) {
         _score = data.Score;

@@ -173,8 +173,8 @@ class TouchScreen {
     this.points = new Map();  // id -> {x, y} in CSS pixels
   }
 
-  // Chromium compares the points with the last event's: a point that is new goes down, one that is gone
-  // goes up. The last finger's release is a touchEnd, which carries no points.
+  // Chromium compares the points with the last event's: a point that is new goes down, one that moved
+  // moves. The last finger's release is a touchEnd, which carries no points.
   async send(type) {
     const touchPoints = [...this.points].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
     await this.cdp.send('Input.dispatchTouchEvent', { type: touchPoints.length ? type : 'touchEnd', touchPoints });
@@ -191,9 +191,15 @@ class TouchScreen {
     await this.send('touchMove');
   }
 
+  // Chromium lifts the points a touchEnd names; a touchMove without a point leaves that finger down.
   async up(id) {
+    const p = this.points.get(id);
     this.points.delete(id);
-    await this.send('touchMove');
+    if (!p) return;
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchEnd',
+      touchPoints: this.points.size ? [{ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }] : [],
+    });
   }
 
   // A finger that moves from one view point to another in `steps` moves over `ms` milliseconds.

@@ -154,6 +154,51 @@ class Suite {
     }
   }
 
+  // Both thumbs at once, as a phone is played: one holds the joystick steady towards `angle` (up from
+  // where a run starts, a second and a half of walking stays on the ice) while the other taps throw. The penguin walks the stick's way the whole time, stays on the ice and throws.
+  async playTwoThumbed(game, { angle = Math.PI / 2, taps = 3, tapEveryMs = 300 } = {}) {
+    const touch = await game.touchScreen();
+    const ways = ['right', 'up-right', 'up', 'up-left', 'left', 'down-left', 'down', 'down-right'];
+    const octant = Math.round((angle / (2 * Math.PI)) * 8) & 7;
+    const way = ways[octant];
+    // A hit from an enemy's snowball may nudge one quarter-second look to a neighbouring way.
+    const near = [way, ways[(octant + 1) & 7], ways[(octant + 7) & 7]];
+    const seen = game.lines.length;
+    const hold = async (a) => {
+      await touch.down(1, at.joystick.x, at.joystick.y);
+      await touch.move(1, at.joystick.x + Math.cos(a) * 70, at.joystick.y - Math.sin(a) * 70);
+    };
+    await hold(angle);
+    for (let i = 0; i < taps; ++i) {
+      await sleep(tapEveryMs);
+      await touch.tap(at.throw.x, at.throw.y, 2);
+    }
+    await sleep(tapEveryMs);
+    const held = game.lines.length;
+    await touch.up(1);
+    await sleep(1000);
+    const during = game.lines.slice(seen, held);
+    const after = game.lines.slice(seen);
+    const walks = during.map((l) => l.match(/floefight: player (?:walks (\S+)|stands still)/)).filter(Boolean);
+    // Standing still is only for the first look, before the penguin got going.
+    const started = walks.findIndex((m) => m[1] === way);
+    const wrong = walks.filter((m, i) => (m[1] ? !near.includes(m[1]) : i > started));
+    if (started < 0 || wrong.length)
+      throw new Error(`the penguin did not keep walking ${way}: ${during.join(' | ')}`);
+    if (after.some((l) => /floefight: (run GameOver|screen GameOver)/.test(l)))
+      throw new Error(`the run ended: ${after.join(' | ')}`);
+    const snowballs = after.map((l) => l.match(/floefight: snowballs (\d+)/)).filter(Boolean).map((m) => Number(m[1]));
+    let before = null;
+    for (let i = seen - 1; i >= 0 && before === null; --i) {
+      const m = game.lines[i].match(/floefight: snowballs (\d+)/);
+      if (m) before = Number(m[1]);
+    }
+    // Each tap throws one (a snowpile walked over may fill the hand up again in between).
+    const thrown = snowballs.filter((n, i) => n < (i ? snowballs[i - 1] : before)).length;
+    if (thrown < Math.min(taps, before))
+      throw new Error(`${thrown} of ${taps} taps threw a snowball (had ${before}): ${after.join(' | ')}`);
+  }
+
   scoreOf(game) {
     let score = 0;
     for (const l of game.lines) {
@@ -172,6 +217,7 @@ class Suite {
     try {
       if (this.args['http-check']) await this.httpCheck(browser);
       await this.playerChecks(browser);
+      await this.twoThumbChecks(browser);
       await this.seededFrame(browser);
     } finally {
       await browser.close();
@@ -303,6 +349,26 @@ class Suite {
     }
   }
 
+  // A first run of its own, from where a run starts, played with both thumbs at once.
+  async twoThumbChecks(browser) {
+    await this.check('a run is played two-thumbed: the joystick held while throw is tapped', async () => {
+      const feed = `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1`;
+      const game = await GamePage.open(browser, this.gameUrl({ seed: this.args.seed ?? '1', feed }));
+      try {
+        await this.answerGate(game);
+        await (await game.touchScreen()).tap(at.play.x, at.play.y);
+        await this.doTutorial(game);
+        await game.waitForLine(/floefight: run GamePlaying\b/, 15000);
+        await sleep(800);  // the slide-in's last step has been looked at
+        await this.playTwoThumbed(game);
+        await this.shot(game, 'two-thumbs');
+        if (game.problems.length) throw new Error(game.problems.join('\n'));
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
   // The fetch client on its own, against the feed servers: each fault reported as the desktop reports it.
   async httpCheck(browser) {
     await this.check("the browser's HTTP client reports each outcome as the desktop client does", async () => {
@@ -364,7 +430,11 @@ async function main() {
   process.exit((await suite.run()) ? 0 : 1);
 }
 
-main().catch((err) => {
-  console.error(`web test: ${err.stack ?? err}`);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((err) => {
+    console.error(`web test: ${err.stack ?? err}`);
+    process.exit(1);
+  });
+}
+
+module.exports = { Suite, at };
