@@ -368,14 +368,16 @@ class KeyboardAndPadGate : public KeyboardAndPad {
         EXPECT_EQ(Focused(), "Month Dropdown");
         if (pad) {
             MoveTo("Day Input Field", Act::Right, true);
-            _game->RunFor(0.4f);  // past the pause after the list closes, when A presses nothing
+            _game->RunFor(0.4f);           // past the pause after the list closes, when A presses nothing
             Pad(SDL_CONTROLLER_BUTTON_A);  // starts stepping the day
             Pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
             EXPECT_EQ(Field("Day Input Field"), "1") << "an empty day starts from the first";
             for (int i = 1; i < day; ++i)
                 Pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            const engine::Color editing = Ring();
             Pad(SDL_CONTROLLER_BUTTON_A);  // ends the day and goes on, as Enter does
             EXPECT_EQ(Focused(), "Year Input Field");
+            EXPECT_NE(Ring(), editing) << "the ring looks the same editing a number and not";
             Pad(SDL_CONTROLLER_BUTTON_A);
             Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
             EXPECT_EQ(Field("Year Input Field"), "2000") << "an empty year starts from its own value";
@@ -399,6 +401,11 @@ class KeyboardAndPadGate : public KeyboardAndPad {
         }
         Do(Act::Press, pad, 1.0f);
         return {ui().ActiveUI(), saved().AgeRangeType};
+    }
+    static engine::Color Ring() {
+        SceneObject* o = SceneObject::Find("Focus Mark");
+        auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
+        return image ? image->color() : engine::Color{};
     }
     static std::string Field(const std::string& name) {
         SceneObject* o = SceneObject::Find(name);
