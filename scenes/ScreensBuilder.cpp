@@ -46,6 +46,8 @@ constexpr engine::Color kDimming{0.12f, 0.14f, 0.16f, 0.62f};
 // leaves round the control, in canvas units.
 constexpr engine::Image::Border kFocusRingBorder{56, 56, 56, 56};
 constexpr float kFocusRingPadding = 14;
+// The ring's tint while a number field is stepped by pad: the palette's warm yellow.
+constexpr engine::Color kFocusRingEditing{1.0f, 0.77f, 0.24f, 1.0f};
 
 // Over every screen; hidden until a key or pad button is used.
 void BuildFocusMark(engine::SceneObject* canvas) {
@@ -58,6 +60,7 @@ void BuildFocusMark(engine::SceneObject* canvas) {
     o->AddComponent<engine::Image>(ring);
     engine::FocusMark::Def mark;
     mark.padding = kFocusRingPadding;
+    mark.editingTint = kFocusRingEditing;
     o->AddComponent<engine::FocusMark>(mark);
 }
 

@@ -7,11 +7,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 
 void FocusMark::Awake() {
     _ring = GetComponent<Image>();
+    if (_ring) _ringColor = _ring->color();
     if (_ring) _ring->SetRaycastTarget(false);
     Hide();
 }
@@ -49,6 +51,9 @@ void FocusMark::LateUpdate() {
     if (rt->anchoredPosition() != place) rt->SetAnchoredPosition(place);
     if (parent->children().back() != sceneObject()) sceneObject()->SetAsLastSibling();
     _target = target;
+    const InputField* field = target->GetComponent<InputField>();
+    Color tint = field && field->isPadEditing() ? _editingTint : _ringColor;
+    if (_ring->color() != tint) _ring->SetColor(tint);
     if (!_ring->enabled()) _ring->SetEnabled(true);
 }
 

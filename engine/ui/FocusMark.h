@@ -6,6 +6,7 @@
 // everything on it, opened lists too.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -15,9 +16,12 @@ class FocusMark final : public Component {
   public:
     struct Def {
         float padding = 12;  // canvas units between the control's edge and the ring's
+        // The ring's tint round a number field being stepped by pad, so the player sees up and down
+        // now change the number rather than the focus.
+        Color editingTint = Color::FromRgb(0xFFC53D);
     };
     FocusMark() : FocusMark(Def{}) {}
-    explicit FocusMark(const Def& def) : _padding(def.padding) {}
+    explicit FocusMark(const Def& def) : _padding(def.padding), _editingTint(def.editingTint) {}
 
     float padding() const { return _padding; }
     // The control the ring is round now; nullptr while it is hidden.
@@ -31,6 +35,8 @@ class FocusMark final : public Component {
     void Hide();
 
     float _padding;
+    Color _editingTint;
+    Color _ringColor;
     Image* _ring = nullptr;
     SceneObject* _target = nullptr;
 };

@@ -319,6 +319,35 @@ void FocusNavigator::HandleKeys(EventSystem& events) {
     MoveDirection direction;
     const bool move = RepeatedMove(direction);
 
+    if (field && field->isPadEditing()) {
+        auto* digits = selected->GetComponent<InputField>();
+        if (padA || padB) {
+            // Like Enter on the keyboard: the number stays and the focus goes on to the next control.
+            if (padA) TakeButton(SDL_CONTROLLER_BUTTON_A);
+            if (padB) TakeButton(SDL_CONTROLLER_BUTTON_B);
+            digits->EndPadEdit();
+            Tab(events, false);
+            return;
+        }
+        if (move) {
+            for (auto b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                           SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT})
+                if (PadButtonDown(b)) TakeButton(b);
+            int step = direction == MoveDirection::Up      ? 1
+                       : direction == MoveDirection::Down  ? -1
+                       : direction == MoveDirection::Right ? 10
+                                                           : -10;
+            digits->StepByPad(step);
+            return;
+        }
+    } else if (padA && field && selected && field->contentType() == InputField::ContentType::IntegerNumber &&
+               Time::unscaledTime() - _topSince >= _def.openGrace) {
+        TakeButton(SDL_CONTROLLER_BUTTON_A);
+        _shown = true;
+        selected->GetComponent<InputField>()->BeginPadEdit();
+        return;
+    }
+
     if ((escape || padB || start) && _top->cancelButton() && _top->cancelButton()->IsInteractable()) {
         if (escape) Take(SDL_SCANCODE_ESCAPE);
         if (padB) TakeButton(SDL_CONTROLLER_BUTTON_B);

@@ -55,7 +55,8 @@ InputField::InputField(const Def& def)
       _characterLimit(std::max(0, def.characterLimit)),
       _caretColor(def.caretColor),
       _caretWidth(def.caretWidth),
-      _caretBlinkRate(def.caretBlinkRate) {
+      _caretBlinkRate(def.caretBlinkRate),
+      _padStartValue(std::max(0, def.padStartValue)) {
     _text = Filter(def.text, 0, "");
     _caret = _text.size();
 }
@@ -201,6 +202,7 @@ void InputField::Begin() {
 void InputField::End() {
     if (!_focused) return;
     _focused = false;
+    _padEditing = false;
     Input::StopTextInput();
     _onEndEdit.Invoke(_text);
 }
@@ -243,6 +245,47 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
             *_textComponent->rectTransform(), eventData.position, eventData.pressEventCamera());
         SetCaretPosition(_textComponent->OffsetAtLocalPoint(local));
     }
+}
+
+// ---- by pad ------------------------------------------------------------------------------------------
+
+bool InputField::BeginPadEdit() {
+    if (_contentType != ContentType::IntegerNumber || !IsInteractable()) return false;
+    if (!_focused) ActivateInputField();
+    _padEditing = _focused;
+    return _padEditing;
+}
+
+void InputField::EndPadEdit() {
+    _padEditing = false;
+}
+
+void InputField::StepByPad(int delta) {
+    if (!_padEditing) return;
+    // The largest number the limit's digits can hold (nine digits at most, so it fits an int).
+    long long most = 999999999;
+    if (_characterLimit > 0 && _characterLimit < 9) {
+        most = 1;
+        for (int i = 0; i < _characterLimit; ++i)
+            most *= 10;
+        --most;
+    }
+    bool digits = !_text.empty() &&
+                  std::all_of(_text.begin(), _text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    long long value;
+    if (!digits) {
+        value = _padStartValue;
+    } else {
+        value = 0;
+        for (char c : _text)
+            value = std::min(value * 10 + (c - '0'), most);
+        value += delta;
+    }
+    value = std::clamp(value, 0LL, most);
+    _caret = std::string::npos;
+    SetText(std::to_string(value));
+    _caret = _text.size();
+    _blinkStart = Time::unscaledTime();
 }
 
 // ---- typing --------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // Home and End move the caret, Ctrl+V pastes, and Return, Escape or a tap elsewhere ends editing.
 // IntegerNumber fields take only digits and a leading minus. The character limit counts letters, not
 // bytes. onValueChanged is heard on every change, onEndEdit when editing ends.
+// A pad has no letters: pad A on a focused IntegerNumber field starts editing it by pad, and up and down
+// then step the number by one, left and right by ten (FocusNavigator sends them); pad A or B ends it.
 
 #include <string>
 
@@ -33,6 +35,7 @@ class InputField final : public Selectable,
         Color caretColor = Color::FromRgb(0x1F2428);
         float caretWidth = 2;          // canvas units
         float caretBlinkRate = 0.85f;  // blinks per second
+        int padStartValue = 0;         // what an empty number field shows at the pad's first step
     };
     InputField() : InputField(Def{}) {}
     explicit InputField(const Def& def);
@@ -67,6 +70,15 @@ class InputField final : public Selectable,
     bool OnMove(MoveDirection direction) override;
     void OnSubmit() override { ActivateInputField(); }
 
+    // Editing a number by pad; only an IntegerNumber field that has the focus takes it.
+    bool isPadEditing() const { return _padEditing; }
+    bool BeginPadEdit();
+    void EndPadEdit();
+    // Adds `delta` to the number, kept from zero up to the most digits the limit allows; an empty
+    // field first takes padStartValue.
+    void StepByPad(int delta);
+    int padStartValue() const { return _padStartValue; }
+
   protected:
     void Awake() override;
     void OnDisable() override;
@@ -91,7 +103,9 @@ class InputField final : public Selectable,
     Color _caretColor;
     float _caretWidth;
     float _caretBlinkRate;
+    int _padStartValue;
     size_t _caret = 0;
+    bool _padEditing = false;
     bool _focused = false;
     bool _notifying = false;
     float _blinkStart = 0;

@@ -133,7 +133,8 @@ engine::Dropdown* MonthDropdown(engine::SceneObject* panel, const std::string& p
 }
 
 engine::InputField* NumberField(engine::SceneObject* panel, const std::string& name,
-                                const std::string& prompt, const K::Placement& at, int characterLimit) {
+                                const std::string& prompt, const K::Placement& at, int characterLimit,
+                                int padStartValue) {
     engine::RectTransform* rt = K::Rect(name, panel, at);
     engine::SceneObject* o = rt->sceneObject();
     Field(o);
@@ -145,6 +146,7 @@ engine::InputField* NumberField(engine::SceneObject* panel, const std::string& n
     def.placeholder = placeholder;
     def.contentType = engine::InputField::ContentType::IntegerNumber;
     def.characterLimit = characterLimit;
+    def.padStartValue = padStartValue;
     return o->AddComponent<engine::InputField>(def);
 }
 
@@ -172,8 +174,9 @@ UIPrivacyController::Layout BuildPage(engine::SceneObject* gate, const std::stri
              "Welcome! When were you born?\nWe use it to pick suitable ads.", at.question, question);
 
     layout.monthDropdown = MonthDropdown(panel, prefix, at.month, &layout.monthText);
-    layout.dayInputField = NumberField(panel, prefix + "Day Input Field", "Day", at.day, 3);
-    layout.yearInputField = NumberField(panel, prefix + "Year Input Field", "Year", at.year, 4);
+    layout.dayInputField = NumberField(panel, prefix + "Day Input Field", "Day", at.day, 3, 1);
+    layout.yearInputField =
+        NumberField(panel, prefix + "Year Input Field", "Year", at.year, 4, 2000);  // a pad steps from here
 
     K::Picture(prefix + "Privacy Shield", panel, "ui/privacy_shield.svg", at.shield);
     K::LabelStyle consent;

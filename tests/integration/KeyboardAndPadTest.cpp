@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusMark.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -342,6 +343,91 @@ TEST_F(KeyboardAndPad, TheAgeGateIsAnsweredWithKeysAlone) {
     EXPECT_EQ(ui().ActiveUI(), UIType::MainMenu);
     EXPECT_EQ(saved().AgeRangeType, AgeRangeType::EighteenAndOlder);
     EXPECT_EQ(Focused(), "Play Button");
+}
+
+// A fresh player answers the age gate with a gamepad alone: the month from its list, the day and the year
+// stepped by the pad (an empty field starts from its own first value), then CONTINUE. An under-age date
+// by pad ends where the same date by keys does.
+class KeyboardAndPadGate : public KeyboardAndPad {
+  public:
+    struct Outcome {
+        UIType screen;
+        AgeRangeType range;
+        bool operator==(const Outcome&) const = default;
+    };
+    // Month May, the given day and year, by keys or by the pad.
+    Outcome Answer(bool pad, int day, int year) {
+        Start(SaveGameData{}, pad);
+        EXPECT_EQ(ui().ActiveUI(), UIType::Privacy);
+        EXPECT_EQ(Focused(), "Month Dropdown");
+        Do(Act::Press, pad, 0.2f);
+        EXPECT_EQ(Focused(), "Item 0");
+        for (int i = 0; i < 4; ++i)
+            Do(Act::Down, pad, 0.05f);
+        Do(Act::Press, pad, 0.2f);  // May
+        EXPECT_EQ(Focused(), "Month Dropdown");
+        if (pad) {
+            MoveTo("Day Input Field", Act::Right, true);
+            _game->RunFor(0.4f);           // past the pause after the list closes, when A presses nothing
+            Pad(SDL_CONTROLLER_BUTTON_A);  // starts stepping the day
+            Pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            EXPECT_EQ(Field("Day Input Field"), "1") << "an empty day starts from the first";
+            for (int i = 1; i < day; ++i)
+                Pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+            const engine::Color editing = Ring();
+            Pad(SDL_CONTROLLER_BUTTON_A);  // ends the day and goes on, as Enter does
+            EXPECT_EQ(Focused(), "Year Input Field");
+            EXPECT_NE(Ring(), editing) << "the ring looks the same editing a number and not";
+            Pad(SDL_CONTROLLER_BUTTON_A);
+            Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+            EXPECT_EQ(Field("Year Input Field"), "2000") << "an empty year starts from its own value";
+            for (int y = 2000; y < year; y += 10)
+                Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+            for (int y = 2000; y > year; y -= 10)
+                Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+            Pad(SDL_CONTROLLER_BUTTON_B);  // also ends it: the year stays
+            EXPECT_EQ(Field("Year Input Field"), std::to_string(year));
+            EXPECT_EQ(ui().ActiveUI(), UIType::Privacy) << "pad B while stepping left the gate";
+            MoveTo("Submit Button", Act::Down, true);
+        } else {
+            Key(SDL_SCANCODE_TAB);
+            EXPECT_EQ(Focused(), "Day Input Field");
+            Type(std::to_string(day).c_str());
+            Key(SDL_SCANCODE_RETURN);
+            EXPECT_EQ(Focused(), "Year Input Field");
+            Type(std::to_string(year).c_str());
+            Key(SDL_SCANCODE_TAB);
+            MoveTo("Submit Button", Act::Tab, false);
+        }
+        Do(Act::Press, pad, 1.0f);
+        return {ui().ActiveUI(), saved().AgeRangeType};
+    }
+    static engine::Color Ring() {
+        SceneObject* o = SceneObject::Find("Focus Mark");
+        auto* image = o ? o->GetComponent<engine::Image>() : nullptr;
+        return image ? image->color() : engine::Color{};
+    }
+    static std::string Field(const std::string& name) {
+        SceneObject* o = SceneObject::Find(name);
+        auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
+        return field ? field->text() : "<no field>";
+    }
+};
+
+TEST_F(KeyboardAndPadGate, TheAgeGateIsAnsweredWithAPadAlone) {
+    Outcome o = Answer(true, 7, 1990);
+    EXPECT_EQ(o.screen, UIType::MainMenu);
+    EXPECT_EQ(o.range, AgeRangeType::EighteenAndOlder);
+    EXPECT_EQ(Focused(), "Play Button");
+}
+
+TEST_F(KeyboardAndPadGate, AnUnderAgeDateByPadEndsAsByKeys) {
+    Outcome byKeys = Answer(false, 7, 2020);
+    EXPECT_NE(byKeys.range, AgeRangeType::EighteenAndOlder);
+    TearDown();
+    Outcome byPad = Answer(true, 7, 2020);
+    EXPECT_EQ(byPad.screen, byKeys.screen);
+    EXPECT_EQ(byPad.range, byKeys.range);
 }
 
 // The tutorial by keys alone: its practice pages take the run's keys, Enter and the arrows turn the

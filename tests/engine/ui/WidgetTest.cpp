@@ -422,4 +422,55 @@ TEST_F(InputFieldTest, ListenerMayRewriteTheText) {
     EXPECT_EQ(f->text(), "12");
 }
 
+// A pad steps a number field: an empty (or unreadable) one first takes its start value, and the number
+// stays between zero and the most the limit's digits hold. Only number fields take the pad's steps.
+struct PadStepCase {
+    const char* name;
+    InputField::ContentType type;
+    int limit;
+    int start;
+    const char* text;
+    std::vector<int> steps;
+    const char* expected;
+};
+
+class PadStepTest : public InputFieldTest, public ::testing::WithParamInterface<PadStepCase> {};
+
+TEST_P(PadStepTest, StepsStayInRange) {
+    const PadStepCase& c = GetParam();
+    Image* box = MakeImage("Year", root(), {0.5f, 0.5f}, {300, 60});
+    InputField::Def def;
+    def.textComponent =
+        MakeRect("Text", box->sceneObject(), {0.5f, 0.5f}, {280, 50})->sceneObject()->AddComponent<Text>();
+    def.contentType = c.type;
+    def.characterLimit = c.limit;
+    def.padStartValue = c.start;
+    def.text = c.text;
+    auto* f = box->sceneObject()->AddComponent<InputField>(def);
+    const bool number = c.type == InputField::ContentType::IntegerNumber;
+    EXPECT_EQ(f->BeginPadEdit(), number);
+    EXPECT_EQ(f->isPadEditing(), number);
+    for (int step : c.steps)
+        f->StepByPad(step);
+    EXPECT_EQ(f->text(), c.expected);
+    EXPECT_EQ(f->textComponent()->text(), c.expected);
+    f->DeactivateInputField();  // leaving the field ends the pad's edit too
+    EXPECT_FALSE(f->isPadEditing());
+    EXPECT_EQ(f->text(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PadStepTest,
+    ::testing::Values(
+        PadStepCase{
+            "EmptyTakesTheStartValue", InputField::ContentType::IntegerNumber, 4, 2000, "", {-1}, "2000"},
+        PadStepCase{"ByOneAndByTen", InputField::ContentType::IntegerNumber, 3, 1, "7", {1, 1, -1, 10}, "18"},
+        PadStepCase{"NeverBelowZero", InputField::ContentType::IntegerNumber, 3, 1, "5", {-10, -1}, "0"},
+        PadStepCase{
+            "WithinTheLimit", InputField::ContentType::IntegerNumber, 4, 2000, "9995", {10, 1}, "9999"},
+        PadStepCase{
+            "ALoneMinusStartsAfresh", InputField::ContentType::IntegerNumber, 4, 2000, "-", {1}, "2000"},
+        PadStepCase{"TextIsNotStepped", InputField::ContentType::Standard, 0, 0, "ab", {1}, "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
