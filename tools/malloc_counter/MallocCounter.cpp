@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(FLOE_SANITIZE_BUILD)
-#define FLOE_MALLOC_OWNED_BY_SANITIZER 1
+// The sanitizers own malloc, and the browser's C library (Emscripten's) has no __libc_ entry points to
+// forward to: those builds count operator new instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(FLOE_SANITIZE_BUILD) || defined(__EMSCRIPTEN__)
+#define FLOE_COUNT_OPERATOR_NEW 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define FLOE_MALLOC_OWNED_BY_SANITIZER 1
+#define FLOE_COUNT_OPERATOR_NEW 1
 #endif
 #endif
 
@@ -29,7 +31,7 @@ uint64_t MallocCounter::count() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
-#ifndef FLOE_MALLOC_OWNED_BY_SANITIZER
+#ifndef FLOE_COUNT_OPERATOR_NEW
 
 MallocCounter::Level MallocCounter::level() {
     return Level::Malloc;
@@ -90,7 +92,7 @@ void* pvalloc(size_t size) noexcept {
 }
 }  // extern "C"
 
-#else  // the sanitizer owns malloc: count the C++ allocations only
+#else  // the sanitizer or the browser's C library owns malloc: count the C++ allocations only
 
 MallocCounter::Level MallocCounter::level() {
     return Level::OperatorNew;

@@ -4,8 +4,8 @@
 // library itself). Link the floe_malloc_counter library into the executable: it defines the malloc
 // family there, forwarding to glibc's allocator, so shared libraries call it too.
 //
-// Sanitizer builds (AddressSanitizer owns malloc there) count only operator new instead, and say so in
-// MallocCounter::level().
+// Sanitizer builds (AddressSanitizer owns malloc there) and the browser build (no glibc) count only
+// operator new instead, and say so in MallocCounter::level().
 
 #include <cstdint>
 
