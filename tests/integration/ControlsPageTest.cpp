@@ -406,29 +406,32 @@ TEST_P(ControlsPageWithoutMouse, RebindRefuseCancelResetAndBack) {
     // The change that stays, then a refusal with a key that would also move the focus, and a cancel.
     MoveTo(std::string(ControlBindings::ActionName(moved)) + " Key Button", [this] { Up(); });
     MoveTo(entry + " Button", [this] { Right(); });
-    if (pad()) {
+    struct Attempt {
+        int input;  // a pad button or a scancode, as the run's device is
+        const char* says;
+    };
+    const char* const cancelled = "Pick an entry, then press the new key or pad button";
+    const std::vector<Attempt> attempts =
+        pad() ? std::vector<Attempt>{{SDL_CONTROLLER_BUTTON_X, "Slide is now Pad X"},
+                                     {SDL_CONTROLLER_BUTTON_DPAD_UP, "Pad D-pad Up is already Steer up"},
+                                     {SDL_CONTROLLER_BUTTON_A, "Pad A is already Throw"},
+                                     {SDL_CONTROLLER_BUTTON_BACK, cancelled}}
+              : std::vector<Attempt>{{SDL_SCANCODE_J, "Throw is now J"},
+                                     {SDL_SCANCODE_DOWN, "Down Arrow is already Steer down"},
+                                     {SDL_SCANCODE_W, "W is already Steer up"},
+                                     {SDL_SCANCODE_ESCAPE, cancelled}};
+    for (const Attempt& a : attempts) {
         Rebind(
-            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_X); }, "Slide is now Pad X");
-        Rebind(
-            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_DPAD_UP); }, "Pad D-pad Up is already Steer up");
-        Rebind(
-            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_A); }, "Pad A is already Throw");
-        Rebind(
-            entry, [this] { Pad(SDL_CONTROLLER_BUTTON_BACK); },
-            "Pick an entry, then press the new key or pad button");
-        EXPECT_EQ(EntryText(entry), "X");
-    } else {
-        Rebind(
-            entry, [this] { Key(SDL_SCANCODE_J); }, "Throw is now J");
-        Rebind(
-            entry, [this] { Key(SDL_SCANCODE_DOWN); }, "Down Arrow is already Steer down");
-        Rebind(
-            entry, [this] { Key(SDL_SCANCODE_W); }, "W is already Steer up");
-        Rebind(
-            entry, [this] { Key(SDL_SCANCODE_ESCAPE); },
-            "Pick an entry, then press the new key or pad button");
-        EXPECT_EQ(EntryText(entry), "J");
+            entry,
+            [this, &a] {
+                if (pad())
+                    Pad(static_cast<SDL_GameControllerButton>(a.input));
+                else
+                    Key(static_cast<SDL_Scancode>(a.input));
+            },
+            a.says);
     }
+    EXPECT_EQ(EntryText(entry), pad() ? "X" : "J");
     ControlBindings expected = ControlBindings::Defaults();
     ControlBindings::Binding changed = expected.Of(moved);
     if (pad())
