@@ -149,5 +149,33 @@ TEST_F(StaticWorldCacheTest, AStaticSpriteThatChangesItsLookIsComposedAgain) {
     EXPECT_GT(_renderer->staticCache().compositions(), composed);
 }
 
+// The static art's rasters (larger than the window in the game) are not kept beside the picture that
+// shows them; drawn as usual again they are made again and kept, drawing the same.
+TEST_F(StaticWorldCacheTest, ArtOnlyThePictureShowsIsNotKeptBesideIt) {
+    engine::RenderDevice& device = _renderer->device();
+    _mover->sceneObject()->SetActive(false);
+    // No budget: whatever a frame did not draw goes at its end, and only what it drew stays.
+    device.SetCacheBudget(0);
+    _renderer->DrawFrame(false);
+    ASSERT_EQ(device.cachedBytes(), 0u);
+    const int64_t composed = _renderer->staticCache().compositions();
+    _floe->SetColor(engine::Color{0.5f, 1, 0.5f, 1});
+    _renderer->DrawFrame(false);
+    ASSERT_GT(_renderer->staticCache().compositions(), composed);
+    EXPECT_EQ(device.cachedBytes(), 0u) << "the frame drew its static art into the picture alone";
+
+    const size_t rasterisations = device.rasterisations();
+    _renderer->staticCache().SetEnabled(false);
+    _renderer->DrawFrame(false);
+    EXPECT_GT(device.rasterisations(), rasterisations) << "drawn as usual, the static art is made again";
+    const size_t plainBytes = device.cachedBytes();
+    EXPECT_GT(plainBytes, 0u);
+    _renderer->DrawFrame(false);
+    EXPECT_EQ(device.cachedBytes(), plainBytes) << "and kept while it is drawn so";
+    _renderer->staticCache().SetEnabled(true);
+    _mover->sceneObject()->SetActive(true);
+    ExpectSameAsDrawnPlainly("after the static art was made again");
+}
+
 }  // namespace
 }  // namespace floe::test
