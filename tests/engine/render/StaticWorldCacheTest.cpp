@@ -154,10 +154,12 @@ TEST_F(StaticWorldCacheTest, AStaticSpriteThatChangesItsLookIsComposedAgain) {
 TEST_F(StaticWorldCacheTest, ArtOnlyThePictureShowsIsNotKeptBesideIt) {
     engine::RenderDevice& device = _renderer->device();
     _mover->sceneObject()->SetActive(false);
-    // No budget: whatever a frame did not draw goes at its end, and only what it drew stays.
+    // With no budget for a frame the cache is emptied of what that frame did not draw, then there is
+    // room for everything.
     device.SetCacheBudget(0);
     _renderer->DrawFrame(false);
     ASSERT_EQ(device.cachedBytes(), 0u);
+    device.SetCacheBudget(64u << 20);
     const int64_t composed = _renderer->staticCache().compositions();
     _floe->SetColor(engine::Color{0.5f, 1, 0.5f, 1});
     _renderer->DrawFrame(false);
