@@ -49,6 +49,11 @@ namespace floe {
 
 namespace {
 
+// Rasters scale with the window's pixels, so their cache does too: twelve screenfuls of texels, the
+// 96 MB the largest window of a 1080 x 1920 display had before, and a quarter of that at 540 x 960.
+constexpr size_t kRasterCacheBytesPerPixel = 12 * 4;
+constexpr size_t kRasterCacheFloor = 16u << 20;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -270,6 +275,7 @@ HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDi
     }
     engine::EventPump pump(window.get());
     engine::Renderer renderer(*window);
+    renderer.device().SetCacheBudgetPerPixel(kRasterCacheBytesPerPixel, kRasterCacheFloor);
     // Headless draws only what a screenshot needs unless --draw asks for every frame.
     renderer.SetDrawEnabled(!o.headless || o.draw);
     // A window is drawn again only when its picture changed; headless --draw measures every frame.

@@ -44,6 +44,8 @@ struct Cached {
     TexturePtr texture;
     int64_t lastUsed = 0;
     size_t bytes = 0;
+    // Drawn only into pictures composed once (BeginTarget) so far: the picture holds what it shows.
+    bool onlyIntoTargets = false;
 };
 
 size_t BytesOf(const Texture& t) {
@@ -115,16 +117,19 @@ bool SameRange(const std::vector<T>& a, int firstA, const std::vector<T>& b, int
     return count == 0 || std::memcmp(a.data() + firstA, b.data() + firstB, sizeof(T) * count) == 0;
 }
 
-bool IsOpaque(SDL_Surface* surface) {
-    if (!surface->format->Amask) return true;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) return false;
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
+bool IsOpaque(const uint32_t* texels, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const Uint8*>(texels) + y * pitch);
+        for (int x = 0; x < width; ++x)
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+bool IsOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) return false;
+    return IsOpaque(static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
 }
 
 }  // namespace
@@ -429,7 +434,8 @@ void RenderDevice::CopyAsQuad(const Command& c) {
 
 void RenderDevice::EndFrame() {
     if (_frameOpen) FinishFrame(true);
-    if (_cachedBytes <= _cacheBudget) return;
+    const size_t budget = cacheBudget();
+    if (_cachedBytes <= budget) return;
     // Oldest first, never what this frame drew.
     struct Victim {
         int64_t lastUsed;
@@ -445,7 +451,7 @@ void RenderDevice::EndFrame() {
     std::sort(victims.begin(), victims.end(),
               [](const Victim& a, const Victim& b) { return a.lastUsed < b.lastUsed; });
     for (const Victim& v : victims) {
-        if (_cachedBytes <= _cacheBudget) break;
+        if (_cachedBytes <= budget) break;
         if (v.raster) {
             auto it = _caches->rasters.find(v.rkey);
             _cachedBytes -= it->second.bytes;
@@ -456,6 +462,14 @@ void RenderDevice::EndFrame() {
             _caches->keyed.erase(it);
         }
     }
+}
+
+size_t RenderDevice::cacheBudget() const {
+    if (_cacheBytesPerPixel == 0) return _cacheBudget;
+    // The window's output, not a picture being composed.
+    const int w = _target ? _outputView[4] : _outputW, h = _target ? _outputView[5] : _outputH;
+    return std::max(_cacheBudgetFloor, _cacheBytesPerPixel * static_cast<size_t>(std::max(w, 1)) *
+                                           static_cast<size_t>(std::max(h, 1)));
 }
 
 void RenderDevice::ApplyClip() {
@@ -695,6 +709,16 @@ void RenderDevice::EndTarget() {
     _viewX = _outputView[0], _viewY = _outputView[1], _viewW = _outputView[2], _viewH = _outputView[3];
     _outputW = _outputView[4], _outputH = _outputView[5];
     _clips.clear();
+    // Art drawn only into such pictures (the world's water and floe, larger than the window) would
+    // otherwise sit in the cache beside the picture that shows it; drawn as usual it is made again.
+    for (auto it = _caches->rasters.begin(); it != _caches->rasters.end();) {
+        if (it->second.onlyIntoTargets) {
+            _cachedBytes -= it->second.bytes;
+            it = _caches->rasters.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // ---- textures ------------------------------------------------------------------------------------------
@@ -789,13 +813,14 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
     RasterKey key{sprite.id(), bucket};
     if (auto it = _caches->rasters.find(key); it != _caches->rasters.end()) {
         it->second.lastUsed = _frame;
+        if (!_target) it->second.onlyIntoTargets = false;
         return it->second.texture;
     }
     int w = std::max(1, static_cast<int>(std::ceil(region.width * bucketScale - 1e-3f)));
     int h = std::max(1, static_cast<int>(std::ceil(region.height * bucketScale - 1e-3f)));
     TexturePtr tex = Rasterise(sprite, w, h);
     if (!tex) return nullptr;
-    Cached c{tex, _frame, BytesOf(*tex)};
+    Cached c{tex, _frame, BytesOf(*tex), _target != nullptr};
     _cachedBytes += c.bytes;
     _caches->rasters.emplace(key, std::move(c));
     return tex;
@@ -816,14 +841,47 @@ TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) 
     if (!document) return nullptr;  // the file went away since loading; logged once
     ++_rasterisations;
     std::string why;
-    SDL_Surface* surface = document->Render(sprite.region(), width, height, &why);
-    if (!surface) {
-        Log::Error("Sprite '" + sprite.path() + "' could not be drawn: " + why);
+    TexturePtr tex = RasteriseInPlace(*document, sprite.region(), width, height, &why);
+    if (!tex && !why.empty()) Log::Error("Sprite '" + sprite.path() + "' could not be drawn: " + why);
+    return tex;
+}
+
+TexturePtr RenderDevice::RasteriseInPlace(const SvgDocument& document, const Rect& region, int width,
+                                          int height, std::string* why) {
+    // SDL's software renderer keeps a texture's texels in plain memory that a lock hands out, so the
+    // drawing goes straight there; other renderers get them from one picture drawn beside it.
+    const int access = _wholePixels ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!t) {
+        *why = SDL_GetError();
         return nullptr;
     }
-    TexturePtr tex = CreateTexture(surface);
-    SDL_FreeSurface(surface);
-    return tex;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    TexturePtr texture(new Texture(t, width, height, _owner));
+    bool opaque = false;
+    auto draw = [&](void* pixels, int pitch) {
+        auto* texels = static_cast<uint32_t*>(pixels);
+        if (!document.RenderInto(region, width, height, texels, pitch, why)) return false;
+        opaque = IsOpaque(texels, width, height, pitch);
+        return true;
+    };
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (_wholePixels && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        const bool drawn = draw(pixels, pitch);
+        SDL_UnlockTexture(t);
+        if (!drawn) return nullptr;
+    } else {
+        std::vector<uint32_t> picture(static_cast<size_t>(width) * static_cast<size_t>(height));
+        if (!draw(picture.data(), width * 4)) return nullptr;
+        if (SDL_UpdateTexture(t, nullptr, picture.data(), width * 4) != 0) {
+            *why = SDL_GetError();
+            return nullptr;
+        }
+    }
+    ++_uploads;
+    texture->_opaque = opaque;
+    return texture;
 }
 
 TexturePtr RenderDevice::DotTexture() {

@@ -24,6 +24,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class SvgDocument;
+
 // How an image is placed into a destination rectangle.
 struct DrawParams {
     Color color = Color::White();
@@ -139,7 +141,13 @@ class RenderDevice {
     void SetCopiesAsTriangles(bool triangles) { _copiesAsTriangles = triangles; }
 
     // Budget of the raster and keyed caches together, in bytes of texels.
-    void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
+    void SetCacheBudget(size_t bytes) { _cacheBudget = bytes, _cacheBytesPerPixel = 0; }
+    // A budget that follows the output's size: `bytesPerPixel` for each of its pixels, never under
+    // `floor`. Art is rasterised at the size it is shown, so a larger window needs as many more bytes.
+    void SetCacheBudgetPerPixel(size_t bytesPerPixel, size_t floor) {
+        _cacheBytesPerPixel = bytesPerPixel, _cacheBudgetFloor = floor;
+    }
+    size_t cacheBudget() const;
     size_t cachedBytes() const { return _cachedBytes; }
     size_t rasterisations() const { return _rasterisations; }
     // Textures made or given new texels from a surface (text drawn anew, art rasterised).
@@ -173,6 +181,8 @@ class RenderDevice {
     bool ScaledAcrossEdge(const Command& command) const;
     bool FitsQuad(const Command& command) const;
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
+    TexturePtr RasteriseInPlace(const SvgDocument& document, const Rect& region, int width, int height,
+                                std::string* why);
 
     SDL_Renderer* _renderer;
     std::shared_ptr<Texture::Owner> _owner;
@@ -183,6 +193,8 @@ class RenderDevice {
     std::unique_ptr<Caches> _caches;
     std::unique_ptr<Scratch> _scratch;
     size_t _cacheBudget = 96u << 20;
+    size_t _cacheBytesPerPixel = 0;  // 0: the budget is _cacheBudget
+    size_t _cacheBudgetFloor = 0;
     size_t _cachedBytes = 0;
     size_t _rasterisations = 0;
     size_t _uploads = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -45,48 +46,57 @@ SvgDocument::~SvgDocument() {
 }
 
 SDL_Surface* SvgDocument::Render(const Rect& region, int width, int height, std::string* why) const {
-    double sx = width / static_cast<double>(region.width);
-    double sy = height / static_cast<double>(region.height);
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        if (why) *why = SDL_GetError();
+        return nullptr;
+    }
+    if (!RenderInto(region, width, height, static_cast<uint32_t*>(surface->pixels), surface->pitch, why)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool SvgDocument::RenderInto(const Rect& region, int width, int height, uint32_t* pixels, int pitch,
+                             std::string* why) const {
+    if (width <= 0 || height <= 0 || !pixels || pitch < width * 4 || pitch % 4 != 0) {
+        if (why) *why = "no room to draw into";
+        return false;
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(pixels);
+    std::memset(bytes, 0, static_cast<size_t>(height) * pitch);
+    cairo_surface_t* cs =
+        cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width, height, pitch);
     cairo_t* cr = cairo_create(cs);
-    cairo_scale(cr, sx, sy);
+    cairo_scale(cr, width / static_cast<double>(region.width), height / static_cast<double>(region.height));
     cairo_translate(cr, -region.x, -region.y);
-    RsvgRectangle viewport{0, 0, _size.x, _size.y};
+    const RsvgRectangle viewport{0, 0, _size.x, _size.y};
     GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(static_cast<RsvgHandle*>(_handle), cr, &viewport, &error);
+    const bool ok = rsvg_handle_render_document(static_cast<RsvgHandle*>(_handle), cr, &viewport, &error);
     cairo_destroy(cr);
     cairo_surface_flush(cs);
-    SDL_Surface* surface = nullptr;
+    cairo_surface_destroy(cs);
     if (!ok) {
         if (why) *why = error ? error->message : "unknown";
-    } else {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        const unsigned char* src = cairo_image_surface_get_data(cs);
-        int srcStride = cairo_image_surface_get_stride(cs);
-        // cairo keeps premultiplied colour; SDL blends straight alpha, so divide it back out.
-        for (int y = 0; surface && y < height; ++y) {
-            const uint32_t* in = reinterpret_cast<const uint32_t*>(src + y * srcStride);
-            uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
-                                                        y * surface->pitch);
-            for (int x = 0; x < width; ++x) {
-                uint32_t p = in[x];
-                uint32_t a = p >> 24;
-                if (a == 0) {
-                    out[x] = 0;
-                } else if (a == 255) {
-                    out[x] = p;
-                } else {
-                    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-                    out[x] =
-                        (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
-                }
+        if (error) g_error_free(error);
+        return false;
+    }
+    // cairo keeps premultiplied colour; SDL blends straight alpha, so divide it back out.
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(bytes + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            if (a == 0) {
+                row[x] = 0;
+            } else if (a != 255) {
+                auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                row[x] = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
             }
         }
-        if (!surface && why) *why = SDL_GetError();
     }
-    if (error) g_error_free(error);
-    cairo_surface_destroy(cs);
-    return surface;
+    return true;
 }
 
 }  // namespace engine

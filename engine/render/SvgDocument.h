@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,11 @@ class SvgDocument {
     // `region` of the drawing (pixels from its top-left) drawn into a new width x height ARGB8888
     // surface with straight alpha; nullptr, with the reason in `why`, when it cannot be drawn.
     SDL_Surface* Render(const Rect& region, int width, int height, std::string* why) const;
+    // The same picture drawn straight into `pixels` (`pitch` bytes a row, a multiple of 4): a
+    // texture's own memory, so no second full-size copy of it exists. False, with the reason in `why`,
+    // when it cannot be drawn.
+    bool RenderInto(const Rect& region, int width, int height, uint32_t* pixels, int pitch,
+                    std::string* why) const;
 
   private:
     SvgDocument(void* handle, Vector2 size) : _handle(handle), _size(size) {}

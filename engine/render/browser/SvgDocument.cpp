@@ -23,4 +23,9 @@ SDL_Surface* SvgDocument::Render(const Rect&, int, int, std::string* why) const 
     return nullptr;
 }
 
+bool SvgDocument::RenderInto(const Rect&, int, int, uint32_t*, int, std::string* why) const {
+    if (why) *why = "SVG files are not drawn in the browser build";
+    return false;
+}
+
 }  // namespace engine

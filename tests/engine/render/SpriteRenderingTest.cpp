@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SvgDocument.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/support/ImageCompare.h"
 
@@ -193,6 +194,96 @@ TEST_F(SpriteScene, RastersAreBucketedAndTheCacheIsBounded) {
         << "only this frame's rasters stay over";
     Tick();
     EXPECT_LE(device.cachedBytes(), 200u * 200u * 4u);
+}
+
+// The texels of a texture the software renderer keeps in plain memory, copied out.
+std::vector<uint32_t> Texels(const engine::Texture& texture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture.sdl(), nullptr, &pixels, &pitch) != 0) return {};
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < texture.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        texels.insert(texels.end(), row, row + texture.width());
+    }
+    SDL_UnlockTexture(texture.sdl());
+    return texels;
+}
+
+// Art is drawn straight into its texture's memory: the texels are the straight-alpha picture the SVG
+// document draws on its own (the baked art's source), half-transparent edges, odd sizes and all.
+TEST_F(SpriteScene, ArtDrawnIntoTextureMemoryIsThePictureTheDocumentDraws) {
+    engine::RenderDevice& device = _renderer->device();
+    struct Case {
+        const char* file;
+        float width, height;
+    };
+    for (const Case& c : {Case{"blue_disc.svg", 37, 37}, Case{"white_soft.svg", 61, 23},
+                          Case{"arrow.svg", 128, 90}, Case{"red_square.svg", 1, 1}}) {
+        engine::SpritePtr sprite = engine::Sprite::Load(DataFile(c.file));
+        ASSERT_TRUE(sprite->loaded()) << c.file;
+        engine::TexturePtr texture = device.SpriteTexture(*sprite, c.width, c.height);
+        ASSERT_TRUE(texture) << c.file;
+        std::string why;
+        SDL_Surface* expected =
+            sprite->document()->Render(sprite->region(), texture->width(), texture->height(), &why);
+        ASSERT_TRUE(expected) << why;
+        std::vector<uint32_t> want;
+        for (int y = 0; y < expected->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(expected->pixels) +
+                                                                y * expected->pitch);
+            want.insert(want.end(), row, row + expected->w);
+        }
+        SDL_FreeSurface(expected);
+        EXPECT_EQ(Texels(*texture), want) << c.file << " at " << texture->width() << "x" << texture->height();
+    }
+}
+
+// Over its budget the cache lets go of the art used longest ago, not what was drawn since, and art it
+// let go of is drawn again to the same texels when it is shown again.
+TEST_F(SpriteScene, OverBudgetTheLeastRecentlyUsedArtGoesAndComesBackTheSame) {
+    engine::RenderDevice& device = _renderer->device();
+    MakeCamera();
+    engine::SpritePtr oldest = engine::Sprite::Load(DataFile("red_square.svg"));
+    engine::SpritePtr middle = engine::Sprite::Load(DataFile("blue_disc.svg"));
+    engine::SpritePtr newest = engine::Sprite::Load(DataFile("arrow.svg"));
+    constexpr float kPixels = 100;
+    Tick();
+    engine::TexturePtr first = device.SpriteTexture(*oldest, kPixels, kPixels);
+    ASSERT_TRUE(first);
+    const std::vector<uint32_t> texels = Texels(*first);
+    const size_t rasterBytes = texels.size() * 4;
+    first.reset();
+    Tick();
+    ASSERT_TRUE(device.SpriteTexture(*middle, kPixels, kPixels));
+    // Room for two of these rasters: the third one pushes the oldest out at the end of its frame.
+    device.SetCacheBudget(device.cachedBytes() + rasterBytes);
+    Tick();
+    ASSERT_TRUE(device.SpriteTexture(*newest, kPixels, kPixels));
+    Tick();
+    EXPECT_LE(device.cachedBytes(), device.cacheBudget());
+
+    const size_t before = device.rasterisations();
+    ASSERT_TRUE(device.SpriteTexture(*middle, kPixels, kPixels));
+    ASSERT_TRUE(device.SpriteTexture(*newest, kPixels, kPixels));
+    EXPECT_EQ(device.rasterisations(), before) << "the two used last are still there";
+    engine::TexturePtr again = device.SpriteTexture(*oldest, kPixels, kPixels);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(device.rasterisations(), before + 1) << "the oldest was let go and is drawn again";
+    EXPECT_EQ(Texels(*again), texels);
+}
+
+// A budget per pixel of the output follows the window's size, and never goes under its floor.
+TEST_F(SpriteScene, ABudgetPerPixelFollowsTheOutputsSize) {
+    engine::RenderDevice& device = _renderer->device();
+    MakeCamera();
+    Tick();
+    device.SetCacheBudgetPerPixel(48, 0);
+    EXPECT_EQ(device.cacheBudget(), 48u * kWidth * kHeight);
+    device.SetCacheBudgetPerPixel(48, 16u << 20);
+    EXPECT_EQ(device.cacheBudget(), 16u << 20);
+    device.SetCacheBudget(1234);
+    EXPECT_EQ(device.cacheBudget(), 1234u) << "a fixed budget replaces the one per pixel";
 }
 
 TEST(SortingLayers, KnownNamesInOrderAndUnknownAsDefault) {

@@ -149,5 +149,35 @@ TEST_F(StaticWorldCacheTest, AStaticSpriteThatChangesItsLookIsComposedAgain) {
     EXPECT_GT(_renderer->staticCache().compositions(), composed);
 }
 
+// The static art's rasters (larger than the window in the game) are not kept beside the picture that
+// shows them; drawn as usual again they are made again and kept, drawing the same.
+TEST_F(StaticWorldCacheTest, ArtOnlyThePictureShowsIsNotKeptBesideIt) {
+    engine::RenderDevice& device = _renderer->device();
+    _mover->sceneObject()->SetActive(false);
+    // With no budget for a frame the cache is emptied of what that frame did not draw, then there is
+    // room for everything.
+    device.SetCacheBudget(0);
+    _renderer->DrawFrame(false);
+    ASSERT_EQ(device.cachedBytes(), 0u);
+    device.SetCacheBudget(64u << 20);
+    const int64_t composed = _renderer->staticCache().compositions();
+    _floe->SetColor(engine::Color{0.5f, 1, 0.5f, 1});
+    _renderer->DrawFrame(false);
+    ASSERT_GT(_renderer->staticCache().compositions(), composed);
+    EXPECT_EQ(device.cachedBytes(), 0u) << "the frame drew its static art into the picture alone";
+
+    const size_t rasterisations = device.rasterisations();
+    _renderer->staticCache().SetEnabled(false);
+    _renderer->DrawFrame(false);
+    EXPECT_GT(device.rasterisations(), rasterisations) << "drawn as usual, the static art is made again";
+    const size_t plainBytes = device.cachedBytes();
+    EXPECT_GT(plainBytes, 0u);
+    _renderer->DrawFrame(false);
+    EXPECT_EQ(device.cachedBytes(), plainBytes) << "and kept while it is drawn so";
+    _renderer->staticCache().SetEnabled(true);
+    _mover->sceneObject()->SetActive(true);
+    ExpectSameAsDrawnPlainly("after the static art was made again");
+}
+
 }  // namespace
 }  // namespace floe::test
