@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include <chrono>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +12,7 @@
 #include "game/kit/animation/UIRectTransformPunchScaleAnimator.h"
 #include "game/play/audio/AudioController.h"
 #include "game/play/game_flow/AssetController.h"
+#include "game/play/game_flow/AssetWarmUp.h"
 #include "game/play/game_flow/GameController.h"
 #include "game/play/game_flow/HostSettings.h"
 #include "game/play/game_flow/SaveGameController.h"
@@ -200,13 +202,19 @@ void BuildGame(engine::Scene&) {
     }
 }
 
-// Work for the loader's progress bar: read the art and the sound bank while the logo shows.
+// Work for the loader's progress bar: read the art and the sound bank while the logo shows, a few
+// milliseconds a frame so that the logo's fade stays smooth.
 std::vector<std::function<bool()>> PreloadSteps() {
+    constexpr std::chrono::microseconds kWarmUpPerFrame{4000};
+    const AssetController::Def files;
+    auto assets = std::make_shared<AssetWarmUp>(AssetWarmUp::Def{
+        {files.audioAssetFile, files.shopItemAssetFile, files.spriteAssetFile}, kWarmUpPerFrame});
     return {
         [] {
             (void)Prefabs();
             return true;
         },
+        [assets] { return assets->Step(); },
     };
 }
 
