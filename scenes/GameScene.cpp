@@ -1,9 +1,11 @@
 #include "scenes/GameScene.h"
 
+#include <chrono>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -11,8 +13,10 @@
 #include "game/kit/animation/UIRectTransformPunchScaleAnimator.h"
 #include "game/play/audio/AudioController.h"
 #include "game/play/game_flow/AssetController.h"
+#include "game/play/game_flow/AssetWarmUp.h"
 #include "game/play/game_flow/GameController.h"
 #include "game/play/game_flow/HostSettings.h"
+#include "game/play/game_flow/LoadSceneController.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/play/game_flow/WorldController.h"
 #include "game/play/gameplay/PlayerController.h"
@@ -200,13 +204,21 @@ void BuildGame(engine::Scene&) {
     }
 }
 
-// Work for the loader's progress bar: read the art and the sound bank while the logo shows.
+// Work for the loader's progress bar: read the art and the sound bank while the logo shows. The data
+// assets' sounds and pictures wait until the logo has faded in and then take a few milliseconds a
+// frame, so that the fade stays smooth and the logo, standing still, hides the rest.
 std::vector<std::function<bool()>> PreloadSteps() {
+    constexpr std::chrono::microseconds kWarmUpPerFrame{4000};
+    const float fadeSeconds = LoadSceneController::Def{}.logoFadeSeconds;
+    const AssetController::Def files;
+    auto assets = std::make_shared<AssetWarmUp>(AssetWarmUp::Def{
+        {files.audioAssetFile, files.shopItemAssetFile, files.spriteAssetFile}, kWarmUpPerFrame});
     return {
         [] {
             (void)Prefabs();
             return true;
         },
+        [assets, fadeSeconds] { return engine::Time::timeSinceLevelLoad() >= fadeSeconds && assets->Step(); },
     };
 }
 

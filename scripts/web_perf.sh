@@ -85,6 +85,8 @@ med = lambda xs: statistics.median(xs) if xs else None
 cold = loads[0]["firstFrameMs"]
 first = med([l["firstFrameMs"] for l in back if l["firstFrameMs"] is not None])
 menu = med([l["screenMs"] for l in back])
+shown = med([l["screenShownMs"] for l in back if l.get("screenShownMs") is not None])
+floor = med([l["screenShownMs"] - l["firstFrameMs"] - 4100 for l in back if l.get("screenShownMs") and l["firstFrameMs"]])
 t = web["sizes"]["total"]
 p = web["play"]
 f = desk.get("frameMs", {})
@@ -100,7 +102,8 @@ print(f"| download, gzip -9 | {mb(t['gzip'])} | {mb(int(d_gz))} (tar.gz) | |")
 print(f"| download, brotli 11 | {mb(t['brotli'])} | | under 10 MB compressed: {goal(t['brotli'] < 10e6)} |")
 print(f"| navigation / start to first drawn frame, first visit | {cold:.0f} ms | | under 1.5 s: {goal(cold is not None and cold < 1500)} |")
 print(f"| navigation / start to first drawn frame, coming back | {first:.0f} ms (median) | {d_first} ms | under 1.5 s: {goal(first is not None and first < 1500)} |")
-print(f"| to the main menu (returning player) | {menu:.0f} ms (median) | {d_menu} ms | the loader's 4.1 s minimum |")
+print(f"| to the main menu (returning player), its console line | {menu:.0f} ms (median) | {d_menu} ms | the loader's 4.1 s minimum |")
+print(f"| to the main menu on screen (the frame after the one that drew it) | {shown:.0f} ms (median), {floor:+.0f} ms from first frame + 4.1 s | | one frame after that floor |")
 print(f"| frame interval in play p50 / p99 (what the player sees) | {p['intervalMs']['p50']} / {p['intervalMs']['p99']} ms | | p99 under 16.7 ms: {goal(p['intervalMs']['p99'] is not None and p['intervalMs']['p99'] < 16.7)} |")
 print(f"| frame work in play p50 / p99 (the game's own code per frame) | {p['workMs']['p50']} / {p['workMs']['p99']} ms | {f.get('p50')} / {f.get('p99')} ms (whole frame) | |")
 print()

@@ -108,7 +108,9 @@ float AudioClip::streamingThreshold() {
 
 bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error, bool mayStream) {
     SoundFile file;
-    if (!file.Open(_path, error)) return false;
+    // A long track is only checked here (its voices read it through AudioStream), so its peak is not
+    // read: that would read the whole file once, at the switch to the game scene.
+    if (!file.Open(_path, error, /*forPlaying=*/!mayStream)) return false;
     if (file.channels() < 1 || file.sampleRate() <= 0 || file.sampleRate() > 384000) {
         error = fmt::format("{} channels at {} Hz", file.channels(), file.sampleRate());
         return false;
@@ -130,6 +132,8 @@ bool AudioClip::Decode(std::vector<int16_t>& pcm, std::string& error, bool maySt
         _streamed = true;
         return true;
     }
+    // Decoded whole, it is read as it plays: opened again, to be scaled to its peak.
+    if (mayStream && !file.Open(_path, error)) return false;
     if (file.frames() > 0 && file.frames() < (int64_t{1} << 31))
         pcm.reserve(static_cast<size_t>(file.frames()) * outChannels);
     for (;;) {

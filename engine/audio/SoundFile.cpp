@@ -14,7 +14,7 @@ SNDFILE* File(void* handle) {
 
 }  // namespace
 
-bool SoundFile::Open(const std::string& path, std::string& error) {
+bool SoundFile::Open(const std::string& path, std::string& error, bool forPlaying) {
     Close();
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -23,7 +23,7 @@ bool SoundFile::Open(const std::string& path, std::string& error) {
         return false;
     }
     // Float files may go past full scale; clip rather than wrap when turned into 16-bit.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    if (forPlaying) sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     _handle = file;
     _channels = info.channels;
     _sampleRate = info.samplerate;

@@ -15,8 +15,10 @@ class SoundFile {
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
 
-    // False, with the reason in `error`, when the file cannot be read as sound.
-    bool Open(const std::string& path, std::string& error);
+    // False, with the reason in `error`, when the file cannot be read as sound. `forPlaying` false opens
+    // it only to read its header and a first stretch: the peak of a file of float samples, which playing
+    // scales to, is then left unread (on the desktop that reads a Vorbis file through once).
+    bool Open(const std::string& path, std::string& error, bool forPlaying = true);
     void Close();
     bool isOpen() const { return _handle != nullptr; }
 

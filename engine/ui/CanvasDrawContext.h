@@ -38,7 +38,7 @@ struct CanvasDrawContext {
     Vector2 ToDevice(Vector3 world) const { return worldSpace ? view.ToView(world.xy()) : world.xy(); }
     // Local space of `rect` to device pixels.
     Affine2 LocalToDevice(const RectTransform& rect) const;
-    // Whether any of the device rectangle can show through the clips.
+    // Whether any of the device rectangle can show through the clips and on the device's view.
     bool Visible(Rect deviceBounds) const;
 };
 

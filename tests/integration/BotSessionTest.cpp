@@ -18,7 +18,7 @@ namespace {
 // bot passes the gate, plays the tutorial, plays a few runs, goes home through the
 // options and the credits, shops, and plays on; the tests below read what the session left behind.
 constexpr double kSessionSeconds = 300;
-constexpr uint64_t kSeed = 9;
+constexpr uint64_t kSeed = 10;
 
 class BotSession : public ::testing::Test {
   protected:

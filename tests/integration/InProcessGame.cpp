@@ -102,6 +102,10 @@ SDL_Surface* InProcessGame::Draw() {
     return _window->ReadPixels();
 }
 
+SDL_Surface* InProcessGame::ReadFrame() {
+    return _window ? _window->ReadPixels() : nullptr;
+}
+
 void InProcessGame::DrawFrame() {
     if (_renderer) _renderer->DrawFrame(true);
 }

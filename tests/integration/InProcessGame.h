@@ -44,6 +44,9 @@ class InProcessGame {
 
     // The frame as it is now; the caller frees it.
     SDL_Surface* Draw();
+    // The picture the last drawn frame left (with drawing on, what the last Tick showed); the caller
+    // frees it.
+    SDL_Surface* ReadFrame();
     // Draws and presents the frame as a window would, every step of it through the static picture.
     void DrawFrame();
     engine::Renderer& renderer() { return *_renderer; }

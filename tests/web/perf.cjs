@@ -1,6 +1,7 @@
 // Figures of the browser build in Debian's chromium on the test phone (412 x 915 at 2.6, touch):
 // download sizes, time from navigation to the first drawn frame and to the main menu, and frame times in
-// live play (the bot playing: ?autoplay=1). Prints one JSON object.
+// live play (the bot playing: ?autoplay=1). Prints one JSON object. A screen's time is its console line
+// (screenMs) and the animation frame after the frame that drew it, when it is on screen (screenShownMs).
 //   node perf.cjs --site DIR [--play-seconds S] [--loads N]
 // The page is timed from inside: an init script notes the first WebGL draw, the console line of each
 // screen and every animation frame the game's loop runs.
@@ -37,7 +38,7 @@ function sizes(site) {
 
 // Runs in the page before its own scripts.
 function instrument() {
-  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], frames: [], work: [], recording: false });
+  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], frames: [], work: [], recording: false });
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, options) {
     const ctx = getContext.call(this, type, options);
@@ -63,7 +64,12 @@ function instrument() {
   console.log = function (...a) {
     const text = String(a[0]);
     const m = text.match(/^floefight: screen (\w+)/);
-    if (m) t.screens.push({ screen: m[1], at: performance.now() });
+    // The line comes before its frame is drawn; that frame is on screen at the next animation frame.
+    if (m) {
+      const entry = { screen: m[1], at: performance.now(), shown: null };
+      t.screens.push(entry);
+      t.unshown.push(entry);
+    }
     return log.apply(this, a);
   };
   const raf = window.requestAnimationFrame.bind(window);
@@ -71,6 +77,13 @@ function instrument() {
     raf((stamp) => {
       const start = performance.now();
       callback(stamp);
+      if (t.unshown.length) {
+        const drawn = t.unshown.splice(0);
+        raf(() => {
+          const now = performance.now();
+          for (const entry of drawn) entry.shown = now;
+        });
+      }
       if (t.recording) {
         t.frames.push(stamp);
         t.work.push(performance.now() - start);
@@ -104,10 +117,13 @@ async function main() {
     const url = `${site.origin}/index.html`;
     for (let i = 0; i < Number(args.loads); ++i) {
       await page.goto(url);
-      await waitFor(page, () => window.__floePerf.screens.some((s) => s.screen === 'Privacy' || s.screen === 'MainMenu'), 60000);
+      await waitFor(page, () => window.__floePerf.screens.some((s) => (s.screen === 'Privacy' || s.screen === 'MainMenu') && s.shown !== null), 60000);
       const t = await page.evaluate(() => window.__floePerf);
       const first = t.screens.find((s) => s.screen === 'Privacy' || s.screen === 'MainMenu');
-      result.loads.push({ firstFrameMs: round(t.firstFrame), firstDrawMs: round(t.firstDraw), screen: first.screen, screenMs: round(first.at) });
+      result.loads.push({
+        firstFrameMs: round(t.firstFrame), firstDrawMs: round(t.firstDraw), screen: first.screen, screenMs: round(first.at),
+        screenShownMs: round(first.shown),
+      });
       if (first.screen === 'Privacy') {
         // A returning player from the next load on: the bot answers the gate once.
         await page.goto(`${url}?autoplay=1`);

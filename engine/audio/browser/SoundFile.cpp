@@ -14,7 +14,8 @@ stb_vorbis* File(void* handle) {
 
 }  // namespace
 
-bool SoundFile::Open(const std::string& path, std::string& error) {
+// stb_vorbis reads no peak on opening: a file opened to be checked opens as one to be played.
+bool SoundFile::Open(const std::string& path, std::string& error, bool) {
     Close();
     int code = 0;
     stb_vorbis* file = stb_vorbis_open_filename(path.c_str(), &code, nullptr);

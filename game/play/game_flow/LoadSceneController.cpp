@@ -19,8 +19,11 @@ void LoadSceneController::Awake() {
 }
 
 void LoadSceneController::Start() {
-    StartRoutine(LoadGameScene());
+    // Routines resume in the order they were started: with the timer first, the frame in which the
+    // minimum time runs out is the one that allows the switch, so the game's first frame follows it
+    // at once rather than a frame later.
     StartRoutine(MinimumDisplayTime());
+    StartRoutine(LoadGameScene());
 }
 
 engine::Routine LoadSceneController::LoadGameScene() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -269,6 +270,40 @@ TEST_F(CanvasRenderTest, PreserveAspectFitsThePictureInside) {
     EXPECT_EQ(Pixel(shot.s, 135 - 60, 240), 0xFFC857u);
     EXPECT_EQ(Pixel(shot.s, 135 - 60, 270), 0x000000u);
     EXPECT_EQ(Pixel(shot.s, 135 + 70, 240), 0xF2A541u) << "the head";
+}
+
+// A screen parked off the view while hidden (the way the game hides its panels) costs no raster: only a
+// picture with some part on the view is rasterised, one reaching in by a few pixels included.
+TEST_F(CanvasRenderTest, OnlyPicturesReachingTheViewAreRasterised) {
+    struct Place {
+        const char* where;
+        Vector2 position;  // of a 100 x 100 picture's centre from the middle of the 270 x 480 view
+        bool rasterised;
+    };
+    const Place kPlaces[] = {
+        {"in the middle", {0, 0}, true},
+        {"reaching up into the view by 5 px", {0, -240 - 45}, true},
+        {"just below the view", {0, -240 - 55}, false},
+        {"a screen's height below", {0, -1000}, false},
+        {"right of the view", {135 + 60, 0}, false},
+    };
+    OpenView(270, 480);
+    Canvas* canvas = MakeCanvas("Canvas");
+    Image::Def def;
+    def.sprite = Sprite::Load(Art("heart_disc.svg"));
+    Image* picture = Picture("Heart", canvas->sceneObject(), {0.5f, 0.5f}, {100, 100}, {0, 0}, def);
+    for (const Place& p : kPlaces) {
+        // A size a raster bucket (a factor of 1.25) further each time, so that no earlier raster serves.
+        const float side = 100 * std::pow(1.3f, static_cast<float>(&p - kPlaces));
+        picture->rectTransform()->SetSizeDelta({side, side});
+        const float grow = (side - 100) / 2;
+        picture->rectTransform()->SetAnchoredPosition(
+            {p.position.x + (p.position.x > 0 ? grow : 0), p.position.y + (p.position.y < 0 ? -grow : 0)});
+        const size_t before = _renderer->device().rasterisations();
+        Tick();
+        SurfaceGuard shot{Draw()};
+        EXPECT_EQ(_renderer->device().rasterisations() > before, p.rasterised) << p.where;
+    }
 }
 
 // A focused field blinks its caret just after the text it holds.

@@ -1,0 +1,66 @@
+#include "game/play/game_flow/AssetWarmUp.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/FileIO.h"
+
+namespace floe {
+
+namespace {
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const std::string t(tail);
+    return text.size() > t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
+
+// Every string of the document that names a sound or a picture file, wherever it sits.
+void Collect(const nlohmann::json& node, std::vector<std::string>& clips, std::vector<std::string>& sprites) {
+    if (node.is_string()) {
+        const std::string& text = node.get_ref<const std::string&>();
+        if (EndsWith(text, ".ogg")) clips.push_back(text);
+        if (EndsWith(text, ".svg")) sprites.push_back(text);
+        return;
+    }
+    if (node.is_structured())
+        for (const auto& child : node)
+            Collect(child, clips, sprites);
+}
+
+}  // namespace
+
+AssetWarmUp::AssetWarmUp(Def def) : _def(std::move(def)) {}
+
+void AssetWarmUp::ListFiles() {
+    _listed = true;
+    for (const std::string& file : _def.dataFiles) {
+        std::optional<std::string> text =
+            engine::FileIO::ReadText(engine::Application::dataPath() + "/" + file);
+        if (!text) continue;
+        const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+        if (!document.is_discarded()) Collect(document, _clipPaths, _spritePaths);
+    }
+    _clips.reserve(_clipPaths.size());
+    _sprites.reserve(_spritePaths.size());
+}
+
+bool AssetWarmUp::Step() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    if (!_listed) ListFiles();
+    while (filesLoaded() < filesToLoad()) {
+        // The clips first: they cost the most, and the game plays them from its first frame on.
+        if (_clips.size() < _clipPaths.size()) {
+            const std::string& path = _clipPaths[_clips.size()];
+            _clips.push_back(engine::AudioClip::Load(engine::Application::assetsPath() + "/" + path));
+        } else {
+            _sprites.push_back(engine::Sprite::Load(_spritePaths[_sprites.size()]));
+        }
+        if (Clock::now() - start >= _def.budgetPerStep) break;
+    }
+    return filesLoaded() >= filesToLoad();
+}
+
+}  // namespace floe
