@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -200,9 +201,19 @@ bool AudioDevice::CreateContext(bool reportFailure) {
     RestoreState();
     Log::Info(fmt::format("AudioDevice: playing on \"{}\" at {} Hz, {} frames per update", _openedName,
                           _actualRate, _actualUpdateSize));
+    FillPool();
     AudioClip::UploadAll();
     AudioSource::RestoreAll();
     return true;
+}
+
+void AudioDevice::FillPool() {
+    // Made at once: OpenAL Soft allocates as it makes a source, which a sound mid-run must not wait for.
+    while (static_cast<int>(_sources.size()) < _poolLimit) {
+        const unsigned source = NewSource();
+        if (!source) break;
+        _freeSources.push_back({source, 0});
+    }
 }
 
 void AudioDevice::ReadActual() {
@@ -379,9 +390,12 @@ unsigned AudioDevice::AcquireSource(unsigned buffer) {
     if (buffer)
         idle = std::find_if(_freeSources.begin(), _freeSources.end(),
                             [buffer](const IdleSource& s) { return s.buffer == buffer; });
-    if (idle == _freeSources.end())
-        idle = std::find_if(_freeSources.begin(), _freeSources.end(),
-                            [](const IdleSource& s) { return s.buffer == 0; });
+    // Of the sources holding no clip, the one given back last: the sources in use stay few.
+    if (idle == _freeSources.end()) {
+        auto unbound = std::find_if(_freeSources.rbegin(), _freeSources.rend(),
+                                    [](const IdleSource& s) { return s.buffer == 0; });
+        if (unbound != _freeSources.rend()) idle = std::prev(unbound.base());
+    }
     // A new source while the pool has room, so that each clip keeps sources of its own; past that the
     // longest idle one is bound anew.
     const bool grow = idle == _freeSources.end() && static_cast<int>(_sources.size()) < _poolLimit;
@@ -391,12 +405,8 @@ unsigned AudioDevice::AcquireSource(unsigned buffer) {
         _freeSources.erase(idle);
         return source;
     }
-    ALuint source = 0;
-    alGetError();
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
-        // OpenAL has fewer sources than the pool would hold: idle ones are bound anew from here on.
-        _poolLimit = static_cast<int>(_sources.size());
+    const unsigned source = NewSource();
+    if (!source) {
         if (!_freeSources.empty()) {
             const unsigned idleSource = _freeSources.front().source;
             _freeSources.erase(_freeSources.begin());
@@ -408,6 +418,18 @@ unsigned AudioDevice::AcquireSource(unsigned buffer) {
                 fmt::format("AudioDevice: OpenAL has no more sources ({} in use); more sounds stay silent",
                             _sources.size()));
         }
+        return 0;
+    }
+    return source;
+}
+
+unsigned AudioDevice::NewSource() {
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        // OpenAL has fewer sources than the pool would hold: idle ones are bound anew from here on.
+        _poolLimit = static_cast<int>(_sources.size());
         return 0;
     }
     _sources.push_back(source);
@@ -426,7 +448,7 @@ void AudioDevice::BindBuffer(unsigned source, unsigned buffer) {
     alGetSourcei(source, AL_BUFFER, &bound);
     if (static_cast<unsigned>(bound) == buffer) return;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    if (buffer) ++_sourceRebinds;
+    if (buffer) ++_bufferBinds;
 }
 
 void AudioDevice::ReleaseSource(unsigned source) {

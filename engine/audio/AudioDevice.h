@@ -83,9 +83,9 @@ class AudioDevice final : public EngineModule {
     bool connected() const;
     // Attempts to reopen a missing or lost output made so far.
     int reopenAttempts() const { return _reopenAttempts; }
-    // Times a pooled source was given another clip than the one it last played. OpenAL Soft allocates
-    // for every buffer bound to a source, so in steady play this stops growing.
-    int64_t sourceRebinds() const { return _sourceRebinds; }
+    // Times a clip was bound to a pooled source that held another one (or none). OpenAL Soft allocates
+    // for every buffer bound, so sources keep their last clip and in steady play this stops growing.
+    int64_t bufferBinds() const { return _bufferBinds; }
     // OpenAL sources made on this context so far.
     int sourceCount() const { return static_cast<int>(_sources.size()); }
 
@@ -108,6 +108,9 @@ class AudioDevice final : public EngineModule {
     void ReleaseSource(unsigned source);
     // A clip's buffer is about to be deleted: idle sources let go of it.
     void ForgetBuffer(unsigned buffer);
+    // Makes the pool's sources; a new 2D source, or 0 when OpenAL has no more.
+    void FillPool();
+    unsigned NewSource();
     // A source just started; the fallback pause holds it until the device is resumed.
     void OnSourceStarted(unsigned source);
 
@@ -147,7 +150,7 @@ class AudioDevice final : public EngineModule {
         unsigned buffer = 0;
     };
     std::vector<IdleSource> _freeSources;
-    int64_t _sourceRebinds = 0;
+    int64_t _bufferBinds = 0;
     int _poolLimit = kSourcePoolSize;    // fewer when OpenAL gave out before the pool was full
     std::vector<unsigned> _heldByPause;  // sources paused by the fallback pause
     bool _sourceLimitReported = false;

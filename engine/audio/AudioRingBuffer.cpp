@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -10,16 +11,45 @@ namespace engine {
 
 namespace {
 
-// AL_SOFT_buffer_sub_data, looked up at run time: the browser's OpenAL headers do not declare it.
+// Two ways to write into a playing buffer, looked up at run time (the browser's OpenAL has neither):
+// AL_SOFT_buffer_sub_data copies into it; AL_SOFT_map_buffer maps it for good (persistently) and the
+// stream writes there itself. OpenAL Soft 1.19 offers only the second, as the experimental
+// AL_SOFTX_map_buffer.
+using MapBits = unsigned int;  // ALbitfieldSOFT
 using BufferSubDataFn = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei);
+using BufferStorageFn = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, MapBits);
+using MapBufferFn = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, MapBits);
+using UnmapBufferFn = void(AL_APIENTRY*)(ALuint);
+constexpr MapBits kMapWrite = 0x2;       // AL_MAP_WRITE_BIT_SOFT
+constexpr MapBits kMapPersistent = 0x4;  // AL_MAP_PERSISTENT_BIT_SOFT
 
-BufferSubDataFn SubData() {
-#if defined(__EMSCRIPTEN__)
-    return nullptr;
-#else
-    if (!alIsExtensionPresent("AL_SOFT_buffer_sub_data")) return nullptr;
-    return reinterpret_cast<BufferSubDataFn>(alGetProcAddress("alBufferSubDataSOFT"));
+struct Writers {
+    BufferSubDataFn subData = nullptr;
+    BufferStorageFn storage = nullptr;
+    MapBufferFn map = nullptr;
+    UnmapBufferFn unmap = nullptr;
+    bool any() const { return subData || (storage && map && unmap); }
+};
+
+Writers FindWriters() {
+    Writers w;
+#if !defined(__EMSCRIPTEN__)
+    if (alIsExtensionPresent("AL_SOFT_buffer_sub_data"))
+        w.subData = reinterpret_cast<BufferSubDataFn>(alGetProcAddress("alBufferSubDataSOFT"));
+    if (!w.subData &&
+        (alIsExtensionPresent("AL_SOFT_map_buffer") || alIsExtensionPresent("AL_SOFTX_map_buffer"))) {
+        w.storage = reinterpret_cast<BufferStorageFn>(alGetProcAddress("alBufferStorageSOFT"));
+        w.map = reinterpret_cast<MapBufferFn>(alGetProcAddress("alMapBufferSOFT"));
+        w.unmap = reinterpret_cast<UnmapBufferFn>(alGetProcAddress("alUnmapBufferSOFT"));
+    }
 #endif
+    return w;
+}
+
+// Looked up with the first context; the same library serves every later one.
+const Writers& TheWriters() {
+    static const Writers writers = FindWriters();
+    return writers;
 }
 
 bool ContextLive() {
@@ -36,7 +66,7 @@ ALint SourceState(unsigned source) {
 }  // namespace
 
 bool AudioRingBuffer::Available() {
-    return SubData() != nullptr;
+    return ContextLive() && TheWriters().any();
 }
 
 AudioRingBuffer::AudioRingBuffer(int channels, int frequency, int frames, int aheadFrames)
@@ -51,27 +81,38 @@ AudioRingBuffer::AudioRingBuffer(int channels, int frequency, int frames, int ah
 void AudioRingBuffer::Delete() {
     if (_buffer && ContextLive()) {
         if (_source) Detach(_source);
+        if (_mapped) TheWriters().unmap(_buffer);
         alDeleteBuffers(1, &_buffer);
     }
     _buffer = 0;
     _source = 0;
+    _mapped = nullptr;
 }
 
 bool AudioRingBuffer::Create() {
     if (_buffer) return true;
-    if (!SubData()) return false;
+    const Writers& w = TheWriters();
+    if (!w.any()) return false;
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return false;
     std::vector<int16_t> silence(static_cast<size_t>(_frames) * _channels, 0);
-    alBufferData(buffer, _channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, silence.data(),
-                 static_cast<ALsizei>(silence.size() * sizeof(int16_t)), _frequency);
-    if (alGetError() != AL_NO_ERROR) {
+    const ALenum format = _channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const auto bytes = static_cast<ALsizei>(silence.size() * sizeof(int16_t));
+    void* mapped = nullptr;
+    if (w.subData) {
+        alBufferData(buffer, format, silence.data(), bytes, _frequency);
+    } else {
+        w.storage(buffer, format, silence.data(), bytes, _frequency, kMapWrite | kMapPersistent);
+        if (alGetError() == AL_NO_ERROR) mapped = w.map(buffer, 0, bytes, kMapWrite | kMapPersistent);
+    }
+    if (alGetError() != AL_NO_ERROR || (!w.subData && !mapped)) {
         alDeleteBuffers(1, &buffer);
         return false;
     }
     _buffer = buffer;
+    _mapped = static_cast<int16_t*>(mapped);
     return true;
 }
 
@@ -164,8 +205,8 @@ int64_t AudioRingBuffer::Write(const int16_t* pcm, int frames) {
 }
 
 void AudioRingBuffer::Put(int64_t frame, const int16_t* pcm, int64_t frames) {
-    static const BufferSubDataFn subData = SubData();
-    if (!_buffer || !subData || frames <= 0) return;
+    const BufferSubDataFn subData = TheWriters().subData;
+    if (!_buffer || (!subData && !_mapped) || frames <= 0) return;
     const ALenum format = _channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const int64_t frameBytes = static_cast<int64_t>(_channels) * static_cast<int64_t>(sizeof(int16_t));
     const int64_t silenceFrames = static_cast<int64_t>(_silence.size()) / _channels;
@@ -174,8 +215,12 @@ void AudioRingBuffer::Put(int64_t frame, const int16_t* pcm, int64_t frames) {
         const int64_t at = frame % _frames;
         int64_t n = std::min<int64_t>(frames, _frames - at);
         if (!pcm) n = std::min(n, silenceFrames);
-        subData(_buffer, format, pcm ? pcm : _silence.data(), static_cast<ALsizei>(at * frameBytes),
-                static_cast<ALsizei>(n * frameBytes));
+        if (_mapped)
+            std::memcpy(_mapped + at * _channels, pcm ? pcm : _silence.data(),
+                        static_cast<size_t>(n * frameBytes));
+        else
+            subData(_buffer, format, pcm ? pcm : _silence.data(), static_cast<ALsizei>(at * frameBytes),
+                    static_cast<ALsizei>(n * frameBytes));
         if (pcm) pcm += n * _channels;
         frame += n;
         frames -= n;

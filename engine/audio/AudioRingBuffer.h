@@ -1,7 +1,8 @@
 #pragma once
 // One OpenAL buffer played looping on one source and refilled behind its play cursor: a stream that
 // never queues a buffer. OpenAL Soft allocates a queue entry for every buffer queued, a few times a
-// second for music; writing into a playing buffer (AL_SOFT_buffer_sub_data) allocates nothing.
+// second for music; writing into a playing buffer (AL_SOFT_buffer_sub_data, or a persistently mapped
+// one with AL_SOFT_map_buffer) allocates nothing.
 //
 // Frames are counted from the last Reset: frame f sits at f modulo the ring's length. What has been
 // played is cleared to silence as the cursor moves on, so a cursor that overtakes the writer (the decoder
@@ -70,11 +71,12 @@ class AudioRingBuffer {
     const int _leadFrames;    // kept clear ahead of a moving cursor: the mixer reads up to there
     const int _behindFrames;  // not cleared right behind the cursor: the mixer may still be there
     unsigned _buffer = 0;
-    unsigned _source = 0;  // where it was last bound
-    int64_t _read = 0;     // the cursor
-    int64_t _write = 0;    // the end of what was written
-    int64_t _cleared = 0;  // played frames before this are silence again
-    bool _moving = false;  // the source was playing when last looked at
+    int16_t* _mapped = nullptr;  // the buffer's own samples, where OpenAL maps it rather than copies
+    unsigned _source = 0;        // where it was last bound
+    int64_t _read = 0;           // the cursor
+    int64_t _write = 0;          // the end of what was written
+    int64_t _cleared = 0;        // played frames before this are silence again
+    bool _moving = false;        // the source was playing when last looked at
     std::chrono::steady_clock::time_point _lastFollow{};
     std::vector<int16_t> _silence;
 };
