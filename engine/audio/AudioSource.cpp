@@ -162,6 +162,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
         return;
     }
     if (clip->empty()) return;
+    // A one-shot that ended since the last frame gives its OpenAL source back first: it may hold this
+    // very clip, and playing it again there binds nothing anew.
+    ReleaseEndedOneShots();
     Voice voice;
     voice.clip = clip;
     voice.volumeScale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
@@ -348,12 +351,22 @@ void AudioSource::Update() {
     Sync(_voice, dt);
     for (Voice& v : _oneShots)
         Sync(v, dt);
+    RemoveStoppedOneShots();
+}
+
+void AudioSource::RemoveStoppedOneShots() {
     // Finished one-shots give their OpenAL source back before their clip is let go of.
     for (Voice& v : _oneShots)
         if (!v.playing) StopVoice(v, false);
     _oneShots.erase(
         std::remove_if(_oneShots.begin(), _oneShots.end(), [](const Voice& v) { return !v.playing; }),
         _oneShots.end());
+}
+
+void AudioSource::ReleaseEndedOneShots() {
+    for (Voice& v : _oneShots)
+        if (v.playing && v.source && !VoicePlaying(v)) v.playing = false;
+    RemoveStoppedOneShots();
 }
 
 void AudioSource::OnDestroy() {

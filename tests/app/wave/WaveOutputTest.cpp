@@ -387,11 +387,11 @@ TEST_P(StreamedMusicTest, IsTheDecodedTrackWithoutGapOrRepeatAcrossRefillsAndLoo
     auto* music =
         AddSource({.clip = track.clip, .outputAudioMixerGroup = _mixer.FindGroup("Music"), .loop = true});
     music->Play();
+    PlayFor(3.6f);
+    ASSERT_TRUE(music->isPlaying());
     ALint type = 0;
     alGetSourcei(music->nativeSource(), AL_SOURCE_TYPE, &type);
     EXPECT_EQ(type, GetParam() ? AL_STREAMING : AL_STATIC) << "queued buffers, or one looping buffer";
-    PlayFor(3.6f);
-    ASSERT_TRUE(music->isPlaying());
     Rendered r = Finish();
     const Walk w = WalkAgainstTrack(r, track.samples, 3.5f);
     EXPECT_GT(w.trackFrames, static_cast<int64_t>(3.2 * r.rate)) << "the track was not heard through";
