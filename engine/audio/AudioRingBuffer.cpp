@@ -131,6 +131,7 @@ void AudioRingBuffer::Reset(unsigned source) {
     Put(0, nullptr, _frames);
     _read = _write = _cleared = 0;
     _moving = false;
+    _wasPaused = false;
     _lastFollow = std::chrono::steady_clock::now();
 }
 
@@ -176,8 +177,13 @@ bool AudioRingBuffer::Follow(unsigned source) {
         // Generously more than it can have played; past the ring's length its offset is ambiguous and it
         // may have played old silence-cleared stretches again.
         const double most = elapsed * _frequency * std::max(pitch, 0.01f) * 1.5 + _leadFrames;
-        if (!(device && device->paused()) && most >= _frames - (_read - _cleared) - _behindFrames)
-            return false;
+        // A paused output (the window hidden) holds the cursor however long it is between looks.
+        const bool paused = device && device->paused();
+        const bool held = paused || _wasPaused;
+        _wasPaused = paused;
+        if (!held && most >= _frames - (_read - _cleared) - _behindFrames) return false;
+    } else {
+        _wasPaused = true;
     }
     _read = CursorNow(source);
     const int64_t clearTo = _read - _behindFrames;

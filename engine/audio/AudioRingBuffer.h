@@ -77,6 +77,7 @@ class AudioRingBuffer {
     int64_t _write = 0;          // the end of what was written
     int64_t _cleared = 0;        // played frames before this are silence again
     bool _moving = false;        // the source was playing when last looked at
+    bool _wasPaused = false;     // it, or the output, was held then
     std::chrono::steady_clock::time_point _lastFollow{};
     std::vector<int16_t> _silence;
 };
