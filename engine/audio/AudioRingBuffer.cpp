@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+// The browser's OpenAL headers leave the calling convention out.
+#ifndef AL_APIENTRY
+#define AL_APIENTRY
+#endif
+
 #include "engine/audio/AudioDevice.h"
 
 namespace engine {
@@ -75,8 +80,7 @@ AudioRingBuffer::AudioRingBuffer(int channels, int frequency, int frames, int ah
       _frames(std::max(frames, 2)),
       _aheadFrames(std::clamp(aheadFrames, 1, _frames / 2)),
       _leadFrames(std::clamp(frequency / 20, 1, _aheadFrames / 2 + 1)),
-      _behindFrames(std::clamp(frequency / 100, 1, _frames / 8 + 1)),
-      _silence(static_cast<size_t>(std::min(_frames, std::max(frequency / 4, 1))) * channels, 0) {}
+      _behindFrames(std::clamp(frequency / 100, 1, _frames / 8 + 1)) {}
 
 void AudioRingBuffer::Delete() {
     if (_buffer && ContextLive()) {
@@ -97,14 +101,17 @@ bool AudioRingBuffer::Create() {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return false;
-    std::vector<int16_t> silence(static_cast<size_t>(_frames) * _channels, 0);
     const ALenum format = _channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    const auto bytes = static_cast<ALsizei>(silence.size() * sizeof(int16_t));
+    const auto bytes = static_cast<ALsizei>(static_cast<size_t>(_frames) * _channels * sizeof(int16_t));
     void* mapped = nullptr;
     if (w.subData) {
+        // What played is cleared from a quarter second of silence at a time.
+        _silence.assign(static_cast<size_t>(std::min(_frames, std::max(_frequency / 4, 1))) * _channels, 0);
+        std::vector<int16_t> silence(static_cast<size_t>(_frames) * _channels, 0);
         alBufferData(buffer, format, silence.data(), bytes, _frequency);
     } else {
-        w.storage(buffer, format, silence.data(), bytes, _frequency, kMapWrite | kMapPersistent);
+        // Mapped, it is silenced in place (Reset) rather than from a copy of its whole length.
+        w.storage(buffer, format, nullptr, bytes, _frequency, kMapWrite | kMapPersistent);
         if (alGetError() == AL_NO_ERROR) mapped = w.map(buffer, 0, bytes, kMapWrite | kMapPersistent);
     }
     if (alGetError() != AL_NO_ERROR || (!w.subData && !mapped)) {
@@ -220,10 +227,11 @@ void AudioRingBuffer::Put(int64_t frame, const int16_t* pcm, int64_t frames) {
     while (frames > 0) {
         const int64_t at = frame % _frames;
         int64_t n = std::min<int64_t>(frames, _frames - at);
-        if (!pcm) n = std::min(n, silenceFrames);
-        if (_mapped)
-            std::memcpy(_mapped + at * _channels, pcm ? pcm : _silence.data(),
-                        static_cast<size_t>(n * frameBytes));
+        if (!pcm && !_mapped) n = std::min(n, silenceFrames);
+        if (_mapped && !pcm)
+            std::memset(_mapped + at * _channels, 0, static_cast<size_t>(n * frameBytes));
+        else if (_mapped)
+            std::memcpy(_mapped + at * _channels, pcm, static_cast<size_t>(n * frameBytes));
         else
             subData(_buffer, format, pcm ? pcm : _silence.data(), static_cast<ALsizei>(at * frameBytes),
                     static_cast<ALsizei>(n * frameBytes));
