@@ -23,7 +23,7 @@ constexpr int kMaxRasterSide = 4096;
 constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
 // Texels of copies kept at their drawn size, in screens of the output (see PreparedCopies).
-constexpr double kPreparedCopyScreens = 1.5;
+constexpr double kPreparedCopyScreens = 0.75;
 // Modulations a texture keeps once drawn with them on SDL's software renderer.
 constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
 
