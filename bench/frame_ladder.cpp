@@ -9,9 +9,9 @@
 // and the other libraries' included; tools/malloc_counter).
 //
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/floe_bench_frame_ladder
-//   floe_bench_frame_ladder --record FOLDER [--size 540x960]
+//   floe_bench_frame_ladder --record FOLDER [--size 540x960] [--as-drawn]
 //       plays as LivePlay does and writes one frame of it, as a plain SDL program draws it (no static
-//       picture, SDL's own turning copies), for floe_bench_bare_replay.
+//       picture, SDL's own turning copies), for floe_bench_bare_replay; --as-drawn: as the game draws it.
 // scripts/perf.sh runs it with the other figures.
 
 #include <SDL.h>
@@ -300,16 +300,19 @@ BENCHMARK_CAPTURE(BM_LivePlay, drawn_window_540x960, Target::Window, true, 540, 
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
 
-// One frame of live play as a plain SDL program would draw it, for floe_bench_bare_replay.
-int RecordFrame(const std::string& folder, int width, int height) {
+// One frame of live play as a plain SDL program would draw it, for floe_bench_bare_replay; `asDrawn`:
+// the SDL calls the game itself makes for it (the static picture, the copies kept at their size).
+int RecordFrame(const std::string& folder, int width, int height, bool asDrawn) {
     engine::Log::SetEchoToStderr(false);
     LiveSession s(Target::Headless, true, width, height);
     if (const std::string error = WarmUp(s); !error.empty()) {
         std::fprintf(stderr, "floe_bench_frame_ladder: %s\n", error.c_str());
         return 1;
     }
-    s.renderer().staticCache().SetEnabled(false);
-    s.renderer().device().SetPlainCopies(true);
+    if (!asDrawn) {
+        s.renderer().staticCache().SetEnabled(false);
+        s.renderer().device().SetPlainCopies(true);
+    }
     s.Tick();  // the plain way's textures made and drawn once
     std::filesystem::create_directories(folder);
     auto& recorder = floe::bench::FrameRecorder::Get();
@@ -326,7 +329,7 @@ int RecordFrame(const std::string& folder, int width, int height) {
 
 #else
 
-int RecordFrame(const std::string&, int, int) {
+int RecordFrame(const std::string&, int, int, bool) {
     std::fprintf(stderr, "this build has no WorldController yet: live play cannot be recorded\n");
     return 1;
 }
@@ -348,13 +351,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         int width = 540, height = 960;
+        bool asDrawn = false;
+        for (int j = 1; j < argc; ++j)
+            asDrawn = asDrawn || std::strcmp(argv[j], "--as-drawn") == 0;
         for (int j = 1; j + 1 < argc; ++j)
             if (std::strcmp(argv[j], "--size") == 0 &&
                 std::sscanf(argv[j + 1], "%dx%d", &width, &height) != 2) {
                 std::fprintf(stderr, "floe_bench_frame_ladder: --size wants WIDTHxHEIGHT\n");
                 return 2;
             }
-        return RecordFrame(argv[i + 1], width, height);
+        return RecordFrame(argv[i + 1], width, height, asDrawn);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BakedArt.h"
+#include "engine/render/PreparedCopies.h"
 #include "engine/render/SpriteArt.h"
 #include "engine/render/SvgDocument.h"
 #include "engine/render/TextureOwner.h"
@@ -21,6 +22,8 @@ constexpr float kBucketBase = 1.25f;
 constexpr int kMaxRasterSide = 4096;
 constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
+// Texels of copies kept at their drawn size, in screens of the output (see PreparedCopies).
+constexpr double kPreparedCopyScreens = 0.75;
 // Modulations a texture keeps once drawn with them on SDL's software renderer.
 constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
 
@@ -138,7 +141,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
     : _renderer(renderer),
       _owner(std::make_shared<Texture::Owner>()),
       _caches(std::make_unique<Caches>()),
-      _scratch(std::make_unique<Scratch>()) {
+      _scratch(std::make_unique<Scratch>()),
+      _preparedCopies(std::make_unique<PreparedCopies>()) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _owner->released.reserve(64);
     SDL_RendererInfo info{};
@@ -151,6 +155,7 @@ RenderDevice::~RenderDevice() {
         SDL_DestroyTexture(t);
     _owner->released.clear();
     _caches.reset();
+    _preparedCopies.reset();
     _dot.reset();
     // Textures still held elsewhere become empty; SDL frees them with the renderer.
     for (Texture* t : _owner->live) {
@@ -434,6 +439,7 @@ void RenderDevice::CopyAsQuad(const Command& c) {
 
 void RenderDevice::EndFrame() {
     if (_frameOpen) FinishFrame(true);
+    _preparedCopies->Forget(_frame);
     const size_t budget = cacheBudget();
     if (_cachedBytes <= budget) return;
     // Oldest first, never what this frame drew.
@@ -531,28 +537,8 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
     if (!texture.valid() || dest.width == 0 || dest.height == 0 || params.color.a <= 0) return;
     Command c;
     c.kind = Command::Kind::Copy;
-    c.texture = texture.sdl();
-    c.serial = texture.serial();
-    c.version = texture.version();
     c.color = ToSdl(params.color);
     if (c.color.a == 0) return;
-    // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
-    c.blend = texture.opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (_wholePixels && !_plainCopies) {
-        // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
-        // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
-        // and tinted or fading does every frame. Once seen, a modulation stays on: a plain copy is
-        // tinted or faded by 1/255, which no eye sees.
-        uint8_t seen = texture._modsSeen;
-        if ((c.color.r & c.color.g & c.color.b) != 255) seen |= kTinted;
-        if (c.color.a != 255) seen |= kFaded;
-        if (c.blend == SDL_BLENDMODE_BLEND) seen |= kBlended;
-        texture._modsSeen = seen;
-        if ((seen & kTinted) && (c.color.r & c.color.g & c.color.b) == 255) c.color.r = 254;
-        if ((seen & kFaded) && c.color.a == 255) c.color.a = 254;
-        if (seen & kBlended) c.blend = SDL_BLENDMODE_BLEND;
-        c.mods = seen;
-    }
     // Negative sizes mirror, as a negative scale does.
     bool flipX = params.flipX, flipY = params.flipY;
     Vector2 pivot = params.pivot;
@@ -581,7 +567,93 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
         x0 = px - radius, x1 = px + radius, y0 = py - radius, y1 = py + radius;
     }
     if (!Visible(x0, y0, x1, y1)) return;
+    const Texture* drawn = PreparedCopyOf(texture, c);
+    if (!drawn) drawn = &texture;
+    c.texture = drawn->sdl();
+    c.serial = drawn->serial();
+    c.version = drawn->version();
+    // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
+    c.blend = drawn->opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (_wholePixels && !_plainCopies) {
+        // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
+        // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
+        // and tinted or fading does every frame. Once seen, a modulation stays on: a plain copy is
+        // tinted or faded by 1/255, which no eye sees.
+        uint8_t seen = drawn->_modsSeen;
+        if ((c.color.r & c.color.g & c.color.b) != 255) seen |= kTinted;
+        if (c.color.a != 255) seen |= kFaded;
+        if (c.blend == SDL_BLENDMODE_BLEND) seen |= kBlended;
+        drawn->_modsSeen = seen;
+        if ((seen & kTinted) && (c.color.r & c.color.g & c.color.b) == 255) c.color.r = 254;
+        if ((seen & kFaded) && c.color.a == 255) c.color.a = 254;
+        if (seen & kBlended) c.blend = SDL_BLENDMODE_BLEND;
+        c.mods = seen;
+    }
     Submit(c);
+}
+
+const Texture* RenderDevice::PreparedCopyOf(const Texture& texture, Command& c) {
+    if (!_preparedCopiesOn || !_wholePixels || _plainCopies || _target) return nullptr;
+    // SDL's software renderer draws a copy at its destination's size cut to whole pixels.
+    const int w = static_cast<int>(c.area.w), h = static_cast<int>(c.area.h);
+    const uint32_t tint = static_cast<uint32_t>(c.color.r) << 24 | static_cast<uint32_t>(c.color.g) << 16 |
+                          static_cast<uint32_t>(c.color.b) << 8 | c.color.a;
+    if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide) return nullptr;
+    if (w == c.rect.w && h == c.rect.h && tint == 0xFFFFFFFF) return nullptr;
+    if (c.rect.x < 0 || c.rect.y < 0 || c.rect.x + c.rect.w > texture.width() ||
+        c.rect.y + c.rect.h > texture.height())
+        return nullptr;
+    const PreparedCopyKey key{
+        texture.serial(), texture.version(), c.rect.x, c.rect.y, c.rect.w, c.rect.h, w, h, tint};
+    const Texture* prepared = _preparedCopies->Find(key, _frame);
+    if (!prepared) {
+        const size_t maxBytes = static_cast<size_t>(kPreparedCopyScreens * static_cast<double>(_outputW) *
+                                                    static_cast<double>(_outputH) * 4);
+        if (!_preparedCopies->Settled(key, _frame, maxBytes)) return nullptr;
+        TexturePtr made = MakePreparedCopy(texture, c.rect, w, h, c.color);
+        if (!made) return nullptr;
+        prepared = made.get();
+        _preparedCopies->Add(key, std::move(made), _frame);
+    }
+    c.rect = {0, 0, w, h};
+    c.color = {255, 255, 255, 255};
+    return prepared;
+}
+
+TexturePtr RenderDevice::MakePreparedCopy(const Texture& texture, const SDL_Rect& source, int width,
+                                          int height, SDL_Color tint) {
+    SDL_Texture* t =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;
+    // Drawn through SDL's own copy, unblended: the texels a scaled, tinted copy of the source would
+    // blend. Nothing of the frame has reached a recorded frame's output yet, and SDL gives the output
+    // its clip back when it is the target again.
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_Texture* src = texture.sdl();
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(src, &blend);
+    SDL_GetTextureColorMod(src, &r, &g, &b);
+    SDL_GetTextureAlphaMod(src, &a);
+    bool ok = SDL_SetRenderTarget(_renderer, t) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(src, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(src, tint.a);
+        ok = SDL_RenderCopy(_renderer, src, &source, nullptr) == 0;
+        SDL_SetTextureBlendMode(src, blend);
+        SDL_SetTextureColorMod(src, r, g, b);
+        SDL_SetTextureAlphaMod(src, a);
+    }
+    SDL_SetRenderTarget(_renderer, previous);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    TexturePtr prepared(new Texture(t, width, height, _owner));
+    prepared->_opaque = texture._opaque && tint.a == 255;
+    return prepared;
 }
 
 void RenderDevice::DrawSprite(const Sprite& sprite, Rect dest, const DrawParams& params) {

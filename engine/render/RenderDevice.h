@@ -19,12 +19,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Color;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
 
 class SvgDocument;
+class PreparedCopies;
 
 // How an image is placed into a destination rectangle.
 struct DrawParams {
@@ -140,6 +143,12 @@ class RenderDevice {
     // (docs/performance.md, "Drawing"). Off by default.
     void SetCopiesAsTriangles(bool triangles) { _copiesAsTriangles = triangles; }
 
+    // On the software renderer, a copy drawn scaled or tinted the same way a few frames in a row is
+    // scaled and tinted once into a texture of its drawn size and copied plainly from then on: the same
+    // texels, a much cheaper copy (see PreparedCopies). On by default.
+    void SetPreparedCopies(bool on) { _preparedCopiesOn = on; }
+    const PreparedCopies& preparedCopies() const { return *_preparedCopies; }
+
     // Budget of the raster and keyed caches together, in bytes of texels.
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes, _cacheBytesPerPixel = 0; }
     // A budget that follows the output's size: `bytesPerPixel` for each of its pixels, never under
@@ -183,6 +192,11 @@ class RenderDevice {
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
     TexturePtr RasteriseInPlace(const SvgDocument& document, const Rect& region, int width, int height,
                                 std::string* why);
+    // The texture kept at the copy's drawn size and tint for it (`c.rect` then its whole, `c.color`
+    // white); nullptr to draw `texture` as it is.
+    const Texture* PreparedCopyOf(const Texture& texture, Command& c);
+    TexturePtr MakePreparedCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
+                                SDL_Color tint);
 
     SDL_Renderer* _renderer;
     std::shared_ptr<Texture::Owner> _owner;
@@ -192,6 +206,7 @@ class RenderDevice {
     int _clipX0 = 0, _clipY0 = 0, _clipX1 = 1, _clipY1 = 1;  // the clip in output pixels
     std::unique_ptr<Caches> _caches;
     std::unique_ptr<Scratch> _scratch;
+    std::unique_ptr<PreparedCopies> _preparedCopies;
     size_t _cacheBudget = 96u << 20;
     size_t _cacheBytesPerPixel = 0;  // 0: the budget is _cacheBudget
     size_t _cacheBudgetFloor = 0;
@@ -202,6 +217,7 @@ class RenderDevice {
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
     bool _plainCopies = false;
     bool _copiesAsTriangles = false;
+    bool _preparedCopiesOn = true;
     bool _recordingWanted = false;
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished

@@ -104,6 +104,38 @@ TEST_F(DiskFaultsTest, FileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
         << "the half-written temporary file was left behind";
 }
 
+// A pickup's save written in the background fails at the size limit: the old file stays whole, no
+// temporary file is left, and the log says so within the next frames of play.
+TEST_F(DiskFaultsTest, ABackgroundSaveThatFailsKeepsTheOldFileAndIsLogged) {
+    PlaceProgress(_data);
+    ProcessResult run = RunForked([&] {
+        engine::Log::SetEchoToStderr(false);
+        auto engine = std::make_unique<engine::Engine>();
+        engine::Application::SetPersistentDataPath(_data.string());
+        engine::SceneObject::Create("Debug File")->AddComponent<DebugFile>();
+        auto* save = engine::SceneObject::Create("Save")->AddComponent<SaveGameController>();
+        if (!save) return static_cast<int>(kNoController);
+        LimitFileSize(1024);
+        save->SaveGameData().Coin += 1;
+        const bool queued = save->SaveGameInBackground();
+        const auto start = std::chrono::steady_clock::now();
+        while (ReadFile(_data / "Debug.dat").find("progress not saved") == std::string::npos &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            engine->Tick(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        engine.reset();
+        return queued ? static_cast<int>(kSaved) : 0;
+    });
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_GE(run.status, 0) << "killed by signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(run.status, kSaved) << "the save was not even queued";
+    EXPECT_EQ(ReadFile(_save), _original);
+    EXPECT_EQ(TemporariesOf(_save), std::vector<std::string>{});
+    EXPECT_NE(ReadFile(_data / "Debug.dat").find("progress not saved"), std::string::npos)
+        << "the failed write went unreported";
+}
+
 TEST_F(DiskFaultsTest, DataFolderRemovedWhileRunningIsMadeAgainWithTheProgress) {
     PlaceProgress(_data);
     ProcessResult run = RunForked([&] { return LaunchEarnAndSave(_data, [&] { fs::remove_all(_data); }); });

@@ -113,7 +113,8 @@ std::string GameController::NumberToStringCommaNumber(int32_t number) {
 }
 
 void GameController::Save() {
-    if (SaveGameController* save = SaveGameController::Instance()) save->SaveGame();
+    // Coins change in play (a fish picked up): the disk is not waited for on the frame.
+    if (SaveGameController* save = SaveGameController::Instance()) save->SaveGameInBackground();
 }
 
 void GameController::AddCoin(int32_t amount, float duration) {

@@ -16,6 +16,15 @@ void SaveGameController::Awake() {
     LoadGame();
 }
 
+void SaveGameController::Update() {
+    LogBackgroundFailure();
+}
+
+void SaveGameController::OnDestroy() {
+    // The last pickup's progress reaches the disk before the game goes.
+    WaitForBackgroundSave();
+}
+
 std::string SaveGameController::SavePath() {
     return engine::Application::persistentDataPath() + "/GameData.dat";
 }
@@ -60,6 +69,7 @@ engine::FileResult SaveGameController::MoveAsideDamaged(const std::string& path)
 }
 
 void SaveGameController::LoadGame() {
+    WaitForBackgroundSave();
     const std::string path = SavePath();
     // Temporary files of a save cut short by a crash or a power cut.
     if (_eraseDepth == 0) engine::FileIO::RemoveLeftoverTemporaries(path);
@@ -114,7 +124,7 @@ void SaveGameController::LoadGame() {
     }
 }
 
-bool SaveGameController::SaveGame() {
+bool SaveGameController::PrepareSaveText() {
     if (_hacked || _fileKept) return false;
     // A data folder removed while the game runs (a clean-up tool, the player) is made again, so the
     // progress held in memory reaches the disk instead of being lost at exit.
@@ -126,12 +136,39 @@ bool SaveGameController::SaveGame() {
     const std::array<char, 64> digest = engine::Sha256::HexDigestChars(DigestedPart(_saveText));
     _saveGameData.HashOfContents.assign(digest.data(), digest.size());
     _saveGameData.WriteJson(_saveText);
+    return true;
+}
+
+bool SaveGameController::SaveGame() {
+    if (!PrepareSaveText()) return false;
+    // An older record still on its way must not land after this one.
+    WaitForBackgroundSave();
     engine::FileResult written = engine::FileIO::WriteTextAtomically(CachedSavePath(), _saveText);
     if (!written.ok) {
         Debug::LogError("SaveGameController - progress not saved: " + written.error);
         return false;
     }
     return true;
+}
+
+bool SaveGameController::SaveGameInBackground() {
+    if (!PrepareSaveText()) return false;
+    if (!_writer) _writer = std::make_unique<engine::BackgroundFileWriter>();
+    LogBackgroundFailure();
+    _writer->Write(CachedSavePath(), _saveText);
+    return true;
+}
+
+void SaveGameController::WaitForBackgroundSave() {
+    if (!_writer) return;
+    _writer->Wait();
+    LogBackgroundFailure();
+}
+
+void SaveGameController::LogBackgroundFailure() {
+    if (!_writer) return;
+    if (std::optional<engine::FileResult> failed = _writer->TakeFailure())
+        Debug::LogError("SaveGameController - progress not saved: " + failed->error);
 }
 
 void SaveGameController::EraseGame() {

@@ -8,10 +8,12 @@
 // is kept in place like an unreadable one. Temporary files a crashed save left are cleared at launch.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Singleton.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/FileIO.h"
 #include "game/play/game_flow/SaveGameData.h"
 
@@ -30,6 +32,13 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     // Writes the record (does nothing while Hacked or while an unreadable file is kept). Returns false when
     // the file could not be written; the previous file is then still there, whole.
     bool SaveGame();
+    // The same record and digest, put together now, but the file is written on a thread of its own: a
+    // pickup in play must not wait for the disk's syncs. False only when nothing may be saved (Hacked, an
+    // unreadable file kept). A failed write is logged once it is known, and the previous file is then
+    // still there, whole. SaveGame, LoadGame and the end of the game wait for it first.
+    bool SaveGameInBackground();
+    // Returns when the background save, if any, is on disk (or has failed, which is then logged).
+    void WaitForBackgroundSave();
     void EraseGame();
 
     bool Hacked() const { return _hacked; }
@@ -48,6 +57,8 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
 
   protected:
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
   private:
     // The text up to the digest, as ContentDigest takes it.
@@ -55,6 +66,9 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     const std::string& CachedSavePath();
     // Moves a damaged save to the first free damaged name, never over an older one.
     static engine::FileResult MoveAsideDamaged(const std::string& path);
+    // The record's text with its digest in _saveText; false when nothing may be saved.
+    bool PrepareSaveText();
+    void LogBackgroundFailure();
 
     bool _hacked = false;
     bool _fileKept = false;
@@ -65,6 +79,7 @@ class SaveGameController final : public engine::Singleton<SaveGameController> {
     std::string _savePath;
     std::string _savePathFolder;  // the data folder _savePath was made for
     Links _links;
+    std::unique_ptr<engine::BackgroundFileWriter> _writer;  // made at the first background save
 };
 
 }  // namespace floe

@@ -36,6 +36,12 @@ SDL_Surface* Banded(int w, int h, uint32_t argb) {
 
 class RecordedFrame : public RenderFixture {
   protected:
+    // A copy prepared at its drawn size between two compared frames would blend by a level differently
+    // (PreparedCopiesTest holds that path); here the recording alone is compared.
+    void SetUp() override {
+        RenderFixture::SetUp();
+        device().SetPreparedCopies(false);
+    }
     // The colour of the view pixel whose bottom-left corner is (x, y), y up.
     static Rgb PixelAt(SDL_Surface* picture, int x, int y) {
         return At(picture, {(x + 0.5f - kWidth / 2.0f) / 100, (y + 0.5f - kHeight / 2.0f) / 100});

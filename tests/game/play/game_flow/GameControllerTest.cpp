@@ -21,7 +21,9 @@ class GameControllerTest : public floe::test::EngineFixture {
         _save = SceneObject::Create("Save")->AddComponent<SaveGameController>();
         _game = SceneObject::Create("Game")->AddComponent<GameController>();
     }
+    // What reached the disk: coin changes are written in the background.
     int32_t SavedCoins() {
+        _save->WaitForBackgroundSave();
         auto data = floe::SaveGameData::FromJson(floe::test::ReadFile(_dir.path() / "GameData.dat"), nullptr);
         return data ? data->Coin : -1;
     }
@@ -31,7 +33,7 @@ class GameControllerTest : public floe::test::EngineFixture {
     GameController* _game = nullptr;
 };
 
-TEST_F(GameControllerTest, CoinChangesAreSavedAtOnceAndNeverGoBelowZero) {
+TEST_F(GameControllerTest, CoinChangesAreSavedAndNeverGoBelowZero) {
     _game->AddCoin(4, 0);
     EXPECT_EQ(SavedCoins(), 4);
     _game->RemoveCoin(10, 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -342,3 +343,76 @@ TEST_F(SaveGameTest, KilledDuringSavesTheFileIsAlwaysWhole) {
 }
 
 }  // namespace
+
+// A save in the background writes the very file a save on the spot writes: the same text, the same
+// digest, which the next launch accepts.
+TEST_F(SaveGameTest, ABackgroundSaveWritesTheSameFileAndDigest) {
+    Launch();
+    _controller->SaveGameData().Coin = 321;
+    _controller->SaveGameData().HighScore = 77;
+    ASSERT_TRUE(_controller->SaveGame());
+    const std::string onTheSpot = Text();
+    std::filesystem::remove(_path);
+    ASSERT_TRUE(_controller->SaveGameInBackground());
+    _controller->WaitForBackgroundSave();
+    const std::string inTheBackground = Text();
+    EXPECT_EQ(inTheBackground, onTheSpot);
+    auto data = floe::SaveGameData::FromJson(inTheBackground, nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(SaveGameController::ContentDigest(inTheBackground), data->HashOfContents);
+    Launch();
+    EXPECT_FALSE(_controller->Hacked());
+    EXPECT_EQ(_controller->SaveGameData().Coin, 321);
+}
+
+// Saves in a row land in the order they were made, whichever way each was written; the last record
+// reaches the disk even when the game ends at once.
+TEST_F(SaveGameTest, BackgroundSavesLandInOrderAndBeforeTheGameEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(SaveGameController&)> saves;
+        int32_t coins;
+    };
+    const Case cases[] = {
+        {"background saves one after another",
+         [](SaveGameController& s) {
+             for (int32_t c = 1; c <= 40; ++c) {
+                 s.SaveGameData().Coin = c;
+                 s.SaveGameInBackground();
+             }
+         },
+         40},
+        {"a save on the spot after background ones",
+         [](SaveGameController& s) {
+             for (int32_t c = 1; c <= 40; ++c) {
+                 s.SaveGameData().Coin = c;
+                 s.SaveGameInBackground();
+             }
+             s.SaveGameData().Coin = 500;
+             s.SaveGame();
+         },
+         500},
+        {"a background save after one on the spot",
+         [](SaveGameController& s) {
+             s.SaveGameData().Coin = 500;
+             s.SaveGame();
+             s.SaveGameData().Coin = 501;
+             s.SaveGameInBackground();
+         },
+         501},
+    };
+    // A write overtaken by a later one is a race: each case is run often enough to meet it.
+    for (int round = 0; round < 10; ++round)
+        for (const Case& k : cases) {
+            Launch();
+            k.saves(*_controller);
+            // The game ends: the controller goes with its scene.
+            engine::SceneObject::Destroy(_controller->sceneObject());
+            _engine->FlushDestroyed();
+            _controller = nullptr;
+            auto data = floe::SaveGameData::FromJson(Text(), nullptr);
+            ASSERT_TRUE(data) << k.what;
+            EXPECT_EQ(data->Coin, k.coins) << k.what;
+            EXPECT_EQ(SaveGameController::ContentDigest(Text()), data->HashOfContents) << k.what;
+        }
+}

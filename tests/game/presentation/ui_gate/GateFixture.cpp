@@ -38,6 +38,8 @@ void GateFixture::WriteSave(const std::function<void(SaveGameData&)>& edit) {
 }
 
 SaveGameData GateFixture::Reload() const {
+    // Coins bought with are saved in the background; what counts is what reaches the disk.
+    if (_save) _save->WaitForBackgroundSave();
     std::optional<SaveGameData> data =
         SaveGameData::FromJson(ReadFile(_dir.path() / "GameData.dat"), nullptr);
     EXPECT_TRUE(data) << "GameData.dat is not a save file";

@@ -43,7 +43,7 @@ class GateFixture : public ScreensHarness {
 
     UIController& ui() { return *_screens.controller; }
     SaveGameData& saved() { return _save->SaveGameData(); }
-    // The save file as written, read back.
+    // The save file as written (a background save finished first), read back.
     SaveGameData Reload() const;
 
     // ---- finding and using objects by name (inactive ones too)
