@@ -117,16 +117,19 @@ void Animator::BuildTables() {
                           [](const CompiledTransition& t) { return t.from < 0; });
     if (_controller->states.empty()) return;
     // Room for the targets of the largest state, so that entering states during play allocates nothing.
-    size_t transforms = 0, sprites = 0, colors = 0;
+    size_t transforms = 0, sprites = 0, colors = 0, events = 0;
     for (const auto& state : _controller->states) {
         if (!state.clip) continue;
         transforms = std::max(transforms, state.clip->transforms.size());
         sprites = std::max(sprites, state.clip->sprites.size());
         colors = std::max(colors, state.clip->colors.size());
+        events += state.clip->events.size();
     }
     _transformTargets.reserve(transforms);
     _spriteTargets.reserve(sprites);
     _colorTargets.reserve(colors);
+    // A listener for each event, as the object's own components add them when first woken.
+    _listeners.reserve(events);
 }
 
 int Animator::FindParameter(std::string_view name) const {

@@ -150,8 +150,9 @@ TEST_F(PoolControllerTest, WarmPoolsAllocateNothingWhileCyclingObjects) {
     EXPECT_EQ(_engine->objectCount(), objects);
 }
 
-// The game's animated templates: a copy's animators build their tables when the pool makes it, so a
-// penguin, a drop or a splash coming into play for the first time takes nothing from the heap for them.
+// The game's animated templates: a copy's animators, those on children hidden in the template too, build
+// their tables when the pool makes it, so a penguin (and its big snowball), a drop or a splash coming
+// into play for the first time takes nothing from the heap for them.
 TEST_F(PoolControllerTest, AnimatedCopiesComeIntoPlayTheFirstTimeWithoutAllocating) {
     engine::PhysicsWorld2D physics;
     const floe::GameplayPrefabs& prefabs = floe::Prefabs();
@@ -170,10 +171,12 @@ TEST_F(PoolControllerTest, AnimatedCopiesComeIntoPlayTheFirstTimeWithoutAllocati
         for (int i = 0; i < 6; ++i) {
             early.push_back(prefab->Instantiate(_inPlay));
             early.back()->SetActive(true);
+            if (SceneObject* big = early.back()->FindChild("Big Snowball")) big->SetActive(true);
         }
     Tick(3);
     for (SceneObject* o : early)
         SceneObject::Destroy(o);
+    RunFor(1);  // their tweens run out
     Tick();
     size_t animators = 0;
     for (PoolType type : {PoolType::Penguin, PoolType::FishDrop, PoolType::HeartDrop, PoolType::Splash})
@@ -185,8 +188,11 @@ TEST_F(PoolControllerTest, AnimatedCopiesComeIntoPlayTheFirstTimeWithoutAllocati
     ASSERT_GE(animators, 12u) << "every template is animated";
     const size_t before = floe::bench::AllocationCount();
     for (int i = 0; i < 3; ++i)
-        for (PoolType type : {PoolType::Penguin, PoolType::FishDrop, PoolType::HeartDrop, PoolType::Splash})
-            Take(pools, type);
+        for (PoolType type : {PoolType::Penguin, PoolType::FishDrop, PoolType::HeartDrop, PoolType::Splash}) {
+            SceneObject* copy = Take(pools, type);
+            // A penguin of the big kind shows the snowball it carries, an animated child hidden till then.
+            if (SceneObject* big = copy->FindChild("Big Snowball")) big->SetActive(true);
+        }
     Tick();
     EXPECT_EQ(floe::bench::AllocationCount() - before, 0u) << "heap allocations as copies came into play";
 }
