@@ -60,6 +60,7 @@ struct Builder {
     float ascent = 0, lineSkip = 0;
     bool wrappedLine = false;
     const TextRun* lastRun = nullptr;
+    size_t used = 0;  // segments written so far; the rest are the last layout's, kept for their room
 
     bool wraps() const { return std::isfinite(settings.wrapWidth); }
 
@@ -80,8 +81,8 @@ struct Builder {
         size_t source = p.source + (begin - p.begin);
         int line = static_cast<int>(lines.size());
         Metrics(font.get());
-        if (!segments.empty()) {
-            TextLayout::Segment& last = segments.back();
+        if (used > 0) {
+            TextLayout::Segment& last = segments[used - 1];
             if (last.line == line && last.glyphs == font && last.color == p.run->style.color &&
                 last.source + last.text.size() == source) {
                 last.text.append(text);
@@ -92,8 +93,19 @@ struct Builder {
                 return;
             }
         }
-        segments.push_back({font ? font->font() : nullptr, font, std::string(text), p.run->style.color, line,
-                            x, width, source});
+        if (used < segments.size()) {
+            // A label laid out again writes into the strings it had, allocating nothing.
+            TextLayout::Segment& s = segments[used];
+            s.font = font ? font->font() : nullptr;
+            s.glyphs = font;
+            s.text.assign(text);
+            s.color = p.run->style.color;
+            s.line = line, s.x = x, s.width = width, s.source = source;
+        } else {
+            segments.push_back({font ? font->font() : nullptr, font, std::string(text), p.run->style.color,
+                                line, x, width, source});
+        }
+        ++used;
         x += width;
         if (!std::all_of(text.begin(), text.end(), IsSpace)) contentWidth = x;
     }
@@ -201,7 +213,6 @@ void TextLayout::WarmGlyphs(const TextStyle& style, const Settings& settings, st
 
 void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& settings, const TextStyle& base) {
     _lines.clear();
-    _segments.clear();
     _truncated = false;
     _sourceLength = 0;
     for (const TextRun& r : runs)
@@ -221,6 +232,7 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
     b.group.clear();
     b.fonts.clear();
     b.Run(runs);
+    _segments.erase(_segments.begin() + static_cast<std::ptrdiff_t>(b.used), _segments.end());
     b.group.clear();
     b.fonts.clear();
     spareGroup.swap(b.group);
