@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "bench/support/CountingAllocator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/kit/util/NumberFormat.h"
 #include "game/presentation/ui/UIController.h"
 #include "game/presentation/ui/UIViewScore.h"
+#include "scenes/screens/ScreenKit.h"
 #include "tests/game/presentation/ui/ScreensFixture.h"
 
 namespace {
@@ -45,6 +47,42 @@ TEST_F(HudCounterAllocationsTest, ChangingCountersAllocateNothing) {
     EXPECT_EQ(score->renderCount() - scoreRenders, 10) << "the score label was drawn anew each frame";
     EXPECT_EQ(coins->renderCount() - coinRenders, 10) << "the coin label was drawn anew each frame";
     EXPECT_EQ(score->text(), "4,321");
+}
+
+// A label of rich text whose numbers change, in runs longer than a short string holds in place (a world
+// popup's line, a dialog's), made by the screens' own kit on the HUD's canvas: parsed and laid out
+// again into the runs and segments it had.
+TEST_F(HudCounterAllocationsTest, ChangingRichTextAllocatesNothingOnceWarm) {
+    Build({}, 540, 960);
+    Find("Floe")->SetActive(false);
+    ui().DisplayUIGame();
+    floe::ScreenKit::Placement place;
+    place.size = {500, 200};
+    floe::ScreenKit::LabelStyle style;
+    style.fontSize = 24;
+    engine::Text* label = floe::ScreenKit::Label("Tally", _refs.canvas->sceneObject(), "", place, style);
+    ASSERT_TRUE(label->richText());
+    RunFor(0.5f);
+    auto show = [&](int32_t v) {
+        label->SetText("<color=#FFC857>" + floe::FormatNumberN0(v) + "</color> coins gathered so far, <b>" +
+                       floe::FormatNumberN0(v * 3) + "</b> points");
+        Tick();
+        _renderer->DrawFrame(false);
+    };
+    // Every digit met in both weights, and the widest picture first.
+    for (int32_t v : {1, 123456789, 29863, 74, 45678})
+        show(v);
+    const size_t still = floe::bench::AllocationCount();
+    for (int i = 0; i < 10; ++i)
+        show(45678);  // the same text: the label stands still
+    const size_t standing = floe::bench::AllocationCount() - still;
+    const int renders = label->renderCount();
+    const size_t before = floe::bench::AllocationCount();
+    for (int32_t v : {4, 57, 98, 305, 1290, 86, 7, 64, 1999, 4321})
+        show(v);
+    EXPECT_EQ(floe::bench::AllocationCount() - before, standing)
+        << "heap allocations while the label changed";
+    EXPECT_EQ(label->renderCount() - renders, 10);
 }
 
 }  // namespace
