@@ -195,8 +195,17 @@ void GlyphCache::Warm(std::string_view characters) {
 }
 
 bool GlyphCache::Lay(std::string_view text) {
-    _placed.clear();
     if (!_shaper) return false;
+    // A layout measures a piece, then places it, then draws it: the same text, shaped once.
+    if (_laidValid && text == _laidText) return _laidOk;
+    _laidText.assign(text);
+    _laidValid = true;
+    _laidOk = LayAnew(text);
+    return _laidOk;
+}
+
+bool GlyphCache::LayAnew(std::string_view text) {
+    _placed.clear();
     _minX = _maxX = _minY = 0;
     _maxY = _height;
     if (text.empty()) return true;

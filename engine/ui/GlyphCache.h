@@ -65,6 +65,7 @@ class GlyphCache {
     };
     // Shapes into _placed and finds the line's box; false when the text needs SDL_ttf.
     bool Lay(std::string_view text);
+    bool LayAnew(std::string_view text);
     const Glyph* Find(uint32_t codepoint);
     const Glyph& Load(uint32_t codepoint);
 
@@ -78,6 +79,10 @@ class GlyphCache {
     std::vector<Placed> _placed;
     int _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
     size_t _loaded = 0;
+    // The text last laid out, and whether it could be: _placed and the box are still its.
+    std::string _laidText;
+    bool _laidValid = false;
+    bool _laidOk = false;
 };
 
 }  // namespace engine

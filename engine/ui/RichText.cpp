@@ -80,12 +80,9 @@ struct Parser {
             return;
         }
         // A label's text changing (a score) is parsed again into the strings it had, allocating nothing.
-        if (used < out.size()) {
-            out[used].text.assign(text);
-            out[used].style = s;
-        } else {
-            out.push_back({std::string(text), s});
-        }
+        if (used == out.size()) out.emplace_back();
+        out[used].text.assign(text);
+        out[used].style = s;
         ++used;
     }
 
