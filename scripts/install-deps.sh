@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git ca-certificates
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-quicksand librsvg2-dev
+  libsdl2-dev libsdl2-ttf-dev libharfbuzz-dev libfreetype-dev libsdl2-image-dev fonts-quicksand librsvg2-dev
   libbox2d-dev libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   liblitehtml-dev libfmt-dev libstb-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libmcrypt-dev

@@ -64,11 +64,28 @@ void Animator::Unknown(std::string_view what, std::string_view name) const {
                  std::string(name) + "'");
 }
 
+void Animator::Prepare() {
+    if (!_tablesBuilt) BuildTables();
+}
+
 void Animator::Compile() {
     _compiled = true;
+    _state = -1;
+    Prepare();
+    if (!_controller || _controller->states.empty()) return;
+    int first = _controller->defaultState.empty() ? 0 : FindState(_controller->defaultState);
+    if (first < 0) {
+        Unknown("state", _controller->defaultState);
+        first = 0;
+    }
+    Enter(first);
+    ApplyPose();
+}
+
+void Animator::BuildTables() {
+    _tablesBuilt = true;
     _transitions.clear();
     _values.clear();
-    _state = -1;
     if (!_controller) return;
     for (const auto& p : _controller->parameters)
         _values.push_back(p.type == AnimatorController::ParameterType::Bool && p.defaultValue);
@@ -100,23 +117,19 @@ void Animator::Compile() {
                           [](const CompiledTransition& t) { return t.from < 0; });
     if (_controller->states.empty()) return;
     // Room for the targets of the largest state, so that entering states during play allocates nothing.
-    size_t transforms = 0, sprites = 0, colors = 0;
+    size_t transforms = 0, sprites = 0, colors = 0, events = 0;
     for (const auto& state : _controller->states) {
         if (!state.clip) continue;
         transforms = std::max(transforms, state.clip->transforms.size());
         sprites = std::max(sprites, state.clip->sprites.size());
         colors = std::max(colors, state.clip->colors.size());
+        events += state.clip->events.size();
     }
     _transformTargets.reserve(transforms);
     _spriteTargets.reserve(sprites);
     _colorTargets.reserve(colors);
-    int first = _controller->defaultState.empty() ? 0 : FindState(_controller->defaultState);
-    if (first < 0) {
-        Unknown("state", _controller->defaultState);
-        first = 0;
-    }
-    Enter(first);
-    ApplyPose();
+    // A listener for each event, as the object's own components add them when first woken.
+    _listeners.reserve(events);
 }
 
 int Animator::FindParameter(std::string_view name) const {
@@ -136,6 +149,7 @@ int Animator::FindState(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+    Prepare();  // set before the object was first woken: the tables hold the value from now on
     int p = FindParameter(name);
     if (p < 0) return Unknown("parameter", name);
     _values[static_cast<size_t>(p)] = value;
@@ -147,16 +161,22 @@ bool Animator::GetBool(std::string_view name) const {
         Unknown("parameter", name);
         return false;
     }
+    if (static_cast<size_t>(p) >= _values.size()) {
+        const auto& parameter = _controller->parameters[static_cast<size_t>(p)];
+        return parameter.type == AnimatorController::ParameterType::Bool && parameter.defaultValue;
+    }
     return _values[static_cast<size_t>(p)];
 }
 
 void Animator::SetTrigger(std::string_view name) {
+    Prepare();  // set before the object was first woken: the tables hold the value from now on
     int p = FindParameter(name);
     if (p < 0) return Unknown("parameter", name);
     _values[static_cast<size_t>(p)] = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
+    Prepare();  // set before the object was first woken: the tables hold the value from now on
     int p = FindParameter(name);
     if (p < 0) return Unknown("parameter", name);
     _values[static_cast<size_t>(p)] = false;

@@ -51,6 +51,10 @@ class Animator final : public Component {
 
     const AnimatorControllerPtr& controller() const { return _controller; }
 
+    // Builds the animator's tables now rather than when its object is first woken: a pooled object does
+    // this when it is made, so its first appearance in play allocates nothing.
+    void Prepare();
+
   protected:
     void Awake() override;
     void LateUpdate() override;
@@ -70,6 +74,7 @@ class Animator final : public Component {
         std::function<void()> fn;
     };
     void Compile();
+    void BuildTables();
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
     void Enter(int state);
@@ -89,6 +94,7 @@ class Animator final : public Component {
     float _stateTime = 0;
     int _loops = 0;
     bool _compiled = false;
+    bool _tablesBuilt = false;
     // Targets of the current clip's curves, found on entering the state.
     std::vector<Transform*> _transformTargets;
     std::vector<SpriteRenderer*> _spriteTargets;

@@ -824,17 +824,22 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface, int width, int heig
 }
 
 bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
-    if (!surface || !texture.valid() || texture._owner != _owner) return false;
-    if (surface->w > texture.width() || surface->h > texture.height()) return false;
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
+        return false;
+    return UpdateTexture(texture, surface->pixels, surface->pitch, surface->w, surface->h);
+}
+
+bool RenderDevice::UpdateTexture(Texture& texture, const void* pixels, int pitch, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0 || !texture.valid() || texture._owner != _owner) return false;
+    if (width > texture.width() || height > texture.height()) return false;
     Uint32 format = 0;
     if (SDL_QueryTexture(texture.sdl(), &format, nullptr, nullptr, nullptr) != 0 ||
-        format != SDL_PIXELFORMAT_ARGB8888 || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        format != SDL_PIXELFORMAT_ARGB8888)
         return false;
-    if (SDL_MUSTLOCK(surface)) return false;
     // Steps recorded before this one show the old texels.
     StopRecording();
-    SDL_Rect picture{0, 0, surface->w, surface->h};
-    if (SDL_UpdateTexture(texture.sdl(), &picture, surface->pixels, surface->pitch) != 0) return false;
+    SDL_Rect picture{0, 0, width, height};
+    if (SDL_UpdateTexture(texture.sdl(), &picture, pixels, pitch) != 0) return false;
     ++texture._version;
     ++_uploads;
     texture._opaque = false;
@@ -842,14 +847,14 @@ bool RenderDevice::UpdateTexture(Texture& texture, SDL_Surface* surface) {
     auto& clear = _scratch->clear;
     const size_t wanted = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.height());
     if (clear.size() < wanted) clear.assign(wanted, 0);
-    const int pitch = texture.width() * 4;
-    if (surface->w < texture.width()) {
-        SDL_Rect right{surface->w, 0, texture.width() - surface->w, texture.height()};
-        SDL_UpdateTexture(texture.sdl(), &right, clear.data(), pitch);
+    const int clearPitch = texture.width() * 4;
+    if (width < texture.width()) {
+        SDL_Rect right{width, 0, texture.width() - width, texture.height()};
+        SDL_UpdateTexture(texture.sdl(), &right, clear.data(), clearPitch);
     }
-    if (surface->h < texture.height()) {
-        SDL_Rect below{0, surface->h, surface->w, texture.height() - surface->h};
-        SDL_UpdateTexture(texture.sdl(), &below, clear.data(), pitch);
+    if (height < texture.height()) {
+        SDL_Rect below{0, height, width, texture.height() - height};
+        SDL_UpdateTexture(texture.sdl(), &below, clear.data(), clearPitch);
     }
     return true;
 }

@@ -115,6 +115,8 @@ class RenderDevice {
     // Puts an ARGB surface's pixels into the top-left of a texture this device made and clears the rest,
     // when the surface fits in it; false otherwise, nothing changed.
     bool UpdateTexture(Texture& texture, SDL_Surface* surface);
+    // The same from 32-bit ARGB pixels `width` x `height`, `pitch` bytes a row (no surface to make).
+    bool UpdateTexture(Texture& texture, const void* pixels, int pitch, int width, int height);
     // A texture made once per key (text labels: font, size, colour and text) and kept while it is used.
     // `make` is called on a miss and must return a new surface (or nullptr); the device frees it.
     TexturePtr CachedTexture(const std::string& key, const std::function<SDL_Surface*()>& make);

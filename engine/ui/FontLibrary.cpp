@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
+#include "engine/ui/GlyphCache.h"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ const char* FileName(FontWeight w) {
 
 struct Entry {
     FontPtr font;
+    std::shared_ptr<GlyphCache> glyphs;  // holds `font` as well
+    std::shared_ptr<const std::string> file;
     uint64_t lastUse = 0;
 };
 
@@ -122,14 +125,30 @@ FontPtr FontLibrary::Get(FontWeight weight, int pixelSize) {
     FontPtr font(raw, [file](TTF_Font* f) {
         if (TTF_WasInit()) TTF_CloseFont(f);
     });
-    l.fonts[key] = {font, ++l.clock};
+    l.fonts[key] = {font, nullptr, file, ++l.clock};
     Trim();
     return font;
 }
 
+std::shared_ptr<GlyphCache> FontLibrary::Glyphs(FontWeight weight, int pixelSize) {
+    FontPtr font = Get(weight, pixelSize);
+    if (!font) return nullptr;
+    Library& l = L();
+    auto it = l.fonts.find(std::make_pair(static_cast<int>(weight), std::clamp(pixelSize, 1, kMaxPixelSize)));
+    if (it == l.fonts.end()) return nullptr;
+    Entry& e = it->second;
+    if (!e.glyphs) e.glyphs = std::make_shared<GlyphCache>(font, e.file, it->first.second);
+    return e.glyphs;
+}
+
 void FontLibrary::ReleaseUnused() {
     Library& l = L();
-    std::erase_if(l.fonts, [](const auto& kv) { return kv.second.font.use_count() <= 1; });
+    // Unused: held by nothing but this entry and its own glyph cache.
+    std::erase_if(l.fonts, [](const auto& kv) {
+        const Entry& e = kv.second;
+        const long own = e.glyphs ? 2 : 1;
+        return e.font.use_count() <= own && (!e.glyphs || e.glyphs.use_count() <= 1);
+    });
     for (bool& f : l.failed)
         f = false;
     // Read the files again next time (fonts still open keep their own bytes).

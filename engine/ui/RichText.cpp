@@ -62,6 +62,7 @@ struct Parser {
     std::vector<Color> colors;
     std::vector<float> sizes;
     int boldDepth = 0;
+    size_t used = 0;  // runs of `out` written so far; the rest are last time's, kept for their room
 
     TextStyle Current() const {
         TextStyle s = base;
@@ -74,11 +75,15 @@ struct Parser {
     void Emit(std::string_view text) {
         if (text.empty()) return;
         TextStyle s = Current();
-        if (!out.empty() && out.back().style == s) {
-            out.back().text.append(text);
-        } else {
-            out.push_back({std::string(text), s});
+        if (used > 0 && out[used - 1].style == s) {
+            out[used - 1].text.append(text);
+            return;
         }
+        // A label's text changing (a score) is parsed again into the strings it had, allocating nothing.
+        if (used == out.size()) out.emplace_back();
+        out[used].text.assign(text);
+        out[used].style = s;
+        ++used;
     }
 
     enum class Op { None, PushColor, PopColor, Bold, PopBold, PushSize, PopSize };
@@ -174,14 +179,30 @@ std::vector<TextRun> RichText::Parse(std::string_view text, const TextStyle& bas
 }
 
 void RichText::Parse(std::string_view text, const TextStyle& base, std::vector<TextRun>& out) {
-    out.clear();
+    // The tag stacks keep their room from one parse to the next.
+    static thread_local std::vector<Color> spareColors;
+    static thread_local std::vector<float> spareSizes;
     Parser p{base, out, {}, {}, 0};
+    p.colors.swap(spareColors);
+    p.sizes.swap(spareSizes);
+    p.colors.clear();
+    p.sizes.clear();
     p.Run(text);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(p.used), out.end());
+    spareColors.swap(p.colors);
+    spareSizes.swap(p.sizes);
 }
 
 void RichText::Plain(std::string_view text, const TextStyle& base, std::vector<TextRun>& out) {
-    out.clear();
-    if (!text.empty()) out.push_back({std::string(text), base});
+    if (text.empty()) {
+        out.clear();
+    } else if (out.empty()) {
+        out.push_back({std::string(text), base});
+    } else {
+        out.erase(out.begin() + 1, out.end());
+        out[0].text.assign(text);
+        out[0].style = base;
+    }
 }
 
 std::string RichText::StripTags(std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -17,6 +18,11 @@ namespace {
 // A label's texture is made this much wider and taller than its picture, in pixels.
 constexpr int kTextureWidthStep = 32;
 constexpr int kTextureHeightStep = 8;
+// A changing label's room to grow: this many times its line height more (about as many digits again).
+constexpr int kGrowthLines = 4;
+// Pictures up to this many pixels are drawn through one kept buffer; larger ones (a page of text) make
+// a surface for the moment rather than keep its memory.
+constexpr size_t kKeptPicturePixels = 256 * 1024;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A rectangle exactly as wide as its text must not wrap it for a rounding error.
@@ -185,6 +191,10 @@ size_t Text::OffsetAtLocalPoint(Vector2 local) const {
     return layout.OffsetAt(inBlock);
 }
 
+void Text::WarmGlyphs(std::string_view characters) const {
+    TextLayout::WarmGlyphs(BaseStyle(), SettingsFor(MeasureScale(), kInfinity, kInfinity), characters);
+}
+
 Vector2 Text::renderedSize() const {
     if (!_texture || !_texture->valid()) return {};
     return {static_cast<float>(_pictureWidth), static_cast<float>(_pictureHeight)};
@@ -204,21 +214,45 @@ void Text::Draw(CanvasDrawContext& ctx) {
     bool stale = !(_textureKey == _layoutKey) || _textureDevice != ctx.device;
     // A picture that could not be made is not tried again every frame, only once the text changes.
     if (stale || (_texture && !_texture->valid())) {
-        SDL_Surface* surface = layout.Render();
+        const int pw = layout.pictureWidth(), ph = layout.pictureHeight();
         // A picture that fits is drawn into the texture the label already has (unless that is far too
         // big for it), so that a changing number allocates nothing; a new texture has room to grow.
         auto padded = [](int side, int step) {
             return std::min(TextLayout::kMaxPictureSide, (side + step - 1) / step * step);
         };
-        const int roomW = surface ? padded(surface->w, kTextureWidthStep) : 0;
-        const int roomH = surface ? padded(surface->h, kTextureHeightStep) : 0;
-        const bool reused = surface && _texture && _texture.use_count() == 1 &&
-                            _textureDevice == ctx.device && _texture->width() <= 2 * roomW &&
-                            _texture->height() <= 2 * roomH && ctx.device->UpdateTexture(*_texture, surface);
-        if (!reused) _texture = ctx.device->CreateTexture(surface, roomW, roomH);
-        _pictureWidth = surface ? surface->w : 0;
-        _pictureHeight = surface ? surface->h : 0;
-        if (surface) SDL_FreeSurface(surface);
+        // A label drawn before is one whose text changes (a counter): its texture gets room for several
+        // more characters, so that it is not made again at every digit gained.
+        const int wanted = _renderCount > 0 ? std::max(2 * pw, pw + kGrowthLines * ph) : pw;
+        const int roomW = pw > 0 ? padded(wanted, kTextureWidthStep) : 0;
+        const int roomH = pw > 0 ? padded(ph, kTextureHeightStep) : 0;
+        const bool fits = pw > 0 && _texture && _texture.use_count() == 1 && _textureDevice == ctx.device &&
+                          _texture->width() >= pw && _texture->height() >= ph &&
+                          _texture->width() <= 2 * roomW && _texture->height() <= 2 * roomH;
+        const size_t pixels = static_cast<size_t>(pw) * static_cast<size_t>(ph);
+        bool drawn = false;
+        if (pw > 0 && pixels <= kKeptPicturePixels) {
+            // Shared by every label, as one is drawn at a time; it keeps its room, having grown to the
+            // largest label drawn while the scenes loaded.
+            static thread_local std::vector<uint32_t> picture;
+            if (picture.size() < pixels) picture.resize(pixels);
+            layout.RenderInto(picture.data(), pw * 4);
+            drawn = fits && ctx.device->UpdateTexture(*_texture, picture.data(), pw * 4, pw, ph);
+            if (!drawn) {
+                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), pw, ph, 32, pw * 4,
+                                                                       SDL_PIXELFORMAT_ARGB8888);
+                _texture = view ? ctx.device->CreateTexture(view, roomW, roomH) : nullptr;
+                if (view) SDL_FreeSurface(view);
+                drawn = true;
+            }
+        }
+        if (!drawn) {
+            SDL_Surface* surface = layout.Render();  // nullptr when there is nothing to draw
+            drawn = fits && ctx.device->UpdateTexture(*_texture, surface);
+            if (!drawn) _texture = ctx.device->CreateTexture(surface, roomW, roomH);
+            if (surface) SDL_FreeSurface(surface);
+        }
+        _pictureWidth = pw;
+        _pictureHeight = ph;
         _textureKey = _layoutKey;
         _textureDevice = ctx.device;
         ++_renderCount;

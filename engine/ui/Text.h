@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -60,6 +61,10 @@ class Text final : public Graphic, public ILayoutElement {
     Rect CaretRect(size_t offset) const;
     // The byte offset nearest a point of the label's local space.
     size_t OffsetAtLocalPoint(Vector2 local) const;
+
+    // Renders the glyphs of `characters` at the label's font and present scale (while a scene loads), so
+    // that a label showing them later (a counter's digits) is drawn without allocating.
+    void WarmGlyphs(std::string_view characters) const;
 
     // How many times the label's picture has been made, and its size in pixels (tests of the cache).
     int renderCount() const { return _renderCount; }

@@ -16,11 +16,19 @@ int PixelSize(float size, float ppu) {
     return std::clamp(static_cast<int>(std::lround(px)), 1, FontLibrary::kMaxPixelSize);
 }
 
-float Measure(TTF_Font* f, std::string_view s) {
-    if (!f || s.empty()) return 0;
-    std::string tmp(s);
+using Face = std::shared_ptr<GlyphCache>;
+
+// SDL_ttf wants its text ended by a zero; this keeps its room from one call to the next.
+const char* Terminated(std::string_view s) {
+    static thread_local std::string spare;
+    spare.assign(s);
+    return spare.c_str();
+}
+
+float Measure(GlyphCache* glyphs, std::string_view s) {
+    if (!glyphs || !glyphs->font() || s.empty()) return 0;
     int w = 0, h = 0;
-    TTF_SizeUTF8(f, tmp.c_str(), &w, &h);
+    if (!glyphs->Measure(s, w)) TTF_SizeUTF8(glyphs->font().get(), Terminated(s), &w, &h);
     return static_cast<float>(w);
 }
 
@@ -46,34 +54,36 @@ struct Builder {
         size_t source;      // byte offset of `begin` in the joined text
     };
     std::vector<Piece> group;
-    std::vector<FontPtr> fonts;  // FlushGroup's, one per piece of the group
+    std::vector<Face> fonts;  // FlushGroup's, one per piece of the group
     float x = 0;
     float contentWidth = 0;
     float ascent = 0, lineSkip = 0;
     bool wrappedLine = false;
     const TextRun* lastRun = nullptr;
+    size_t used = 0;  // segments written so far; the rest are the last layout's, kept for their room
 
     bool wraps() const { return std::isfinite(settings.wrapWidth); }
 
-    FontPtr FontFor(const TextStyle& st) const {
-        return FontLibrary::Get(st.bold ? FontWeight::Bold : settings.weight,
-                                PixelSize(st.size, settings.pixelsPerUnit));
+    Face FontFor(const TextStyle& st) const {
+        return FontLibrary::Glyphs(st.bold ? FontWeight::Bold : settings.weight,
+                                   PixelSize(st.size, settings.pixelsPerUnit));
     }
 
-    void Metrics(TTF_Font* f) {
+    void Metrics(const GlyphCache* glyphs) {
+        TTF_Font* f = glyphs ? glyphs->font().get() : nullptr;
         if (!f) return;
         ascent = std::max(ascent, static_cast<float>(TTF_FontAscent(f)));
         lineSkip = std::max(lineSkip, static_cast<float>(TTF_FontLineSkip(f)));
     }
 
-    void Place(const Piece& p, size_t begin, size_t end, const FontPtr& font, float width) {
+    void Place(const Piece& p, size_t begin, size_t end, const Face& font, float width) {
         std::string_view text = std::string_view(p.run->text).substr(begin, end - begin);
         size_t source = p.source + (begin - p.begin);
         int line = static_cast<int>(lines.size());
         Metrics(font.get());
-        if (!segments.empty()) {
-            TextLayout::Segment& last = segments.back();
-            if (last.line == line && last.font == font && last.color == p.run->style.color &&
+        if (used > 0) {
+            TextLayout::Segment& last = segments[used - 1];
+            if (last.line == line && last.glyphs == font && last.color == p.run->style.color &&
                 last.source + last.text.size() == source) {
                 last.text.append(text);
                 last.width = Measure(font.get(), last.text);
@@ -83,7 +93,19 @@ struct Builder {
                 return;
             }
         }
-        segments.push_back({font, std::string(text), p.run->style.color, line, x, width, source});
+        if (used < segments.size()) {
+            // A label laid out again writes into the strings it had, allocating nothing.
+            TextLayout::Segment& s = segments[used];
+            s.font = font ? font->font() : nullptr;
+            s.glyphs = font;
+            s.text.assign(text);
+            s.color = p.run->style.color;
+            s.line = line, s.x = x, s.width = width, s.source = source;
+        } else {
+            segments.push_back({font ? font->font() : nullptr, font, std::string(text), p.run->style.color,
+                                line, x, width, source});
+        }
+        ++used;
         x += width;
         if (!std::all_of(text.begin(), text.end(), IsSpace)) contentWidth = x;
     }
@@ -112,7 +134,7 @@ struct Builder {
         if (wraps() && x > 0 && x + total > settings.wrapWidth) EndLine(true);
         for (size_t i = 0; i < group.size(); ++i) {
             const Piece& p = group[i];
-            const FontPtr& font = fonts[i];
+            const Face& font = fonts[i];
             std::string_view text(p.run->text);
             size_t begin = p.begin;
             while (begin < p.end) {
@@ -124,9 +146,9 @@ struct Builder {
                 }
                 // Longer than a line: break between letters, at least one letter per line.
                 int extent = 0, fit = 0;
-                std::string piece(rest);
-                TTF_MeasureUTF8(font.get(), piece.c_str(),
-                                std::max(0, static_cast<int>(settings.wrapWidth - x)), &extent, &fit);
+                if (font && font->font())
+                    TTF_MeasureUTF8(font->font().get(), Terminated(rest),
+                                    std::max(0, static_cast<int>(settings.wrapWidth - x)), &extent, &fit);
                 size_t cut = begin;
                 for (int k = 0; k < fit && cut < p.end; ++k)
                     cut = NextCodepoint(text, cut);
@@ -164,7 +186,7 @@ struct Builder {
                         ++j;
                     FlushGroup();
                     if (!(wrappedLine && x == 0)) {
-                        FontPtr font = FontFor(run.style);
+                        Face font = FontFor(run.style);
                         Place({&run, i, j, source + i}, i, j, font, Measure(font.get(), t.substr(i, j - i)));
                     }
                 } else {
@@ -183,9 +205,14 @@ struct Builder {
 
 }  // namespace
 
+void TextLayout::WarmGlyphs(const TextStyle& style, const Settings& settings, std::string_view characters) {
+    if (Face glyphs = FontLibrary::Glyphs(style.bold ? FontWeight::Bold : settings.weight,
+                                          PixelSize(style.size, settings.pixelsPerUnit)))
+        glyphs->Warm(characters);
+}
+
 void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& settings, const TextStyle& base) {
     _lines.clear();
-    _segments.clear();
     _truncated = false;
     _sourceLength = 0;
     for (const TextRun& r : runs)
@@ -198,13 +225,14 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
     // The builder's working lists keep their room from one label to the next, so that a label whose
     // text changes (a score, a counter) is laid out again without allocating.
     static thread_local std::vector<Builder::Piece> spareGroup;
-    static thread_local std::vector<FontPtr> spareFonts;
+    static thread_local std::vector<Face> spareFonts;
     Builder b{settings, _lines, _segments, {}, {}};
     b.group.swap(spareGroup);
     b.fonts.swap(spareFonts);
     b.group.clear();
     b.fonts.clear();
     b.Run(runs);
+    _segments.erase(_segments.begin() + static_cast<std::ptrdiff_t>(b.used), _segments.end());
     b.group.clear();
     b.fonts.clear();
     spareGroup.swap(b.group);
@@ -229,18 +257,72 @@ void TextLayout::Build(const std::vector<TextRun>& runs, const Settings& setting
         l.x = (width - l.width) * settings.alignX;
 }
 
-SDL_Surface* TextLayout::Render() const {
+int TextLayout::pictureWidth() const {
     // Larger pictures than this cannot be textures everywhere; a label that big is cut off.
     int w = std::min(kMaxPictureSide, static_cast<int>(std::ceil(_size.x)));
     int h = std::min(kMaxPictureSide, static_cast<int>(std::ceil(_size.y)));
-    if (w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, 0);
+    return w > 0 && h > 0 ? w : 0;
+}
+
+int TextLayout::pictureHeight() const {
+    return pictureWidth() > 0 ? std::min(kMaxPictureSide, static_cast<int>(std::ceil(_size.y))) : 0;
+}
+
+namespace {
+
+// Straight-alpha "over" of one line's glyphs (`argb(x, y)`, w x h) at (ox, oy): glyph edges keep their
+// colour on the transparent block.
+template <typename Argb>
+void Blend(uint32_t* pixels, int pitch, int w, int h, int ox, int oy, int gw, int gh, uint32_t alpha,
+           const Argb& argb) {
+    for (int y = 0; y < gh; ++y) {
+        int dy = oy + y;
+        if (dy < 0 || dy >= h) continue;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + dy * pitch);
+        for (int x = 0; x < gw; ++x) {
+            int dx = ox + x;
+            if (dx < 0 || dx >= w) continue;
+            uint32_t sp = argb(x, y);
+            uint32_t sa = ((sp >> 24) * alpha + 127) / 255;
+            if (sa == 0) continue;
+            uint32_t dp = dst[dx];
+            uint32_t da = dp >> 24;
+            uint32_t keep = da * (255 - sa) / 255;
+            uint32_t oa = sa + keep;
+            auto mix = [&](int shift) {
+                uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+                return ((sc * sa + dc * keep + oa / 2) / oa) & 0xFF;
+            };
+            dst[dx] = (oa << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+        }
+    }
+}
+
+}  // namespace
+
+void TextLayout::RenderInto(uint32_t* pixels, int pitch) const {
+    const int w = pictureWidth(), h = pictureHeight();
+    if (w <= 0 || !pixels) return;
+    for (int y = 0; y < h; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch), w, 0u);
+    // Kept from one label to the next, so a redrawn counter allocates nothing.
+    static thread_local GlyphCache::Picture picture;
     for (const Segment& s : _segments) {
         if (!s.font || std::all_of(s.text.begin(), s.text.end(), IsSpace)) continue;
         auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
         SDL_Color fg{byte(s.color.r), byte(s.color.g), byte(s.color.b), 255};
+        const Line& line = _lines[static_cast<size_t>(s.line)];
+        int ox = static_cast<int>(std::lround(line.x + s.x));
+        int oy = static_cast<int>(std::lround(line.top + line.ascent - TTF_FontAscent(s.font.get())));
+        uint32_t alpha = byte(s.color.a);
+        if (s.glyphs && s.glyphs->Compose(s.text, picture)) {
+            const uint32_t rgb = (uint32_t{fg.r} << 16) | (uint32_t{fg.g} << 8) | fg.b;
+            const uint8_t* a = picture.alpha.data();
+            const int pw = picture.width;
+            Blend(pixels, pitch, w, h, ox, oy, pw, picture.height, alpha,
+                  [&](int x, int y) { return (uint32_t{a[y * pw + x]} << 24) | rgb; });
+            continue;
+        }
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(s.font.get(), s.text.c_str(), fg);
         if (!glyphs) continue;
         if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -249,36 +331,20 @@ SDL_Surface* TextLayout::Render() const {
             glyphs = converted;
             if (!glyphs) continue;
         }
-        const Line& line = _lines[static_cast<size_t>(s.line)];
-        int ox = static_cast<int>(std::lround(line.x + s.x));
-        int oy = static_cast<int>(std::lround(line.top + line.ascent - TTF_FontAscent(s.font.get())));
-        uint32_t alpha = byte(s.color.a);
-        // Straight-alpha "over": glyph edges keep their colour on the transparent block.
-        for (int y = 0; y < glyphs->h; ++y) {
-            int dy = oy + y;
-            if (dy < 0 || dy >= h) continue;
-            const uint32_t* src = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
-            uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + dy * out->pitch);
-            for (int x = 0; x < glyphs->w; ++x) {
-                int dx = ox + x;
-                if (dx < 0 || dx >= w) continue;
-                uint32_t sp = src[x];
-                uint32_t sa = ((sp >> 24) * alpha + 127) / 255;
-                if (sa == 0) continue;
-                uint32_t dp = dst[dx];
-                uint32_t da = dp >> 24;
-                uint32_t keep = da * (255 - sa) / 255;
-                uint32_t oa = sa + keep;
-                auto mix = [&](int shift) {
-                    uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
-                    return ((sc * sa + dc * keep + oa / 2) / oa) & 0xFF;
-                };
-                dst[dx] = (oa << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
-            }
-        }
+        Blend(pixels, pitch, w, h, ox, oy, glyphs->w, glyphs->h, alpha, [glyphs](int x, int y) {
+            return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
+                                                     y * glyphs->pitch)[x];
+        });
         SDL_FreeSurface(glyphs);
     }
+}
+
+SDL_Surface* TextLayout::Render() const {
+    const int w = pictureWidth(), h = pictureHeight();
+    if (w <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    RenderInto(static_cast<uint32_t*>(out->pixels), out->pitch);
     return out;
 }
 
@@ -298,7 +364,7 @@ Vector2 TextLayout::CaretPosition(size_t offset) const {
         return {offset == 0 ? l.x : l.x + l.width, l.top};
     }
     const Line& l = _lines[static_cast<size_t>(best->line)];
-    float x = Measure(best->font.get(), std::string_view(best->text).substr(0, offset - best->source));
+    float x = Measure(best->glyphs.get(), std::string_view(best->text).substr(0, offset - best->source));
     return {l.x + best->x + x, l.top};
 }
 
@@ -324,7 +390,7 @@ size_t TextLayout::OffsetAt(Vector2 point) const {
         std::string_view t(s.text);
         for (size_t i = 0;; i = NextCodepoint(t, i)) {
             size_t cut = std::min(i, t.size());
-            float x = l.x + s.x + Measure(s.font.get(), t.substr(0, cut));
+            float x = l.x + s.x + Measure(s.glyphs.get(), t.substr(0, cut));
             float d = std::fabs(x - point.x);
             if (d < bestDistance) bestDistance = d, bestOffset = s.source + cut;
             if (cut >= t.size()) break;

@@ -3,12 +3,16 @@
 // the picture of the whole block as one SDL surface. All sizes here are pixels of the surface, which labels
 // make at the screen's own scale so text stays crisp.
 
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GlyphCache.h"
 #include "engine/ui/RichText.h"
 
 struct SDL_Surface;
@@ -27,6 +31,7 @@ class TextLayout {
     };
     struct Segment {
         FontPtr font;
+        std::shared_ptr<GlyphCache> glyphs;  // of `font`
         std::string text;
         Color color;
         int line = 0;
@@ -42,6 +47,10 @@ class TextLayout {
         float x = 0;  // left end inside the block (alignment)
     };
 
+    // Renders the glyphs of `characters` in the face `style` is drawn in with these settings, so that
+    // text of them drawn later (a counter's digits) allocates nothing. For scene loading.
+    static void WarmGlyphs(const TextStyle& style, const Settings& settings, std::string_view characters);
+
     // `base` gives the caret its height when there is no text.
     void Build(const std::vector<TextRun>& runs, const Settings& settings, const TextStyle& base);
     // Widest line and total height, pixels.
@@ -51,8 +60,14 @@ class TextLayout {
     // Whether lines were dropped to keep within maxHeight.
     bool truncated() const { return _truncated; }
     static constexpr int kMaxPictureSide = 4096;
-    // A new ARGB surface with the text (nullptr when there is nothing to draw), at most kMaxPictureSide
-    // on a side; the caller frees it.
+    // The picture's size in pixels: the block's, at most kMaxPictureSide on a side (0 x 0: nothing).
+    int pictureWidth() const;
+    int pictureHeight() const;
+    // The text into straight-alpha ARGB pixels of at least the picture's size (`pitch` bytes a row):
+    // the picture's rectangle is cleared and drawn, the rest left alone. Allocates nothing once the
+    // glyphs have been met, unless the text needs SDL_ttf's own shaping.
+    void RenderInto(uint32_t* pixels, int pitch) const;
+    // A new ARGB surface with the text (nullptr when there is nothing to draw); the caller frees it.
     SDL_Surface* Render() const;
 
     // Caret place for a byte offset of the joined text: x from the block's left, y of the line's top.

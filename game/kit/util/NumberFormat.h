@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace floe {
 
 std::string FormatNumberN0(int64_t number);
+// Every character FormatNumberN0 writes.
+inline constexpr std::string_view kNumberN0Characters = "0123456789,-";
 
 }  // namespace floe

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/kit/animation/PoolWorldUIGameObjectAnimator.h"
 #include "game/kit/animation/PoolWorldUIImageAndTextAnimator.h"
@@ -76,6 +77,11 @@ engine::SceneObject* PoolController::MakeCopy(PoolType poolType, PoolData& pool)
     }};
     if (auto* popup = copy->GetComponent<PoolWorldUIGameObjectAnimator>()) popup->SetLinks(back);
     if (auto* popup = copy->GetComponent<PoolWorldUIImageAndTextAnimator>()) popup->SetLinks(back);
+    // Its animators build their tables now, not when the copy first comes into play.
+    std::vector<engine::Animator*> animators;
+    copy->GetComponentsInChildren(animators, true);
+    for (engine::Animator* animator : animators)
+        animator->Prepare();
     copy->SetActive(false);
     pool.PooledGameObjectList.push_back(copy);
     return copy;

@@ -9,6 +9,8 @@
 namespace floe {
 
 void UIViewCounter::Start() {
+    // Every figure a count can pass through is drawn from these, so none is first met in play.
+    if (_text) _text->WarmGlyphs(kNumberN0Characters);
     Show(SavedAmount());
 }
 

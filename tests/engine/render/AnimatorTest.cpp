@@ -91,6 +91,31 @@ TEST_F(Animators, BoolsAndTriggersDriveTheTransitions) {
     EXPECT_EQ(a->currentStateName(), "Idle") << "the trigger was used up by the first throw";
 }
 
+// Parameters set on an animator whose object has not been woken yet (a hidden pooled part) are kept
+// and used once it is, whether or not its tables were built in advance.
+TEST_F(Animators, ParametersSetBeforeTheFirstWakeAreKept) {
+    for (bool prepared : {false, true}) {
+        Animator* a = nullptr;
+        {
+            engine::Engine::ConstructionScope scope;
+            _root = engine::SceneObject::Create("Player");
+            _feet = engine::SceneObject::Create("Feet", _root);
+            a = _root->AddComponent<Animator>(Character());
+            _root->SetActive(false);
+        }
+        Tick();
+        if (prepared) a->Prepare();
+        EXPECT_FALSE(a->GetBool("Walking"));
+        a->SetBool("Walking", true);
+        EXPECT_TRUE(a->GetBool("Walking")) << "prepared " << prepared;
+        _root->SetActive(true);
+        Tick(2);
+        EXPECT_EQ(a->currentStateName(), "Walk") << "prepared " << prepared;
+        engine::SceneObject::Destroy(_root);
+        Tick();
+    }
+}
+
 TEST_F(Animators, ClipsPoseTheObjectAndItsNamedChildren) {
     Animator* a = MakeAnimator(Character());
     a->SetBool("Walking", true);

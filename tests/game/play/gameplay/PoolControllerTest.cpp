@@ -4,8 +4,11 @@
 #include "bench/support/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/play/gameplay/PoolController.h"
+#include "scenes/GameplayPrefabs.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -145,6 +148,53 @@ TEST_F(PoolControllerTest, WarmPoolsAllocateNothingWhileCyclingObjects) {
     EXPECT_EQ(floe::bench::AllocationCount() - allocationsBefore, 0u) << "heap allocations while cycling";
     EXPECT_EQ(pools->Pool(PoolType::Snowball)->PooledGameObjectList, warm) << "the same objects go round";
     EXPECT_EQ(_engine->objectCount(), objects);
+}
+
+// The game's animated templates: a copy's animators, those on children hidden in the template too, build
+// their tables when the pool makes it, so a penguin (and its big snowball), a drop or a splash coming
+// into play for the first time takes nothing from the heap for them.
+TEST_F(PoolControllerTest, AnimatedCopiesComeIntoPlayTheFirstTimeWithoutAllocating) {
+    engine::PhysicsWorld2D physics;
+    const floe::GameplayPrefabs& prefabs = floe::Prefabs();
+    PoolController::Def def;
+    def.pools = {{PoolType::Penguin, floe::PoolData::Of(&prefabs.penguin, 3)},
+                 {PoolType::FishDrop, floe::PoolData::Of(&prefabs.fishDrop, 3)},
+                 {PoolType::HeartDrop, floe::PoolData::Of(&prefabs.heartDrop, 3)},
+                 {PoolType::Splash, floe::PoolData::Of(&prefabs.splash, 3)}};
+    PoolController* pools = SceneObject::Create("Pools")->AddComponent<PoolController>(std::move(def));
+    // The world's lists and Box2D's get their room as a run's first objects come and go: copies made
+    // outside the pools, in play for a frame and destroyed.
+    _inPlay->ReserveChildren(64);
+    std::vector<SceneObject*> early;
+    for (const engine::Prefab* prefab :
+         {&prefabs.penguin, &prefabs.fishDrop, &prefabs.heartDrop, &prefabs.splash})
+        for (int i = 0; i < 6; ++i) {
+            early.push_back(prefab->Instantiate(_inPlay));
+            early.back()->SetActive(true);
+            if (SceneObject* big = early.back()->FindChild("Big Snowball")) big->SetActive(true);
+        }
+    Tick(3);
+    for (SceneObject* o : early)
+        SceneObject::Destroy(o);
+    RunFor(1);  // their tweens run out
+    Tick();
+    size_t animators = 0;
+    for (PoolType type : {PoolType::Penguin, PoolType::FishDrop, PoolType::HeartDrop, PoolType::Splash})
+        for (SceneObject* copy : pools->Pool(type)->PooledGameObjectList) {
+            std::vector<engine::Animator*> found;
+            copy->GetComponentsInChildren(found, true);
+            animators += found.size();
+        }
+    ASSERT_GE(animators, 12u) << "every template is animated";
+    const size_t before = floe::bench::AllocationCount();
+    for (int i = 0; i < 3; ++i)
+        for (PoolType type : {PoolType::Penguin, PoolType::FishDrop, PoolType::HeartDrop, PoolType::Splash}) {
+            SceneObject* copy = Take(pools, type);
+            // A penguin of the big kind shows the snowball it carries, an animated child hidden till then.
+            if (SceneObject* big = copy->FindChild("Big Snowball")) big->SetActive(true);
+        }
+    Tick();
+    EXPECT_EQ(floe::bench::AllocationCount() - before, 0u) << "heap allocations as copies came into play";
 }
 
 }  // namespace
