@@ -11,6 +11,9 @@
 
 namespace {
 
+// Drawn frames after which every picture on the HUD that stands still has its prepared copy.
+constexpr int kWarmFrames = 60;
+
 class HudCounterAllocationsTest : public floe::test::ScreensFixture {
   protected:
     // One frame of play with the counters showing these: logic, then the whole view drawn. The coin
@@ -38,7 +41,10 @@ TEST_F(HudCounterAllocationsTest, ChangingCountersAllocateNothing) {
     // A label's first picture makes its texture; once its text has changed and outgrown it, the new one
     // has room for several more digits. The pictures drawn here are wider than any that follow.
     Frame(1, 1250);
-    Frame(88888, 88888);
+    // The HUD's pictures that stand still are prepared at their drawn size over the first drawn frames,
+    // once; the counters keep changing size, so they never are.
+    for (int i = 0; i < kWarmFrames; ++i)
+        Frame(88888, 88888);
     const int scoreRenders = score->renderCount(), coinRenders = coins->renderCount();
     const size_t before = floe::bench::AllocationCount();
     for (int32_t v : {4, 57, 98, 305, 1290, 86, 7, 64, 1999, 4321})
@@ -72,6 +78,8 @@ TEST_F(HudCounterAllocationsTest, ChangingRichTextAllocatesNothingOnceWarm) {
     // Every digit met in both weights, and the widest picture first.
     for (int32_t v : {1, 123456789, 29863, 74, 45678})
         show(v);
+    for (int i = 0; i < kWarmFrames; ++i)
+        show(45678);
     const size_t still = floe::bench::AllocationCount();
     for (int i = 0; i < 10; ++i)
         show(45678);  // the same text: the label stands still
