@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/BakedArt.h"
+#include "engine/render/SoftwareCopies.h"
 #include "engine/render/SpriteArt.h"
 #include "engine/render/SvgDocument.h"
 #include "engine/render/TextureOwner.h"
@@ -138,9 +139,11 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
     _owner->released.reserve(64);
     SDL_RendererInfo info{};
     _wholePixels = SDL_GetRendererInfo(_renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    if (_wholePixels) _copies = std::make_unique<SoftwareCopies>(_renderer);
 }
 
 RenderDevice::~RenderDevice() {
+    _copies.reset();
     _owner->deferDestroy = false;
     for (SDL_Texture* t : _owner->released)
         SDL_DestroyTexture(t);
@@ -265,6 +268,7 @@ void RenderDevice::Execute(const Command& c) {
     const Scratch& sc = *_scratch;
     switch (c.kind) {
         case Command::Kind::Begin: {
+            if (_copies) _copies->StartFrame();
             SDL_RenderSetClipRect(_renderer, nullptr);
             const SDL_Rect& v = c.rect;
             bool bars = v.x > 0 || v.y > 0 || v.w < c.area.w || v.h < c.area.h;
@@ -307,6 +311,8 @@ void RenderDevice::Execute(const Command& c) {
                               (!straight || ScaledAcrossEdge(c));
             if (quad)
                 CopyAsQuad(c);
+            else if (OwnCopy(c))
+                ;  // drawn through a kept texture
             else if (straight)
                 SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
             else
@@ -335,6 +341,20 @@ void RenderDevice::Execute(const Command& c) {
             break;
         }
     }
+}
+
+bool RenderDevice::OwnCopy(const Command& c) {
+    if (!_copies || !_ownCopies || _plainCopies) return false;
+    SoftwareCopies::Copy copy;
+    copy.texture = c.texture;
+    copy.serial = c.serial, copy.version = c.version;
+    copy.source = c.rect;
+    copy.dest = c.area;
+    copy.angle = c.angle;
+    copy.center = c.center;
+    copy.flip = c.flip;
+    copy.color = c.color;
+    return SoftwareCopies::Needed(copy, _outputW, _outputH) && _copies->Draw(copy);
 }
 
 bool RenderDevice::FitsQuad(const Command& c) const {
@@ -429,6 +449,7 @@ void RenderDevice::CopyAsQuad(const Command& c) {
 
 void RenderDevice::EndFrame() {
     if (_frameOpen) FinishFrame(true);
+    if (_copies) _copies->Trim();
     if (_cachedBytes <= _cacheBudget) return;
     // Oldest first, never what this frame drew.
     struct Victim {
@@ -701,7 +722,17 @@ void RenderDevice::EndTarget() {
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_Texture* t = nullptr;
+    // On the software renderer SoftwareCopies reads the texels of turned copies, through SDL_LockTexture.
+    if (_copies && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)) {
+        t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                              surface->h);
+        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!t) {
         Log::Error(std::string("Could not make a texture: ") + SDL_GetError());
         return nullptr;

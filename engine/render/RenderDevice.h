@@ -24,6 +24,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class SoftwareCopies;
+
 // How an image is placed into a destination rectangle.
 struct DrawParams {
     Color color = Color::White();
@@ -137,6 +139,11 @@ class RenderDevice {
     // four), but its per-pixel filler is slower than the scale, rotate and blend passes it replaces
     // (docs/performance.md, "Drawing"). Off by default.
     void SetCopiesAsTriangles(bool triangles) { _copiesAsTriangles = triangles; }
+    // Turned, mirrored and edge-crossing scaled copies on the software renderer drawn by the device
+    // through textures it keeps (SoftwareCopies): SDL's picture without SDL's temporary surfaces. On by
+    // default; off leaves them to SDL's own copy calls.
+    void SetOwnCopies(bool own) { _ownCopies = own; }
+    const SoftwareCopies* ownCopies() const { return _copies.get(); }
 
     // Budget of the raster and keyed caches together, in bytes of texels.
     void SetCacheBudget(size_t bytes) { _cacheBudget = bytes; }
@@ -172,6 +179,8 @@ class RenderDevice {
     // A scaled straight copy reaching past the output's edge.
     bool ScaledAcrossEdge(const Command& command) const;
     bool FitsQuad(const Command& command) const;
+    // A copy SDL would make through temporary surfaces, drawn through a kept texture instead.
+    bool OwnCopy(const Command& command);
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
 
     SDL_Renderer* _renderer;
@@ -182,6 +191,7 @@ class RenderDevice {
     int _clipX0 = 0, _clipY0 = 0, _clipX1 = 1, _clipY1 = 1;  // the clip in output pixels
     std::unique_ptr<Caches> _caches;
     std::unique_ptr<Scratch> _scratch;
+    std::unique_ptr<SoftwareCopies> _copies;  // the software renderer's only
     size_t _cacheBudget = 96u << 20;
     size_t _cachedBytes = 0;
     size_t _rasterisations = 0;
@@ -190,6 +200,7 @@ class RenderDevice {
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
     bool _plainCopies = false;
     bool _copiesAsTriangles = false;
+    bool _ownCopies = true;
     bool _recordingWanted = false;
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished
