@@ -24,6 +24,8 @@ constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
 // Modulations a texture keeps once drawn with them on SDL's software renderer.
 constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
+// A texture SDL's software renderer has copied scaled (see DrawTexture).
+constexpr uint8_t kScaled = 8;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -354,6 +356,7 @@ bool RenderDevice::OwnCopy(const Command& c) {
     copy.center = c.center;
     copy.flip = c.flip;
     copy.color = c.color;
+    copy.alsoScaled = (c.mods & kScaled) != 0;
     return SoftwareCopies::Needed(copy, _outputW, _outputH) && _copies->Draw(copy);
 }
 
@@ -588,6 +591,13 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
         x0 = px - radius, x1 = px + radius, y0 = py - radius, y1 = py + radius;
     }
     if (!Visible(x0, y0, x1, y1)) return;
+    if (_wholePixels && !_plainCopies && c.angle == 0 && c.flip == 0) {
+        // SDL maps a texture anew (an allocation) whenever its straight copies switch between scaled and
+        // unscaled: once copied scaled, its unscaled copies come from a kept texture (see OwnCopy).
+        const bool scaled = static_cast<int>(c.area.w) != c.rect.w || static_cast<int>(c.area.h) != c.rect.h;
+        if (scaled && !ScaledAcrossEdge(c)) texture._modsSeen |= kScaled;
+        c.mods = texture._modsSeen;
+    }
     Submit(c);
 }
 

@@ -49,7 +49,7 @@ bool SoftwareCopies::Needed(const Copy& copy, int outputW, int outputH) {
     // scaled one reaching past the output's edge is scaled whole into a surface of its own first.
     const int x = static_cast<int>(copy.dest.x), y = static_cast<int>(copy.dest.y);
     const int w = static_cast<int>(copy.dest.w), h = static_cast<int>(copy.dest.h);
-    if (w == copy.source.w && h == copy.source.h) return false;
+    if (w == copy.source.w && h == copy.source.h) return copy.alsoScaled;
     return x < 0 || y < 0 || x + w > outputW || y + h > outputH;
 }
 
@@ -142,9 +142,10 @@ bool SoftwareCopies::Draw(const Copy& copy) {
         key.flip = copy.flip;
         turn = TurnOf(w, h, copy.angle, copy.center);
         box = {x + turn.box.x, y + turn.box.y, turn.box.w, turn.box.h};
-    } else if ((w != source.w || h != source.h) &&
-               (x < 0 || y < 0 || x + w > viewport.w || y + h > viewport.h)) {
-        key.kind = Kind::Edge;
+    } else if ((w == source.w && h == source.h)
+                   ? copy.alsoScaled
+                   : (x < 0 || y < 0 || x + w > viewport.w || y + h > viewport.h)) {
+        key.kind = Kind::Straight;
     } else {
         return false;  // SDL's own straight copy makes no surface
     }
@@ -168,7 +169,7 @@ bool SoftwareCopies::Draw(const Copy& copy) {
         }
         capacityW = std::max(std::min(RoundUp16(capacityW), kMaxSide), visible.w);
         capacityH = std::max(std::min(RoundUp16(capacityH), kMaxSide), visible.h);
-        slot = Acquire(visible.w, visible.h, capacityW, capacityH, mods);
+        slot = Acquire(key, capacityW, capacityH, mods);
         if (!slot) return false;
         if (!Fill(*slot, copy, key, turn)) {
             slot->filled = false;
@@ -187,25 +188,37 @@ SoftwareCopies::Slot* SoftwareCopies::Find(const Key& key) {
     return nullptr;
 }
 
-SoftwareCopies::Slot* SoftwareCopies::Acquire(int w, int h, int capacityW, int capacityH, uint8_t mods) {
-    // A texture not drawn this frame nor the last is free; one drawn last frame may be drawn again later
-    // in this one, so a new texture comes before it while there is room.
+SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int capacityH, uint8_t mods) {
+    // Best, one showing the same copy at another angle or part that no copy drew yet this frame: most
+    // likely the one this copy's drawable drew last frame. Then one drawn neither this frame nor the
+    // last. A texture drawn last frame may be drawn again later in this one, and SDL maps one last drawn
+    // with another modulation anew (an allocation), so a new texture comes before either while there
+    // is room.
+    enum Tier { kSameCopy, kFree, kNew, kOtherModulation, kDrawnLastFrame };
+    const int w = key.part.w, h = key.part.h;
     Slot* best = nullptr;
-    std::tuple<bool, bool, int64_t, int64_t> bestRank{};
+    std::tuple<int, int64_t, int64_t> bestRank{};
     for (Slot& s : _slots) {
         if (s.lastUsed == _frame || s.capacityW < w || s.capacityH < h) continue;
-        const std::tuple<bool, bool, int64_t, int64_t> rank{s.lastUsed >= _frame - 1, s.mods != mods,
-                                                            static_cast<int64_t>(s.capacityW) * s.capacityH,
-                                                            s.lastUsed};
+        const bool sameCopy = s.filled && s.key.kind == key.kind && s.key.serial == key.serial &&
+                              SameRect(s.key.source, key.source) && s.key.width == key.width &&
+                              s.key.height == key.height;
+        const bool free = s.lastUsed < _frame - 1;
+        const int tier = s.mods != mods ? (free ? kOtherModulation : kDrawnLastFrame)
+                         : sameCopy     ? kSameCopy
+                         : free         ? kFree
+                                        : kDrawnLastFrame;
+        const std::tuple<int, int64_t, int64_t> rank{tier, static_cast<int64_t>(s.capacityW) * s.capacityH,
+                                                     s.lastUsed};
         if (!best || rank < bestRank) best = &s, bestRank = rank;
     }
-    if (best && best->lastUsed < _frame - 1) return best;
+    if (best && std::get<0>(bestRank) < kNew) return best;
     const size_t bytes = static_cast<size_t>(capacityW) * capacityH * 4;
     // Over the budget, the textures longest unused go first.
     while (_keptBytes + bytes > kMaxKeptBytes) {
         auto oldest = _slots.end();
         for (auto it = _slots.begin(); it != _slots.end(); ++it)
-            if (it->lastUsed < _frame && &*it != best &&
+            if (it->lastUsed < _frame - 1 && &*it != best &&
                 (oldest == _slots.end() || it->lastUsed < oldest->lastUsed))
                 oldest = it;
         if (oldest == _slots.end()) break;
@@ -224,9 +237,11 @@ SoftwareCopies::Slot* SoftwareCopies::Acquire(int w, int h, int capacityW, int c
             Slot s;
             s.texture = t;
             s.capacityW = capacityW, s.capacityH = capacityH;
+            s.mods = mods;
             _slots.push_back(s);
             if (bestAt >= 0) best = _slots.data() + bestAt;
             _keptBytes += bytes;
+            ++_made;
             return &_slots.back();
         }
     }
@@ -271,7 +286,7 @@ bool SoftwareCopies::Fill(Slot& slot, const Copy& copy, const Key& key, const Tu
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(r) * pitch);
         const int y = part.y + r;
-        if (key.kind == Kind::Edge) {
+        if (key.kind == Kind::Straight) {
             const auto* row =
                 reinterpret_cast<const Uint32*>(texels + static_cast<ptrdiff_t>(_rows[y]) * sourcePitch);
             for (int c = 0; c < part.w; ++c)

@@ -32,6 +32,9 @@ class SoftwareCopies {
         SDL_FPoint center{};               // inside `dest`
         int flip = 0;                      // SDL_RendererFlip bits
         SDL_Color color{255, 255, 255, 255};
+        // The texture is drawn scaled elsewhere: SDL maps a texture anew (an allocation) whenever it
+        // switches between a scaled and an unscaled copy, so its unscaled copies come from a kept one.
+        bool alsoScaled = false;
     };
 
     explicit SoftwareCopies(SDL_Renderer* renderer);
@@ -39,8 +42,9 @@ class SoftwareCopies {
     SoftwareCopies(const SoftwareCopies&) = delete;
     SoftwareCopies& operator=(const SoftwareCopies&) = delete;
 
-    // Whether SDL's own copy would go through temporary surfaces: turned or mirrored, or scaled and
-    // reaching past the edge of what is drawn into (`outputW` x `outputH`).
+    // Whether SDL's own copy would go through temporary surfaces (turned or mirrored, or scaled and
+    // reaching past the edge of what is drawn into, `outputW` x `outputH`) or map the texture anew (an
+    // unscaled copy of a texture also drawn scaled).
     static bool Needed(const Copy& copy, int outputW, int outputH);
     // Draws a copy that Needed() as SDL would, through a kept texture. False, with nothing drawn, when
     // it cannot: a texture that is not ARGB8888 and streaming, or a picture larger than is kept.
@@ -52,9 +56,11 @@ class SoftwareCopies {
     void Trim();
 
     size_t keptBytes() const { return _keptBytes; }
-    // Pictures sampled anew, and copies drawn from a kept one as it was.
+    // Pictures sampled anew, copies drawn from a kept one as it was, and kept textures made (a copy met
+    // at a size no free kept texture holds).
     size_t fills() const { return _fills; }
     size_t reuses() const { return _reuses; }
+    size_t made() const { return _made; }
 
     // Largest kept texture side, and all kept textures together in bytes of texels.
     static constexpr int kMaxSide = 2048;
@@ -63,7 +69,7 @@ class SoftwareCopies {
     static constexpr int64_t kIdleFrames = 600;
 
   private:
-    enum class Kind : uint8_t { Turned, Edge };
+    enum class Kind : uint8_t { Turned, Straight };
     // What a kept picture shows; two copies with equal keys draw the same texels.
     struct Key {
         Kind kind = Kind::Turned;
@@ -94,8 +100,9 @@ class SoftwareCopies {
     static Turn TurnOf(int width, int height, double angle, SDL_FPoint center);
 
     Slot* Find(const Key& key);
-    // A texture of at least `w` x `h` texels not drawn this frame, preferring one drawn with `mods`.
-    Slot* Acquire(int w, int h, int capacityW, int capacityH, uint8_t mods);
+    // A texture with room for the visible part of `key` that no copy drew this frame, made anew with
+    // `capacityW` x `capacityH` texels when none is free.
+    Slot* Acquire(const Key& key, int capacityW, int capacityH, uint8_t mods);
     bool Fill(Slot& slot, const Copy& copy, const Key& key, const Turn& turn);
     void Blit(Slot& slot, const SDL_Rect& part, int x, int y, SDL_Color color);
     // Source columns and rows of the copy's pixels, as SDL's nearest-texel stretch picks them.
@@ -106,7 +113,7 @@ class SoftwareCopies {
     std::vector<int> _columns, _rows;
     int64_t _frame = 0;
     size_t _keptBytes = 0;
-    size_t _fills = 0, _reuses = 0;
+    size_t _fills = 0, _reuses = 0, _made = 0;
 };
 
 }  // namespace engine

@@ -73,6 +73,7 @@ class SoftwareCopiesTest : public RenderFixture {
         DrawParams params;
         Rect clip{0, 0, 0, 0};    // none when empty
         Rect source{0, 0, 0, 0};  // the whole texture when empty
+        bool kept = true;         // drawn through a kept texture, not by SDL
     };
 
     void DrawCopy(const Copy& c, float shift = 0) {
@@ -137,6 +138,9 @@ TEST_F(SoftwareCopiesTest, DrawExactlyWhatSdlsOwnCopiesDraw) {
          {.color = Color{0.3f, 1, 0.7f, 0.8f}}},
         {"an opaque picture scaled past the top edge", true, {70, 300, 40, 60}, {}},
         {"scaled past the edge inside a clip", false, {-30, 40, 120, 70}, {}, {10, 30, 50, 100}},
+        {"scaled inside the picture (SDL's own straight copy)", false, {30, 50, 50, 30}, {}, {}, {}, false},
+        {"unscaled, of a picture also drawn scaled", false, {30, 50, 37, 23}, {}},
+        {"unscaled and cut by the edge, of a picture also drawn scaled", false, {160, 50, 37, 23}, {}},
     };
     const engine::SoftwareCopies* own = device().ownCopies();
     ASSERT_TRUE(own) << "the software renderer draws these copies itself";
@@ -145,13 +149,14 @@ TEST_F(SoftwareCopiesTest, DrawExactlyWhatSdlsOwnCopiesDraw) {
         const size_t drawnBefore = own->fills() + own->reuses();
         SDL_Surface* kept = Picture(c, true);
         ASSERT_TRUE(sdl && kept) << c.what;
-        EXPECT_GT(own->fills() + own->reuses(), drawnBefore)
-            << c.what << ": not drawn through a kept texture";
+        EXPECT_EQ(own->fills() + own->reuses() > drawnBefore, c.kept)
+            << c.what << ": drawn through a kept texture";
         EXPECT_EQ(PixelsDiffering(kept, sdl), 0) << c.what;
         // Drawn again unchanged, the kept picture is reused and still right.
         const size_t filled = own->fills();
         SDL_Surface* again = Picture(c, true);
         EXPECT_EQ(own->fills(), filled) << c.what << ": sampled again though nothing changed";
+        ASSERT_TRUE(again) << c.what;
         EXPECT_EQ(PixelsDiffering(again, sdl), 0) << c.what;
         SDL_FreeSurface(sdl);
         SDL_FreeSurface(kept);
@@ -174,6 +179,9 @@ TEST_F(SoftwareCopiesTest, AllocateNothingOnceWarm) {
         device().DrawTexture(*_noise, {60 + f, 200, 40, 30}, {.flipX = true});
         device().DrawTexture(*_noise, {150 + f, 80, 81, 47}, {});
         device().DrawTexture(*_solid, {-20 - f, -9, 31, 60}, {.color = Color{1, 1, 1, 0.5f}});
+        // One picture drawn scaled and unscaled in the same frame.
+        device().DrawTexture(*_solid, {90 + f, 230, 40, 50}, {});
+        device().DrawTexture(*_solid, {20 + f, 250, 29, 41}, {});
         device().EndFrame();
     };
     auto allocations = [&](bool own) {
