@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 namespace engine {
@@ -277,6 +278,13 @@ bool SoftwareCopies::Fill(Slot& slot, const Copy& copy, const Key& key, const Tu
     Stretch(key.source.w, key.source.h, w, h);
     const auto* texels = static_cast<const Uint8*>(sourcePixels) +
                          static_cast<ptrdiff_t>(key.source.y) * sourcePitch + key.source.x * 4;
+    _rowStarts.resize(static_cast<size_t>(h));
+    for (int i = 0; i < h; ++i)
+        _rowStarts[static_cast<size_t>(i)] = reinterpret_cast<const Uint32*>(
+            texels + static_cast<ptrdiff_t>(_rows[static_cast<size_t>(i)]) * sourcePitch);
+    _flippedColumns.resize(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i)
+        _flippedColumns[static_cast<size_t>(i)] = _columns[static_cast<size_t>(w - 1 - i)];
     // The copy's own pixel (sx, sy) of its scaled picture, w x h.
     auto at = [&](int sx, int sy) {
         return reinterpret_cast<const Uint32*>(texels +
@@ -289,8 +297,11 @@ bool SoftwareCopies::Fill(Slot& slot, const Copy& copy, const Key& key, const Tu
         if (key.kind == Kind::Straight) {
             const auto* row =
                 reinterpret_cast<const Uint32*>(texels + static_cast<ptrdiff_t>(_rows[y]) * sourcePitch);
-            for (int c = 0; c < part.w; ++c)
-                out[c] = row[_columns[part.x + c]];
+            if (w == key.source.w)
+                std::memcpy(out, row + part.x, static_cast<size_t>(part.w) * 4);
+            else
+                for (int c = 0; c < part.w; ++c)
+                    out[c] = row[_columns[part.x + c]];
             continue;
         }
         const bool flipX = key.flip & SDL_FLIP_HORIZONTAL, flipY = key.flip & SDL_FLIP_VERTICAL;
@@ -338,17 +349,51 @@ bool SoftwareCopies::Fill(Slot& slot, const Copy& copy, const Key& key, const Tu
         int sdy = static_cast<int>((turn.isin * fromX + turn.icos * fromY) + cy - kHalf);
         sdx += part.x * turn.icos;
         sdy += part.x * turn.isin;
-        for (int c = 0; c < part.w; ++c, sdx += turn.icos, sdy += turn.isin) {
-            int dx = sdx >> 16, dy = sdy >> 16;
-            if (static_cast<unsigned>(dx) >= static_cast<unsigned>(w) ||
-                static_cast<unsigned>(dy) >= static_cast<unsigned>(h)) {
-                out[c] = 0;
-                continue;
+        // The pixels that land inside the picture are one run (both steps are linear): find its ends,
+        // then copy it without a test per pixel.
+        auto inside = [&](int c) {
+            const int64_t ax = sdx + static_cast<int64_t>(c) * turn.icos;
+            const int64_t ay = sdy + static_cast<int64_t>(c) * turn.isin;
+            return ax >= 0 && ax < (static_cast<int64_t>(w) << 16) && ay >= 0 &&
+                   ay < (static_cast<int64_t>(h) << 16);
+        };
+        int first = 0, end = part.w;
+        auto narrow = [&](int64_t start, int step, int64_t limit) {
+            // c with 0 <= start + c * step < limit, roughly; the exact ends are found below.
+            if (step == 0) {
+                if (start < 0 || start >= limit) end = first;
+                return;
             }
-            if (flipX) dx = w - 1 - dx;
-            if (flipY) dy = h - 1 - dy;
-            out[c] = at(dx, dy);
+            double a = static_cast<double>(-start) / step, b = static_cast<double>(limit - start) / step;
+            if (step < 0) std::swap(a, b);
+            first = std::max(first,
+                             static_cast<int>(std::clamp(std::floor(a), 0.0, static_cast<double>(part.w))));
+            end = std::min(end, static_cast<int>(std::clamp(std::ceil(b), 0.0, static_cast<double>(part.w))));
+        };
+        narrow(sdx, turn.icos, static_cast<int64_t>(w) << 16);
+        narrow(sdy, turn.isin, static_cast<int64_t>(h) << 16);
+        if (end < first) end = first;
+        while (first < end && !inside(first))
+            ++first;
+        while (end > first && !inside(end - 1))
+            --end;
+        if (first == end) {
+            // No run found near the estimate: look at every pixel (never reached in practice).
+            while (first < part.w && !inside(first))
+                ++first;
+            end = first;
         }
+        while (first > 0 && inside(first - 1))
+            --first;
+        while (end < part.w && inside(end))
+            ++end;
+        std::fill(out, out + first, 0u);
+        std::fill(out + end, out + part.w, 0u);
+        int ax = sdx + first * turn.icos, ay = sdy + first * turn.isin;
+        const int* columns = flipX ? _flippedColumns.data() : _columns.data();
+        const Uint32* const* rows = _rowStarts.data();
+        for (int c = first; c < end; ++c, ax += turn.icos, ay += turn.isin)
+            out[c] = rows[flipY ? h - 1 - (ay >> 16) : (ay >> 16)][columns[ax >> 16]];
     }
     SDL_UnlockTexture(slot.texture);
     SDL_UnlockTexture(copy.texture);

@@ -110,7 +110,8 @@ class SoftwareCopies {
 
     SDL_Renderer* _renderer;
     std::vector<Slot> _slots;
-    std::vector<int> _columns, _rows;
+    std::vector<int> _columns, _rows, _flippedColumns;
+    std::vector<const Uint32*> _rowStarts;
     int64_t _frame = 0;
     size_t _keptBytes = 0;
     size_t _fills = 0, _reuses = 0, _made = 0;
