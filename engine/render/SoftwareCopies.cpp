@@ -160,14 +160,11 @@ bool SoftwareCopies::Draw(const Copy& copy) {
     if (slot) {
         ++_reuses;
     } else {
-        // Room for every angle of a turning copy (its diagonal), or the whole of a scaled one.
-        int capacityW = visible.w, capacityH = visible.h;
-        if (key.kind == Kind::Turned) {
-            const int diagonal = static_cast<int>(std::ceil(std::hypot(w, h))) + 2;
-            capacityW = capacityH = std::max({diagonal, visible.w, visible.h});
-        } else {
-            capacityW = std::max(w, visible.w), capacityH = std::max(h, visible.h);
-        }
+        // Room for the copy as a whole and an eighth more: a copy that sways turns its box a little
+        // wider, and one that comes in from the edge grows.
+        int capacityW = std::max(visible.w, box.w), capacityH = std::max(visible.h, box.h);
+        if (key.kind == Kind::Turned) capacityW = capacityH = std::max(capacityW, capacityH);
+        capacityW += capacityW / 8, capacityH += capacityH / 8;
         capacityW = std::max(std::min(RoundUp16(capacityW), kMaxSide), visible.w);
         capacityH = std::max(std::min(RoundUp16(capacityH), kMaxSide), visible.h);
         slot = Acquire(key, capacityW, capacityH, mods);

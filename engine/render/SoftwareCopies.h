@@ -64,7 +64,7 @@ class SoftwareCopies {
 
     // Largest kept texture side, and all kept textures together in bytes of texels.
     static constexpr int kMaxSide = 2048;
-    static constexpr size_t kMaxKeptBytes = 24u << 20;
+    static constexpr size_t kMaxKeptBytes = 48u << 20;
     // Frames a kept texture stays unused before it is let go.
     static constexpr int64_t kIdleFrames = 600;
 
