@@ -40,6 +40,8 @@ SoftwareCopies::SoftwareCopies(SDL_Renderer* renderer) : _renderer(renderer) {
 SoftwareCopies::~SoftwareCopies() {
     for (Slot& s : _slots)
         SDL_DestroyTexture(s.texture);
+    for (Slot& s : _shared)
+        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 bool SoftwareCopies::Needed(const Copy& copy, int outputW, int outputH) {
@@ -159,6 +161,17 @@ bool SoftwareCopies::Draw(const Copy& copy) {
     Slot* slot = Find(key);
     if (slot) {
         ++_reuses;
+    } else if (Slot* own = FindOwn(key); own && own->filledAt == _frame - 1 && !(own->key == key)) {
+        // Changed last frame and again now (a sway, a spin): sampled into a shared texture that stays
+        // in the processor's cache, as SDL's temporary surfaces do, instead of a kept one of its own.
+        Slot* shared = Shared(visible.w, visible.h, mods);
+        if (!shared || !Fill(*shared, copy, key, turn)) return false;
+        ++_fills;
+        own->key = key;
+        own->filled = false;
+        own->filledAt = own->lastUsed = _frame;
+        Blit(*shared, key.part, visible.x, visible.y, copy.color);
+        return true;
     } else {
         // Room for the copy as a whole and an eighth more: a copy that sways turns its box a little
         // wider, and one that comes in from the edge grows.
@@ -173,6 +186,7 @@ bool SoftwareCopies::Draw(const Copy& copy) {
             slot->filled = false;
             return false;
         }
+        slot->filledAt = _frame;
         ++_fills;
     }
     slot->lastUsed = _frame;
@@ -184,6 +198,35 @@ SoftwareCopies::Slot* SoftwareCopies::Find(const Key& key) {
     for (Slot& s : _slots)
         if (s.filled && s.key == key) return &s;
     return nullptr;
+}
+
+SoftwareCopies::Slot* SoftwareCopies::FindOwn(const Key& key) {
+    for (Slot& s : _slots)
+        if (s.lastUsed == _frame - 1 && s.key.kind == key.kind && s.key.serial == key.serial &&
+            SameRect(s.key.source, key.source) && s.key.width == key.width && s.key.height == key.height)
+            return &s;
+    return nullptr;
+}
+
+SoftwareCopies::Slot* SoftwareCopies::Shared(int w, int h, uint8_t mods) {
+    Slot& s = _shared[mods & 3];
+    if (s.texture && s.capacityW >= w && s.capacityH >= h) return &s;
+    const int cw = std::max(RoundUp16(w + w / 4), s.capacityW),
+              ch = std::max(RoundUp16(h + h / 4), s.capacityH);
+    SDL_Texture* t =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (s.texture) {
+        SDL_DestroyTexture(s.texture);
+        _keptBytes -= static_cast<size_t>(s.capacityW) * s.capacityH * 4;
+    }
+    s.texture = t;
+    s.capacityW = cw, s.capacityH = ch;
+    s.mods = mods;
+    _keptBytes += static_cast<size_t>(cw) * ch * 4;
+    ++_made;
+    return &s;
 }
 
 SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int capacityH, uint8_t mods) {
@@ -198,7 +241,7 @@ SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int
     std::tuple<int, int64_t, int64_t> bestRank{};
     for (Slot& s : _slots) {
         if (s.lastUsed == _frame || s.capacityW < w || s.capacityH < h) continue;
-        const bool sameCopy = s.filled && s.key.kind == key.kind && s.key.serial == key.serial &&
+        const bool sameCopy = s.key.kind == key.kind && s.key.serial == key.serial &&
                               SameRect(s.key.source, key.source) && s.key.width == key.width &&
                               s.key.height == key.height;
         const bool free = s.lastUsed < _frame - 1;

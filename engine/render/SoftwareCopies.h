@@ -85,9 +85,9 @@ class SoftwareCopies {
     struct Slot {
         SDL_Texture* texture = nullptr;
         int capacityW = 0, capacityH = 0;
-        Key key;
-        bool filled = false;
-        int64_t lastUsed = -1;
+        Key key;              // what it shows, or last showed through a shared texture
+        bool filled = false;  // it holds the picture of `key`
+        int64_t lastUsed = -1, filledAt = -1;
         uint8_t mods =
             0;  // colour and alpha modulation last drawn with: SDL maps the texture anew on a change
     };
@@ -100,6 +100,10 @@ class SoftwareCopies {
     static Turn TurnOf(int width, int height, double angle, SDL_FPoint center);
 
     Slot* Find(const Key& key);
+    // The texture the same copy (texture, source and size) drew from last frame, if no copy took it yet.
+    Slot* FindOwn(const Key& key);
+    // A texture shared by copies that change every frame, one per modulation, grown as needed.
+    Slot* Shared(int w, int h, uint8_t mods);
     // A texture with room for the visible part of `key` that no copy drew this frame, made anew with
     // `capacityW` x `capacityH` texels when none is free.
     Slot* Acquire(const Key& key, int capacityW, int capacityH, uint8_t mods);
@@ -110,6 +114,7 @@ class SoftwareCopies {
 
     SDL_Renderer* _renderer;
     std::vector<Slot> _slots;
+    Slot _shared[4];
     std::vector<int> _columns, _rows, _flippedColumns;
     std::vector<const Uint32*> _rowStarts;
     int64_t _frame = 0;

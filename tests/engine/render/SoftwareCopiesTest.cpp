@@ -164,6 +164,36 @@ TEST_F(SoftwareCopiesTest, DrawExactlyWhatSdlsOwnCopiesDraw) {
     }
 }
 
+// Copies that turn, move and cross the edge from frame to frame (drawn through the shared textures once
+// they change every frame) are SDL's own, frame by frame.
+TEST_F(SoftwareCopiesTest, ChangingCopiesDrawExactlyWhatSdlsOwnCopiesDraw) {
+    auto frame = [&](int i) {
+        device().BeginFrame(0, 0, kWidth, kHeight, kWater);
+        const float f = static_cast<float>(i);
+        device().DrawTexture(*_noise, {40 + 2 * f, 120, 70, 40}, {.rotation = 35 + 7 * f});
+        device().DrawTexture(*_solid, {90, 150, 58, 82},
+                             {.color = Color{1, 0.7f, 0.7f, 1}, .rotation = -5 - 9 * f});
+        device().DrawTexture(*_noise, {-10 - 3 * f, 40, 60, 40}, {.rotation = 4 * f, .flipY = true});
+        device().EndFrame();
+        return _window->ReadPixels();
+    };
+    constexpr int kFrames = 6;
+    SDL_Surface* kept[kFrames];
+    device().SetOwnCopies(true);
+    const size_t filled = device().ownCopies()->fills();
+    for (int i = 0; i < kFrames; ++i)
+        kept[i] = frame(i);
+    EXPECT_GE(device().ownCopies()->fills() - filled, 3u * kFrames) << "every changed copy sampled anew";
+    device().SetOwnCopies(false);
+    for (int i = 0; i < kFrames; ++i) {
+        SDL_Surface* sdl = frame(i);
+        ASSERT_TRUE(sdl && kept[i]);
+        EXPECT_EQ(PixelsDiffering(kept[i], sdl), 0) << "frame " << i;
+        SDL_FreeSurface(sdl);
+        SDL_FreeSurface(kept[i]);
+    }
+}
+
 // After the first frames, turning, moving and edge-crossing copies make no allocation at the malloc
 // level, where SDL's own copies make several each frame.
 TEST_F(SoftwareCopiesTest, AllocateNothingOnceWarm) {
