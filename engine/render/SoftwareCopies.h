@@ -8,7 +8,8 @@
 // SDL would blend is sampled the way SDL samples it (nearest texel, its fixed-point steps) straight into a
 // kept streaming texture, only where it can be seen, and blended with a plain unscaled copy, so the
 // output is pixel for pixel what SDL draws. A copy that repeats (same texels, size, angle, mirroring and
-// visible part; it may move) reuses the kept picture without sampling it again.
+// visible part; it may move) reuses the kept picture without sampling it again; one that changes every
+// frame is sampled into a texture shared by such copies, which stays in the processor's cache.
 //
 // Only for the software renderer: an accelerated renderer turns copies itself without allocating.
 
