@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/BakedArt.h"
 #include "engine/render/PreparedCopies.h"
+#include "engine/render/SoftwareCopies.h"
 #include "engine/render/SpriteArt.h"
 #include "engine/render/SvgDocument.h"
 #include "engine/render/TextureOwner.h"
@@ -26,6 +27,8 @@ constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
 constexpr double kPreparedCopyScreens = 0.75;
 // Modulations a texture keeps once drawn with them on SDL's software renderer.
 constexpr uint8_t kTinted = 1, kFaded = 2, kBlended = 4;
+// A texture SDL's software renderer has copied scaled (see DrawTexture).
+constexpr uint8_t kScaled = 8;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -147,9 +150,11 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
     _owner->released.reserve(64);
     SDL_RendererInfo info{};
     _wholePixels = SDL_GetRendererInfo(_renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    if (_wholePixels) _copies = std::make_unique<SoftwareCopies>(_renderer);
 }
 
 RenderDevice::~RenderDevice() {
+    _copies.reset();
     _owner->deferDestroy = false;
     for (SDL_Texture* t : _owner->released)
         SDL_DestroyTexture(t);
@@ -275,6 +280,7 @@ void RenderDevice::Execute(const Command& c) {
     const Scratch& sc = *_scratch;
     switch (c.kind) {
         case Command::Kind::Begin: {
+            if (_copies) _copies->StartFrame();
             SDL_RenderSetClipRect(_renderer, nullptr);
             const SDL_Rect& v = c.rect;
             bool bars = v.x > 0 || v.y > 0 || v.w < c.area.w || v.h < c.area.h;
@@ -317,6 +323,8 @@ void RenderDevice::Execute(const Command& c) {
                               (!straight || ScaledAcrossEdge(c));
             if (quad)
                 CopyAsQuad(c);
+            else if (OwnCopy(c))
+                ;  // drawn through a kept texture
             else if (straight)
                 SDL_RenderCopyF(_renderer, c.texture, &c.rect, &c.area);
             else
@@ -345,6 +353,21 @@ void RenderDevice::Execute(const Command& c) {
             break;
         }
     }
+}
+
+bool RenderDevice::OwnCopy(const Command& c) {
+    if (!_copies || !_ownCopies || _plainCopies) return false;
+    SoftwareCopies::Copy copy;
+    copy.texture = c.texture;
+    copy.serial = c.serial, copy.version = c.version;
+    copy.source = c.rect;
+    copy.dest = c.area;
+    copy.angle = c.angle;
+    copy.center = c.center;
+    copy.flip = c.flip;
+    copy.color = c.color;
+    copy.alsoScaled = (c.mods & kScaled) != 0;
+    return SoftwareCopies::Needed(copy, _outputW, _outputH) && _copies->Draw(copy);
 }
 
 bool RenderDevice::FitsQuad(const Command& c) const {
@@ -440,6 +463,7 @@ void RenderDevice::CopyAsQuad(const Command& c) {
 void RenderDevice::EndFrame() {
     if (_frameOpen) FinishFrame(true);
     _preparedCopies->Forget(_frame);
+    if (_copies) _copies->Trim();
     const size_t budget = cacheBudget();
     if (_cachedBytes <= budget) return;
     // Oldest first, never what this frame drew.
@@ -589,11 +613,21 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
         if (seen & kBlended) c.blend = SDL_BLENDMODE_BLEND;
         c.mods = seen;
     }
+    if (_wholePixels && !_plainCopies && c.angle == 0 && c.flip == 0) {
+        // SDL maps a texture anew (an allocation) whenever its straight copies switch between scaled and
+        // unscaled: once copied scaled, its unscaled copies come from a kept texture (see OwnCopy).
+        const bool scaled = static_cast<int>(c.area.w) != c.rect.w || static_cast<int>(c.area.h) != c.rect.h;
+        if (scaled && !ScaledAcrossEdge(c)) drawn->_modsSeen |= kScaled;
+        c.mods = drawn->_modsSeen;
+    }
     Submit(c);
 }
 
 const Texture* RenderDevice::PreparedCopyOf(const Texture& texture, Command& c) {
     if (!_preparedCopiesOn || !_wholePixels || _plainCopies || _target) return nullptr;
+    // Turned and mirrored copies are sampled straight from the source at their drawn size by the own
+    // copies, which read a texture's texels: a prepared copy is a render target they cannot read.
+    if ((c.angle != 0 || c.flip != 0) && _copies && _ownCopies) return nullptr;
     // SDL's software renderer draws a copy at its destination's size cut to whole pixels.
     const int w = static_cast<int>(c.area.w), h = static_cast<int>(c.area.h);
     const uint32_t tint = static_cast<uint32_t>(c.color.r) << 24 | static_cast<uint32_t>(c.color.g) << 16 |
@@ -622,6 +656,7 @@ const Texture* RenderDevice::PreparedCopyOf(const Texture& texture, Command& c) 
 
 TexturePtr RenderDevice::MakePreparedCopy(const Texture& texture, const SDL_Rect& source, int width,
                                           int height, SDL_Color tint) {
+    if (TexturePtr made = ScalePreparedCopy(texture, source, width, height, tint)) return made;
     SDL_Texture* t =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
@@ -646,6 +681,54 @@ TexturePtr RenderDevice::MakePreparedCopy(const Texture& texture, const SDL_Rect
         SDL_SetTextureAlphaMod(src, a);
     }
     SDL_SetRenderTarget(_renderer, previous);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    TexturePtr prepared(new Texture(t, width, height, _owner));
+    prepared->_opaque = texture._opaque && tint.a == 255;
+    return prepared;
+}
+
+TexturePtr RenderDevice::ScalePreparedCopy(const Texture& texture, const SDL_Rect& source, int width,
+                                           int height, SDL_Color tint) {
+    // The software renderer scales a copy with SDL_BlitScaled from the texture's surface; doing the same
+    // between surfaces laid over both textures' texels gives the same texels and leaves the source's own
+    // surface as it was. Drawing the source into a render target instead points its surface's blit
+    // mapping at the target, and its next copy to the screen maps it again, an allocation in a frame of
+    // play.
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture.sdl(), &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+        return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(texture.sdl(), nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(from, texture.width(), texture.height(), 32,
+                                                                 fromPitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* out =
+                SDL_CreateRGBSurfaceWithFormatFrom(to, width, height, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            if (in && out) {
+                SDL_SetSurfaceBlendMode(in, SDL_BLENDMODE_NONE);
+                SDL_SetSurfaceColorMod(in, tint.r, tint.g, tint.b);
+                SDL_SetSurfaceAlphaMod(in, tint.a);
+                SDL_Rect whole{0, 0, width, height};
+                SDL_Rect sourceRect = source;
+                ok = SDL_BlitScaled(in, &sourceRect, out, &whole) == 0;
+            }
+            SDL_FreeSurface(in);
+            SDL_FreeSurface(out);
+            SDL_UnlockTexture(t);
+        }
+        SDL_UnlockTexture(texture.sdl());
+    }
     if (!ok) {
         SDL_DestroyTexture(t);
         return nullptr;
@@ -797,7 +880,17 @@ void RenderDevice::EndTarget() {
 
 TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_Texture* t = nullptr;
+    // On the software renderer SoftwareCopies reads the texels of turned copies, through SDL_LockTexture.
+    if (_copies && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)) {
+        t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                              surface->h);
+        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(_renderer, surface);
     if (!t) {
         Log::Error(std::string("Could not make a texture: ") + SDL_GetError());
         return nullptr;

@@ -28,6 +28,7 @@ namespace engine {
 
 class SvgDocument;
 class PreparedCopies;
+class SoftwareCopies;
 
 // How an image is placed into a destination rectangle.
 struct DrawParams {
@@ -144,6 +145,11 @@ class RenderDevice {
     // four), but its per-pixel filler is slower than the scale, rotate and blend passes it replaces
     // (docs/performance.md, "Drawing"). Off by default.
     void SetCopiesAsTriangles(bool triangles) { _copiesAsTriangles = triangles; }
+    // Turned, mirrored and edge-crossing scaled copies on the software renderer drawn by the device
+    // through textures it keeps (SoftwareCopies): SDL's picture without SDL's temporary surfaces. On by
+    // default; off leaves them to SDL's own copy calls.
+    void SetOwnCopies(bool own) { _ownCopies = own; }
+    const SoftwareCopies* ownCopies() const { return _copies.get(); }
 
     // On the software renderer, a copy drawn scaled or tinted the same way a few frames in a row is
     // scaled and tinted once into a texture of its drawn size and copied plainly from then on: the same
@@ -191,6 +197,8 @@ class RenderDevice {
     // A scaled straight copy reaching past the output's edge.
     bool ScaledAcrossEdge(const Command& command) const;
     bool FitsQuad(const Command& command) const;
+    // A copy SDL would make through temporary surfaces, drawn through a kept texture instead.
+    bool OwnCopy(const Command& command);
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
     TexturePtr RasteriseInPlace(const SvgDocument& document, const Rect& region, int width, int height,
                                 std::string* why);
@@ -199,6 +207,8 @@ class RenderDevice {
     const Texture* PreparedCopyOf(const Texture& texture, Command& c);
     TexturePtr MakePreparedCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
                                 SDL_Color tint);
+    TexturePtr ScalePreparedCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
+                                 SDL_Color tint);
 
     SDL_Renderer* _renderer;
     std::shared_ptr<Texture::Owner> _owner;
@@ -209,6 +219,7 @@ class RenderDevice {
     std::unique_ptr<Caches> _caches;
     std::unique_ptr<Scratch> _scratch;
     std::unique_ptr<PreparedCopies> _preparedCopies;
+    std::unique_ptr<SoftwareCopies> _copies;  // the software renderer's only
     size_t _cacheBudget = 96u << 20;
     size_t _cacheBytesPerPixel = 0;  // 0: the budget is _cacheBudget
     size_t _cacheBudgetFloor = 0;
@@ -220,6 +231,7 @@ class RenderDevice {
     bool _plainCopies = false;
     bool _copiesAsTriangles = false;
     bool _preparedCopiesOn = true;
+    bool _ownCopies = true;
     bool _recordingWanted = false;
     bool _recordingFrame = false;  // this frame's commands are being kept
     bool _frameOpen = false;       // recorded and not finished

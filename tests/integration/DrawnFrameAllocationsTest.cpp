@@ -11,8 +11,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/PreparedCopies.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCopies.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/StaticWorldCache.h"
 #include "engine/render/WorldDrawable.h"
@@ -44,16 +46,13 @@ bool Playing() {
     return world && world->GamePlaying();
 }
 
-// Not met yet: with the copies as triangles about one drawn frame in ten still allocates inside SDL's
-// software copies; the turned copies' nine allocations each are gone, at a cost in time.
-TEST(DrawnFrameAllocations, DISABLED_SteadyLivePlayDrawsWithoutAllocating) {
+TEST(DrawnFrameAllocations, SteadyLivePlayDrawsWithoutAllocating) {
     if (MallocCounter::level() != MallocCounter::Level::Malloc)
         GTEST_SKIP() << "this build counts " << MallocCounter::levelName()
                      << " only (the sanitizer owns malloc); the drawing's SDL allocations cannot be seen";
     TempDir dir;
     InProcessGame game(dir.path(), {.autoplay = true, .seed = 3});
     ASSERT_TRUE(game.error().empty()) << game.error();
-    game.renderer().device().SetCopiesAsTriangles(true);  // SDL's own turning copies allocate nine times each
     // Into a run, then twenty seconds of it drawn: the pools' objects and their sizes have been met.
     for (int i = 0; i < 120 * 60 && !Playing(); ++i)
         game.Tick();
@@ -73,10 +72,15 @@ TEST(DrawnFrameAllocations, DISABLED_SteadyLivePlayDrawsWithoutAllocating) {
         game.Tick();
         if (!Playing()) continue;  // game over and the menus are not live play
         const size_t rasterised = device.rasterisations();
+        const size_t kept = device.ownCopies() ? device.ownCopies()->made() : 0;
+        const size_t prepared = device.preparedCopies().made();
         const uint64_t before = MallocCounter::count();
         game.DrawFrame();
         const uint64_t made = probe->seen - before;
-        if (device.rasterisations() != rasterised) {  // art met at a new size goes through librsvg
+        // Art met at a new size goes through librsvg, a turned copy met at a size no kept texture
+        // holds gets a texture of its own, and a copy settled at a new size gets its prepared texture.
+        if (device.rasterisations() != rasterised || device.preparedCopies().made() != prepared ||
+            (device.ownCopies() && device.ownCopies()->made() != kept)) {
             ++withNewTexels;
             continue;
         }

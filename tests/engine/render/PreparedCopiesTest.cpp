@@ -58,8 +58,9 @@ class PreparedCopiesTest : public RenderFixture {
     }
 };
 
-// Every settled kind of copy is prepared, and draws what SDL's scaled, tinted copy draws: the texels
-// are the same ones; SDL's plain blend rounds by a level where its scaling blend divides exactly.
+// Every settled straight copy is prepared, and draws what SDL's scaled, tinted copy draws: the texels
+// are the same ones; SDL's plain blend rounds by a level where its scaling blend divides exactly. Turned
+// and mirrored copies are left to the device's own copies, which sample the source at the drawn size.
 TEST_F(PreparedCopiesTest, SettledCopiesDrawWhatTheScaledTintedCopyDraws) {
     SDL_Surface* pixels = Striped(41, 29);
     engine::TexturePtr art = device().CreateTexture(pixels);
@@ -69,6 +70,7 @@ TEST_F(PreparedCopiesTest, SettledCopiesDrawWhatTheScaledTintedCopyDraws) {
         Rect source;
         Rect dest;
         DrawParams params;
+        bool prepared = true;
     };
     const Case cases[] = {
         {"scaled down", {0, 0, 41, 29}, {20, 30, 37.6f, 26.4f}, {}},
@@ -80,11 +82,12 @@ TEST_F(PreparedCopiesTest, SettledCopiesDrawWhatTheScaledTintedCopyDraws) {
          {0, 0, 41, 29},
          {30, 40, 61, 40},
          {.color = Color{0.12f, 0.14f, 0.16f, 0.55f}}},
-        {"turned and scaled", {0, 0, 41, 29}, {40, 80, 76.8f, 50.1f}, {.rotation = 33}},
+        {"turned and scaled", {0, 0, 41, 29}, {40, 80, 76.8f, 50.1f}, {.rotation = 33}, false},
         {"mirrored, tinted and scaled",
          {0, 0, 41, 29},
          {40, 80, 70, 50},
-         {.color = Color{1, 0.5f, 0.5f, 1}, .flipX = true}},
+         {.color = Color{1, 0.5f, 0.5f, 1}, .flipX = true},
+         false},
         {"across the view's edge", {0, 0, 41, 29}, {-20.5f, 100, 90, 64}, {}},
     };
     for (const Case& k : cases) {
@@ -94,7 +97,8 @@ TEST_F(PreparedCopiesTest, SettledCopiesDrawWhatTheScaledTintedCopyDraws) {
         device().SetPreparedCopies(true);
         const size_t before = prepared().made();
         SDL_Surface* settled = Frames(PreparedCopies::kSettleFrames + 2, draw);
-        EXPECT_EQ(prepared().made(), before + 1) << k.what << ": prepared once";
+        EXPECT_EQ(prepared().made(), before + (k.prepared ? 1 : 0))
+            << k.what << ": prepared once, or not at all";
         ImageCompareResult same =
             CompareImages(settled, plain, {.channelTolerance = 2, .maxDifferingFraction = 0});
         EXPECT_TRUE(same.match) << k.what << ": " << same.message;
