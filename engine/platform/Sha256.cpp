@@ -1,19 +1,21 @@
 #include "engine/platform/Sha256.h"
 
-#include <openssl/evp.h>
+// The save's digest is taken at every fish picked up, in a frame of play. OpenSSL 3's EVP interface makes
+// a context and a provider's digest state on the heap for each digest; its plain SHA-256 functions, which
+// it marks deprecated in favour of EVP, keep their state on the caller's stack.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
-#include <memory>
 #include <stdexcept>
 
 namespace engine {
 
 Sha256::Digest Sha256::Hash(std::span<const uint8_t> bytes) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    static_assert(std::tuple_size_v<Digest> == SHA256_DIGEST_LENGTH);
+    SHA256_CTX ctx;
     Digest digest{};
-    unsigned int length = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), digest.data(), &length) != 1 || length != digest.size())
+    if (SHA256_Init(&ctx) != 1 || SHA256_Update(&ctx, bytes.data(), bytes.size()) != 1 ||
+        SHA256_Final(digest.data(), &ctx) != 1)
         throw std::runtime_error("SHA-256: OpenSSL digest failed");
     return digest;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Base64.h"
 #include "engine/platform/Sha256.h"
+#include "tools/malloc_counter/MallocCounter.h"
 
 using engine::Base64;
 using engine::Sha256;
@@ -29,6 +31,20 @@ TEST(Sha256, KnownDigests) {
         EXPECT_EQ(hex, c.hex);
         EXPECT_EQ(Sha256::ToHex(Sha256::Hash(c.input)), hex);
     }
+}
+
+// The save's digest is taken at every fish picked up, in a frame of play.
+TEST(Sha256, ADigestTakesNothingFromTheHeap) {
+    if (floe::MallocCounter::level() != floe::MallocCounter::Level::Malloc)
+        GTEST_SKIP() << "this build counts " << floe::MallocCounter::levelName() << " only";
+    const std::string record(1544, 'r');
+    const std::array<char, 64> expected = Sha256::HexDigestChars(record);  // the library's first use
+    int same = 0;
+    const uint64_t before = floe::MallocCounter::count();
+    for (int i = 0; i < 100; ++i)
+        same += Sha256::HexDigestChars(record) == expected ? 1 : 0;
+    EXPECT_EQ(floe::MallocCounter::count() - before, 0u);
+    EXPECT_EQ(same, 100);
 }
 
 TEST(Base64, EncodesAndRoundTripsEveryLengthAndByte) {
