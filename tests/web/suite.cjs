@@ -371,8 +371,8 @@ class Suite {
   }
 
   // A page that asks for fewer pixels than the floor allows: the drawing buffer keeps a whole 540 x 960
-  // view, the canvas keeps covering the page (the browser scales it up, the letterbox inside), and taps
-  // land where the player sees the buttons: the gate answered, PLAY pressed.
+  // view, the canvas keeps its place and CSS size (the browser scales it up), and taps land where the
+  // player sees the buttons: the gate answered, PLAY pressed.
   async resolutionChecks(browser) {
     await this.check('a canvas drawn at fewer pixels keeps the floor and takes taps where they land', async () => {
       const feed = `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1`;
@@ -382,11 +382,15 @@ class Suite {
         const canvas = await game.page.evaluate(() => {
           const c = document.getElementById('canvas');
           const r = c.getBoundingClientRect();
-          return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height };
+          return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height, left: r.left, top: r.top };
         });
+        // The largest 9:16 box of the page, in its middle (the page's background makes the bars).
         const { width, height } = kPhone.viewport;
-        if (canvas.cssWidth !== width || canvas.cssHeight !== height)
-          throw new Error(`the canvas no longer covers the page: ${JSON.stringify(canvas)}`);
+        const box = { width: Math.min(width, (height * 9) / 16), height: Math.min(height, (width * 16) / 9) };
+        const near = (a, b) => Math.abs(a - b) < 0.5;
+        if (!near(canvas.cssWidth, box.width) || !near(canvas.cssHeight, box.height) ||
+            !near(canvas.left, (width - box.width) / 2) || !near(canvas.top, (height - box.height) / 2))
+          throw new Error(`the canvas is not the page's 9:16 box: ${JSON.stringify(canvas)}`);
         // The floor: the view (9:16 inside the buffer) no smaller than 540 x 960, and not much larger.
         const view = Math.min(canvas.width, Math.floor((canvas.height * 9) / 16));
         if (view < 540 || view > 545 || Number(m[1]) !== Number(m[4]))
