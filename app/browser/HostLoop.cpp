@@ -19,6 +19,16 @@ namespace {
 constexpr int kReferenceWidth = 540;
 constexpr int kReferenceHeight = 960;
 
+// Each step up costs frames that lay labels and art out at the new size, and a step that cannot hold
+// costs a few late frames more: try one only after a quarter of a minute without a late frame.
+constexpr double kCalmSecondsToStepUp = 15;
+
+engine::RenderScale::Def ResolutionRule() {
+    engine::RenderScale::Def def;
+    def.calmSecondsToStepUp = kCalmSecondsToStepUp;
+    return def;
+}
+
 // A session and the canvas resolution its frames are judged by.
 struct BrowserSession {
     HostSession session;
@@ -83,8 +93,8 @@ int HostLoop::Run(HostSession session) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     // Frames at the display's rate (0: requestAnimationFrame). Nothing waits here: the session lives
     // on the heap and main() returns, leaving the page running.
-    auto* browser =
-        new BrowserSession{std::move(session), CanvasResolution({}, kReferenceWidth, kReferenceHeight)};
+    auto* browser = new BrowserSession{std::move(session),
+                                       CanvasResolution(ResolutionRule(), kReferenceWidth, kReferenceHeight)};
     emscripten_set_main_loop_arg(OneFrame, browser, 0, 0);
     return 0;
 }
