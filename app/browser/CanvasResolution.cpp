@@ -16,6 +16,7 @@ EM_JS(double, floe_page_ratio, (), { return window.devicePixelRatio || 1; });
 EM_JS(double, floe_canvas_css_width, (), { return Module.canvas.getBoundingClientRect().width; });
 EM_JS(double, floe_canvas_css_height, (), { return Module.canvas.getBoundingClientRect().height; });
 EM_JS(double, floe_render_scale_pin, (), { return Number(Module.floeRenderScalePin) || 0; });
+EM_JS(double, floe_last_touch_ms, (), { return Module.floeLastTouchMs || -1e9; });
 EM_JS(int, floe_canvas_width, (), { return Module.canvas.width; });
 EM_JS(int, floe_canvas_height, (), { return Module.canvas.height; });
 
@@ -24,6 +25,9 @@ EM_JS(void, floe_set_render_scale, (double scale), {
     Module.floeRenderScale = scale;
     window.dispatchEvent(new Event('resize'));
 });
+
+constexpr double kQuietMs = 1000;
+constexpr double kMostWaitMs = 5000;
 
 }  // namespace
 
@@ -39,7 +43,14 @@ void CanvasResolution::BeginFrame() {
     bool changed = WatchPage();
     if (_frameStartMs >= 0) changed |= _scale.AddFrame((now - _frameStartMs) / 1000.0, _lastWorkSeconds);
     _frameStartMs = now;
-    if (changed) Apply();
+    if (changed && _pendingSinceMs < 0) _pendingSinceMs = now;
+    // A tap whose finger goes down and up within the long frame of a new size would be lost: a new size
+    // waits for a moment without one, or for so long that the frames' cost matters more.
+    if (_pendingSinceMs >= 0 &&
+        (now - floe_last_touch_ms() >= kQuietMs || now - _pendingSinceMs >= kMostWaitMs)) {
+        _pendingSinceMs = -1;
+        Apply();
+    }
 }
 
 void CanvasResolution::EndFrame() {

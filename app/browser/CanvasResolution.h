@@ -30,6 +30,8 @@ class CanvasResolution {
     double _pageWidth = 0, _pageHeight = 0, _pageRatio = 0;
     double _frameStartMs = -1;
     double _lastWorkSeconds = 0;
+    // When a new size was decided and not yet taken (-1: none waits).
+    double _pendingSinceMs = -1;
 };
 
 }  // namespace floe
