@@ -22,10 +22,14 @@ constexpr int kReferenceHeight = 960;
 // Each step up costs frames that lay labels and art out at the new size, and a step that cannot hold
 // costs a few late frames more: try one only after a quarter of a minute without a late frame.
 constexpr double kCalmSecondsToStepUp = 15;
+// The browser takes some frames of its own to put a canvas of a new size on screen: half a second of
+// frames after a step is not judged.
+constexpr int kSettleFrames = 30;
 
 engine::RenderScale::Def ResolutionRule() {
     engine::RenderScale::Def def;
     def.calmSecondsToStepUp = kCalmSecondsToStepUp;
+    def.settleFrames = kSettleFrames;
     return def;
 }
 
