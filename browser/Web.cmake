@@ -109,8 +109,10 @@ function(floe_web_site target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=ccall -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/browser/shell/pre.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/browser/shell/library_render_scale.js"
     $<$<CONFIG:Debug>:-sASSERTIONS=1> ${FLOE_WEB_EXTRA_LINK_FLAGS})
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/browser/shell/pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/browser/shell/pre.js"
+                                                            "${CMAKE_SOURCE_DIR}/browser/shell/library_render_scale.js")
 
   # The packaged assets. The sound bank is named by its definitions, so a missing desktop build shows
   # as a missing file here rather than as a silent game.

@@ -7,12 +7,37 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/browser/CanvasResolution.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WindowSignals.h"
 
 namespace floe {
 
 namespace {
+
+// The game's reference resolution: the least the view is drawn at, so its text stays readable.
+constexpr int kReferenceWidth = 540;
+constexpr int kReferenceHeight = 960;
+
+// Each step up costs frames that lay labels and art out at the new size, and a step that cannot hold
+// costs a few late frames more: try one only after a quarter of a minute without a late frame.
+constexpr double kCalmSecondsToStepUp = 15;
+// The browser takes some frames of its own to put a canvas of a new size on screen: half a second of
+// frames after a step is not judged.
+constexpr int kSettleFrames = 30;
+
+engine::RenderScale::Def ResolutionRule() {
+    engine::RenderScale::Def def;
+    def.calmSecondsToStepUp = kCalmSecondsToStepUp;
+    def.settleFrames = kSettleFrames;
+    return def;
+}
+
+// A session and the canvas resolution its frames are judged by.
+struct BrowserSession {
+    HostSession session;
+    CanvasResolution resolution;
+};
 
 void Signal(Uint8 windowEvent) {
     SDL_Event e{};
@@ -36,7 +61,8 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
     return EM_FALSE;
 }
 
-void End(HostSession* session) {
+void End(BrowserSession* browser) {
+    HostSession* session = &browser->session;
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     std::printf("floefight: the session is over (exit status %d)\n", session->exitCode());
@@ -47,19 +73,21 @@ void End(HostSession* session) {
             if (Module.onSessionOver) Module.onSessionOver($0);
         },
         session->exitCode());
-    delete session;
+    delete browser;
 }
 
 void OneFrame(void* arg) {
-    auto* session = static_cast<HostSession*>(arg);
+    auto* browser = static_cast<BrowserSession*>(arg);
+    browser->resolution.BeginFrame();
     try {
-        session->Resume();
+        browser->session.Resume();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "floefight: the game stopped: %s\n", e.what());
-        End(session);
+        End(browser);
         return;
     }
-    if (session->done()) End(session);
+    browser->resolution.EndFrame();
+    if (browser->session.done()) End(browser);
 }
 
 }  // namespace
@@ -69,7 +97,9 @@ int HostLoop::Run(HostSession session) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     // Frames at the display's rate (0: requestAnimationFrame). Nothing waits here: the session lives
     // on the heap and main() returns, leaving the page running.
-    emscripten_set_main_loop_arg(OneFrame, new HostSession(std::move(session)), 0, 0);
+    auto* browser = new BrowserSession{std::move(session),
+                                       CanvasResolution(ResolutionRule(), kReferenceWidth, kReferenceHeight)};
+    emscripten_set_main_loop_arg(OneFrame, browser, 0, 0);
     return 0;
 }
 

@@ -110,3 +110,13 @@ Module.preRun.push(function () {
     if (field) field.blur();
   };
 })();
+
+// When a finger last went down or up (app/browser/CanvasResolution.cpp): a new canvas size costs a long
+// frame, which is kept away from a tap under way.
+(function () {
+  Module.floeLastTouchMs = -1e9;
+  var note = function () { Module.floeLastTouchMs = performance.now(); };
+  ['touchstart', 'touchend', 'touchcancel', 'pointerdown', 'pointerup'].forEach(function (type) {
+    document.addEventListener(type, note, { capture: true, passive: true });
+  });
+})();

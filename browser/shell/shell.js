@@ -34,6 +34,12 @@
         var text = JSON.stringify({ feedBaseURL: value });
         (Module.preRun = Module.preRun || []).push(function () { FS.writeFile(FEED_SETTINGS, text); });
         args.push('--settings', FEED_SETTINGS);
+      } else if (key === 'render-scale') {
+        // The share of the screen's pixels to draw at, held (app/browser/CanvasResolution.cpp); without
+        // it the game steps it by how its frames keep up.
+        var share = Number(value);
+        if (share > 0 && share <= 1) Module.floeRenderScalePin = share;
+        else console.warn('floefight: the page option "render-scale" takes a number above 0, at most 1; ignored');
       } else if (VALUE_OPTIONS.indexOf(key) >= 0) {
         args.push('--' + key, value);
       } else if (FLAG_OPTIONS.indexOf(key) >= 0) {

@@ -2,7 +2,7 @@
 // download sizes, time from navigation to the first drawn frame and to the main menu, and frame times in
 // live play (the bot playing: ?autoplay=1). Prints one JSON object. A screen's time is its console line
 // (screenMs) and the animation frame after the frame that drew it, when it is on screen (screenShownMs).
-//   node perf.cjs --site DIR [--play-seconds S] [--loads N]
+//   node perf.cjs --site DIR [--play-seconds S] [--loads N]   (--loads 0: the play alone)
 // The page is timed from inside: an init script notes the first WebGL draw, the console line of each
 // screen and every animation frame the game's loop runs.
 const fs = require('node:fs');
@@ -38,7 +38,7 @@ function sizes(site) {
 
 // Runs in the page before its own scripts.
 function instrument() {
-  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], frames: [], work: [], recording: false });
+  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], scales: [], frames: [], work: [], recording: false });
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, options) {
     const ctx = getContext.call(this, type, options);
@@ -70,6 +70,9 @@ function instrument() {
       t.screens.push(entry);
       t.unshown.push(entry);
     }
+    // The canvas's drawing buffer stepped to a new share of the screen's pixels.
+    const r = text.match(/^floefight: render scale ([\d.]+) \(canvas (\d+) x (\d+)/);
+    if (r) t.scales.push({ scale: Number(r[1]), canvas: `${r[2]}x${r[3]}`, at: performance.now(), playing: t.recording });
     return log.apply(this, a);
   };
   const raf = window.requestAnimationFrame.bind(window);
@@ -144,7 +147,12 @@ async function main() {
       frames: t.frames.length,
       intervalMs: { p50: round(median(intervals), 2), p99: round(percentile(intervals, 99), 2), max: round(Math.max(...intervals), 2) },
       workMs: { p50: round(median(t.work), 2), p99: round(percentile(t.work, 99), 2), max: round(Math.max(...t.work), 2) },
+      // Frames that came a refresh or more late (the display's period is 16.7 ms; chromium's clock
+      // counts in tenths of a millisecond, so an interval on time reads 16.6 to 16.8).
+      lateFrames: intervals.filter((v) => v > 25).length,
       screens: [...new Set(t.screens.map((s) => s.screen))],
+      canvas: await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`),
+      scaleSteps: t.scales.map((s) => `${s.scale}${s.playing ? ' in play' : ''}`),
     };
     await context.close();
   } finally {

@@ -218,6 +218,7 @@ class Suite {
       if (this.args['http-check']) await this.httpCheck(browser);
       await this.playerChecks(browser);
       await this.twoThumbChecks(browser);
+      await this.resolutionChecks(browser);
       await this.seededFrame(browser);
     } finally {
       await browser.close();
@@ -362,6 +363,44 @@ class Suite {
         await sleep(800);  // the slide-in's last step has been looked at
         await this.playTwoThumbed(game);
         await this.shot(game, 'two-thumbs');
+        if (game.problems.length) throw new Error(game.problems.join('\n'));
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  // A page that asks for fewer pixels than the floor allows: the drawing buffer keeps a whole 540 x 960
+  // view, the canvas keeps its place and CSS size (the browser scales it up), and taps land where the
+  // player sees the buttons: the gate answered, PLAY pressed.
+  async resolutionChecks(browser) {
+    await this.check('a canvas drawn at fewer pixels keeps the floor and takes taps where they land', async () => {
+      const feed = `${this.args.feed}?d={dataobject}&p=u&size=320x50&type=1`;
+      const game = await GamePage.open(browser, this.gameUrl({ seed: this.args.seed ?? '1', feed, 'render-scale': '0.2' }));
+      try {
+        const m = await game.waitForLine(/floefight: render scale ([\d.]+) \(canvas (\d+) x (\d+), floor ([\d.]+)\)/, 60000);
+        const canvas = await game.page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          const r = c.getBoundingClientRect();
+          return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height, left: r.left, top: r.top };
+        });
+        // The largest 9:16 box of the page, in its middle (the page's background makes the bars).
+        const { width, height } = kPhone.viewport;
+        const box = { width: Math.min(width, (height * 9) / 16), height: Math.min(height, (width * 16) / 9) };
+        const near = (a, b) => Math.abs(a - b) < 0.5;
+        if (!near(canvas.cssWidth, box.width) || !near(canvas.cssHeight, box.height) ||
+            !near(canvas.left, (width - box.width) / 2) || !near(canvas.top, (height - box.height) / 2))
+          throw new Error(`the canvas is not the page's 9:16 box: ${JSON.stringify(canvas)}`);
+        // The floor: the view (9:16 inside the buffer) no smaller than 540 x 960, and not much larger.
+        const view = Math.min(canvas.width, Math.floor((canvas.height * 9) / 16));
+        if (view < 540 || view > 545 || Number(m[1]) !== Number(m[4]))
+          throw new Error(`asked for 0.2, drawn at ${m[1]} in ${canvas.width} x ${canvas.height} (floor ${m[4]})`);
+        if (`${canvas.width}x${canvas.height}` !== `${m[2]}x${m[3]}`) throw new Error(`the line says ${m[2]} x ${m[3]}`);
+        await this.answerGate(game);
+        const seen = game.lines.length;
+        await (await game.touchScreen()).tap(at.play.x, at.play.y);
+        await game.waitForLine(/floefight: tutorial page 0\b/, 15000, { fromIndex: seen });
+        await this.shot(game, 'render-scale-floor');
         if (game.problems.length) throw new Error(game.problems.join('\n'));
       } finally {
         await game.close();
