@@ -112,11 +112,25 @@ const BakedArt::Entry* BakedArt::Find(const std::string& artPath) const {
 BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
     const std::string path = _folder + "/" + level.file;
     if (_broken.count(path)) return nullptr;
+    if (auto warm = _warm.find(path); warm != _warm.end()) {
+        Pixels rgba = std::move(warm->second);
+        _warm.erase(warm);
+        _warmBytes -= rgba->size();
+        Remember(path, rgba);
+        return rgba;
+    }
     for (auto it = _recent.begin(); it != _recent.end(); ++it)
         if (it->first == path) {
             _recent.splice(_recent.begin(), _recent, it);
             return it->second;
         }
+    Pixels rgba = Decode(path, level);
+    if (rgba) Remember(path, rgba);
+    return rgba;
+}
+
+BakedArt::Pixels BakedArt::Decode(const std::string& path, const Level& level) const {
+    ++_decodes[path];
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     std::string problem;
@@ -134,15 +148,63 @@ BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     auto rgba = std::make_shared<const std::vector<unsigned char>>(pixels, pixels + bytes);
     stbi_image_free(pixels);
-    if (bytes <= kRecentBudget) {
-        _recent.emplace_front(path, rgba);
-        _recentBytes += bytes;
-        while (_recentBytes > kRecentBudget) {
-            _recentBytes -= _recent.back().second->size();
-            _recent.pop_back();
-        }
-    }
     return rgba;
+}
+
+void BakedArt::Remember(const std::string& path, const Pixels& rgba) const {
+    const size_t bytes = rgba->size();
+    if (bytes > kRecentBudget) return;
+    _recent.emplace_front(path, rgba);
+    _recentBytes += bytes;
+    while (_recentBytes > kRecentBudget) {
+        _recentBytes -= _recent.back().second->size();
+        _recent.pop_back();
+    }
+}
+
+std::vector<const BakedArt::Level*> BakedArt::LevelOrder(const Entry& entry, const Rect& region, int width,
+                                                         int height) {
+    // Best first: the finer levels from the least fine up, then the coarser ones from the finest down.
+    std::vector<const Level*> order;
+    for (const Level& level : entry.levels)
+        if (FineEnough(entry, level, region, width, height)) order.push_back(&level);
+    for (auto it = entry.levels.rbegin(); it != entry.levels.rend(); ++it)
+        if (!FineEnough(entry, *it, region, width, height)) order.push_back(&*it);
+    return order;
+}
+
+bool BakedArt::Warm(const std::string& artPath, int width, int height) const {
+    const Entry* entry = Find(artPath);
+    if (!entry || width <= 0 || height <= 0) return false;
+    const Rect whole{0, 0, entry->documentSize.x, entry->documentSize.y};
+    for (const Level* level : LevelOrder(*entry, whole, width, height)) {
+        const std::string path = _folder + "/" + level->file;
+        if (_broken.count(path)) continue;
+        if (_warm.count(path)) return true;
+        Pixels rgba;
+        for (const auto& [file, pixels] : _recent)
+            if (file == path) rgba = pixels;
+        if (!rgba) rgba = Decode(path, *level);
+        if (!rgba) continue;
+        _warmBytes += rgba->size();
+        _warm.emplace(path, std::move(rgba));
+        return true;
+    }
+    return false;
+}
+
+void BakedArt::ReleaseWarm() const {
+    _warm.clear();
+    _warmBytes = 0;
+}
+
+int BakedArt::TimesDecoded(const std::string& artPath) const {
+    const Entry* entry = Find(artPath);
+    if (!entry) return 0;
+    int times = 0;
+    for (const Level& level : entry->levels)
+        if (auto it = _decodes.find(_folder + "/" + level.file); it != _decodes.end()) times += it->second;
+    return times;
 }
 
 SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, int width, int height,
@@ -156,14 +218,7 @@ SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, in
         if (why) *why = "nothing to draw";
         return nullptr;
     }
-    // Best first: the finer levels from the least fine up, then the coarser ones from the finest down.
-    std::vector<const Level*> order;
-    for (const Level& level : entry->levels)
-        if (FineEnough(*entry, level, region, width, height)) order.push_back(&level);
-    for (auto it = entry->levels.rbegin(); it != entry->levels.rend(); ++it)
-        if (!FineEnough(*entry, *it, region, width, height)) order.push_back(&*it);
-
-    for (const Level* level : order) {
+    for (const Level* level : LevelOrder(*entry, region, width, height)) {
         const Pixels rgba = ReadLevel(*level);
         if (!rgba) continue;
         const Vector2 doc = entry->documentSize;

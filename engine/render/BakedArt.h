@@ -48,11 +48,27 @@ class BakedArt {
     SDL_Surface* Render(const std::string& artPath, const Rect& region, int width, int height,
                         std::string* why) const;
 
+    // Decodes ahead the level the whole drawing of `artPath` would be drawn from at `width` x `height`,
+    // and keeps it until a raster reads it (once) or ReleaseWarm: a large picture's first raster then
+    // costs no PNG decode. False when the drawing is not in the set or none of its levels can be read.
+    bool Warm(const std::string& artPath, int width, int height) const;
+    // Drops the levels decoded ahead that no raster has read yet.
+    void ReleaseWarm() const;
+    // Bytes of decoded levels held ahead for their first raster.
+    size_t warmBytes() const { return _warmBytes; }
+    // PNG decodes made so far of `artPath`'s levels.
+    int TimesDecoded(const std::string& artPath) const;
+
   private:
     BakedArt() = default;
     using Pixels = std::shared_ptr<const std::vector<unsigned char>>;
     // The level's pixels as `width` x `height` x RGBA bytes; nullptr (logged once) when unreadable.
     Pixels ReadLevel(const Level& level) const;
+    Pixels Decode(const std::string& path, const Level& level) const;
+    void Remember(const std::string& path, const Pixels& rgba) const;
+    // The entry's levels, best first, for `region` drawn at `width` x `height`.
+    static std::vector<const Level*> LevelOrder(const Entry& entry, const Rect& region, int width,
+                                                int height);
 
     std::string _folder;
     std::map<std::string, Entry> _entries;
@@ -61,6 +77,11 @@ class BakedArt {
     // same level frame after frame, and reading a large PNG again each time would stall those frames.
     mutable std::list<std::pair<std::string, Pixels>> _recent;
     mutable size_t _recentBytes = 0;
+    // Levels decoded ahead, by file path, each until its first read; outside the recent budget, as the
+    // largest picture alone is larger than it.
+    mutable std::map<std::string, Pixels> _warm;
+    mutable size_t _warmBytes = 0;
+    mutable std::map<std::string, int> _decodes;  // by file path
 };
 
 }  // namespace engine
