@@ -48,16 +48,22 @@ class BakedArt {
     SDL_Surface* Render(const std::string& artPath, const Rect& region, int width, int height,
                         std::string* why) const;
 
-    // Decodes ahead the level the whole drawing of `artPath` would be drawn from at `width` x `height`,
-    // and keeps it until a raster reads it (once) or ReleaseWarm: a large picture's first raster then
-    // costs no PNG decode. False when the drawing is not in the set or none of its levels can be read.
+    // Decodes ahead the level of `artPath` that a raster of the whole drawing at `width` x `height`
+    // reads, as a picture of the level's own size, and keeps it until a raster reads it (once) or
+    // ReleaseWarm. A raster of the whole drawing at the level's size is handed that picture as it is
+    // (no PNG decode, scaling or conversion); any other reads its pixels without a decode. False when
+    // the drawing is not in the set or none of its levels can be read.
     bool Warm(const std::string& artPath, int width, int height) const;
-    // Drops the levels decoded ahead that no raster has read yet.
+    // Frees the pictures made ahead that no raster has taken yet.
     void ReleaseWarm() const;
-    // Bytes of decoded levels held ahead for their first raster.
+    // Bytes of pictures made ahead and not taken yet.
     size_t warmBytes() const { return _warmBytes; }
     // PNG decodes made so far of `artPath`'s levels.
     int TimesDecoded(const std::string& artPath) const;
+
+    ~BakedArt();
+    BakedArt(const BakedArt&) = delete;
+    BakedArt& operator=(const BakedArt&) = delete;
 
   private:
     BakedArt() = default;
@@ -67,6 +73,9 @@ class BakedArt {
     Pixels Decode(const std::string& path, const Level& level) const;
     void Remember(const std::string& path, const Pixels& rgba) const;
     // The entry's levels, best first, for `region` drawn at `width` x `height`.
+    static SDL_Surface* MakeSurface(const Entry& entry, const Level& level,
+                                    const std::vector<unsigned char>& rgba, const Rect& region, int width,
+                                    int height, std::string* why);
     static std::vector<const Level*> LevelOrder(const Entry& entry, const Rect& region, int width,
                                                 int height);
 
@@ -77,9 +86,9 @@ class BakedArt {
     // same level frame after frame, and reading a large PNG again each time would stall those frames.
     mutable std::list<std::pair<std::string, Pixels>> _recent;
     mutable size_t _recentBytes = 0;
-    // Levels decoded ahead, by file path, each until its first read; outside the recent budget, as the
-    // largest picture alone is larger than it.
-    mutable std::map<std::string, Pixels> _warm;
+    // Levels decoded ahead as pictures, by file path, each until a raster reads it; outside the recent
+    // budget, as the largest alone is larger than it.
+    mutable std::map<std::string, SDL_Surface*> _prepared;
     mutable size_t _warmBytes = 0;
     mutable std::map<std::string, int> _decodes;  // by file path
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/BakedArt.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteArt.h"
 
 namespace floe {
@@ -79,12 +80,14 @@ void AssetWarmUp::WarmNextArt() {
     const std::shared_ptr<const engine::BakedArt> baked = engine::SpriteArt::baked();
     const engine::BakedArt::Entry* entry = baked->Find(path);
     if (!entry) return;
-    // The largest level at the size the view in use scales it to picks the level the frame reads.
+    // The largest levels are drawn at the largest view; the view in use draws them that much smaller
+    // or larger, in the device's steps of raster size.
     const engine::BakedArt::Level& largest = entry->levels.back();
-    const float scale = std::min(engine::Screen::width() / _def.largestLevelView.x,
-                                 engine::Screen::height() / _def.largestLevelView.y);
-    const int width = std::max(1, static_cast<int>(std::lround(largest.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(largest.height * scale)));
+    const float view = std::min(engine::Screen::width() / _def.largestLevelView.x,
+                                engine::Screen::height() / _def.largestLevelView.y);
+    const engine::Rect whole{0, 0, entry->documentSize.x, entry->documentSize.y};
+    const auto [width, height] =
+        engine::RenderDevice::RasterSize(whole, largest.width / entry->documentSize.x * view);
     if (baked->Warm(path, width, height)) ++_artWarmed;
 }
 

@@ -202,7 +202,10 @@ TEST_F(BakedFolder, ALevelDecodedAheadIsReadOnceByTheRasterItWasDecodedFor) {
         uint32_t colour;
         size_t bytes;  // of the level held ahead
     };
-    const Case cases[] = {{8, kRed, 10 * 10 * 4}, {15, kBlue, 20 * 20 * 4}, {64, kGreen, 40 * 40 * 4}};
+    const Case cases[] = {{8, kRed, 10 * 10 * 4},
+                          {15, kBlue, 20 * 20 * 4},
+                          {20, kBlue, 20 * 20 * 4},
+                          {64, kGreen, 40 * 40 * 4}};
     for (const Case& c : cases) {
         auto art = Open();
         ASSERT_TRUE(art);
