@@ -124,8 +124,6 @@ BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
     if (auto ready = _prepared.find(path); ready != _prepared.end()) {
         // Made ahead for another size: its pixels are the level's, in the surface's channel order.
         SDL_Surface* surface = ready->second;
-        _prepared.erase(ready);
-        _warmBytes -= SurfaceBytes(*surface);
         auto rgba =
             std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(surface->w) * surface->h * 4);
         unsigned char* out = rgba->data();
@@ -139,7 +137,11 @@ BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
                 out[3] = static_cast<unsigned char>(row[x] >> 24);
             }
         }
-        SDL_FreeSurface(surface);
+        if (SurfaceBytes(*surface) > kRecentBudget) {
+            _prepared.erase(ready);
+            _warmBytes -= SurfaceBytes(*surface);
+            SDL_FreeSurface(surface);
+        }
         Pixels pixels = std::move(rgba);
         Remember(path, pixels);
         return pixels;
@@ -312,6 +314,10 @@ SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, in
         // A level made ahead is the very picture asked for when the whole drawing is wanted at its size.
         if (IsWhole(*entry, region) && level->width == width && level->height == height)
             if (auto ready = _prepared.find(_folder + "/" + level->file); ready != _prepared.end()) {
+                ++_takenAsMade;
+                // A picture within the recent budget stays for the frame's other rasters of it; the
+                // largest are handed over, as a copy of them would cost what was saved.
+                if (SurfaceBytes(*ready->second) <= kRecentBudget) return SDL_DuplicateSurface(ready->second);
                 SDL_Surface* surface = ready->second;
                 _prepared.erase(ready);
                 _warmBytes -= SurfaceBytes(*surface);

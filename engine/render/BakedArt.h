@@ -49,15 +49,17 @@ class BakedArt {
                         std::string* why) const;
 
     // Decodes ahead the level of `artPath` that a raster of the whole drawing at `width` x `height`
-    // reads, as a picture of the level's own size, and keeps it until a raster reads it (once) or
-    // ReleaseWarm. A raster of the whole drawing at the level's size is handed that picture as it is
-    // (no PNG decode, scaling or conversion); any other reads its pixels without a decode. False when
-    // the drawing is not in the set or none of its levels can be read.
+    // reads, as a picture of the level's own size, and keeps it until ReleaseWarm (one larger than the
+    // recent budget only until a raster reads it). A raster of the whole drawing at the level's size is
+    // handed that picture as it is (no PNG decode, scaling or conversion); any other reads its pixels without
+    // a decode. False when the drawing is not in the set or none of its levels can be read.
     bool Warm(const std::string& artPath, int width, int height) const;
     // Frees the pictures made ahead that no raster has taken yet.
     void ReleaseWarm() const;
     // Bytes of pictures made ahead and not taken yet.
     size_t warmBytes() const { return _warmBytes; }
+    // Rasters handed a picture made ahead as it was (the view drew it at its level's size).
+    int picturesTakenAsMade() const { return _takenAsMade; }
     // PNG decodes made so far of `artPath`'s levels.
     int TimesDecoded(const std::string& artPath) const;
 
@@ -90,6 +92,7 @@ class BakedArt {
     // budget, as the largest alone is larger than it.
     mutable std::map<std::string, SDL_Surface*> _prepared;
     mutable size_t _warmBytes = 0;
+    mutable int _takenAsMade = 0;
     mutable std::map<std::string, int> _decodes;  // by file path
 };
 

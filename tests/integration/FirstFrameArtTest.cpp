@@ -30,11 +30,16 @@ struct FirstFrameCase {
     const char* name;
     bool returning;  // a save with the gate answered; otherwise a first visit
     UIType firstScreen;
+    int width = 540;
+    int height = 960;
+    int takenAsMade = 0;  // at least this many pictures reach their raster as they were made ahead
 };
 
 const FirstFrameCase kCases[] = {
     {"returning_player", true, UIType::MainMenu},
     {"first_visit", false, UIType::Privacy},
+    // The view the largest levels are drawn at: the arena's pictures are asked for at those very sizes.
+    {"returning_player_1080x1920", true, UIType::MainMenu, 1080, 1920, 20},
 };
 
 class FirstFrameArt : public ::testing::TestWithParam<FirstFrameCase> {
@@ -55,7 +60,7 @@ TEST_P(FirstFrameArt, IsDecodedBehindTheLogoAndReadOnceByTheFirstFrame) {
     ASSERT_TRUE(art);
     TempDir dir;
     if (c.returning) WriteSaveFile(dir.path(), ReturningPlayer());
-    InProcessGame game(dir.path(), {.throughLoader = true});
+    InProcessGame game(dir.path(), {.width = c.width, .height = c.height, .throughLoader = true});
     ASSERT_EQ(game.error(), "");
     game.renderer().SetDrawEnabled(true);
     // The switch comes at the end of the frame the logo's time runs out in.
@@ -72,6 +77,8 @@ TEST_P(FirstFrameArt, IsDecodedBehindTheLogoAndReadOnceByTheFirstFrame) {
     EXPECT_EQ(UIController::Instance()->ActiveUI(), c.firstScreen);
     for (const auto& [name, times] : DecodesOf(*art))
         EXPECT_EQ(times, beforeFirstFrame.at(name)) << "the first frame decoded " << name;
+    EXPECT_GE(art->picturesTakenAsMade(), c.takenAsMade)
+        << "pictures made ahead at sizes the frame did not ask";
 
     game.Tick();
     EXPECT_EQ(art->warmBytes(), 0u) << "pictures decoded ahead are still held after the first frame";

@@ -193,9 +193,9 @@ TEST_F(BakedFolder, UnreadableLevelsAreLoggedOnceAndTheNextBestStandsIn) {
     EXPECT_EQ(errors.lines.size(), before + 3) << "each of the three files once, in this new set";
 }
 
-// A level decoded ahead is the one a raster of that size reads, and that raster decodes nothing; the
-// level is held for one read only, or until let go. A damaged level is passed over as rasters pass it.
-TEST_F(BakedFolder, ALevelDecodedAheadIsReadOnceByTheRasterItWasDecodedFor) {
+// A level decoded ahead is the one a raster of that size reads, and rasters of it decode nothing until
+// it is let go. A damaged level is passed over as rasters pass it.
+TEST_F(BakedFolder, ALevelDecodedAheadIsReadWithoutADecodeUntilLetGo) {
     const std::string name = "baked/levels.svg";
     struct Case {
         int size;
@@ -213,8 +213,11 @@ TEST_F(BakedFolder, ALevelDecodedAheadIsReadOnceByTheRasterItWasDecodedFor) {
         EXPECT_EQ(art->TimesDecoded(name), 1) << c.size;
         EXPECT_EQ(art->warmBytes(), c.bytes) << c.size;
         EXPECT_EQ(MiddleOf(*art, c.size), c.colour) << c.size;
-        EXPECT_EQ(art->TimesDecoded(name), 1) << c.size << ": the raster decoded its level again";
-        EXPECT_EQ(art->warmBytes(), 0u) << c.size << ": still held after its raster";
+        EXPECT_EQ(MiddleOf(*art, c.size - 1), c.colour) << c.size << ": the frame's other size of it";
+        EXPECT_EQ(art->TimesDecoded(name), 1) << c.size << ": a raster decoded the level again";
+        EXPECT_EQ(art->warmBytes(), c.bytes) << c.size << ": let go before its time";
+        art->ReleaseWarm();
+        EXPECT_EQ(art->warmBytes(), 0u) << c.size;
     }
 
     auto art = Open();
