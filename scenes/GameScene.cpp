@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/kit/animation/UIRectTransformPunchScaleAnimator.h"
 #include "game/play/audio/AudioController.h"
+#include "game/play/game_flow/AfterFirstFrame.h"
 #include "game/play/game_flow/AssetController.h"
 #include "game/play/game_flow/AssetWarmUp.h"
 #include "game/play/game_flow/GameController.h"
@@ -207,22 +208,57 @@ void BuildGame(engine::Scene&) {
 // Work for the loader's progress bar: read the art and the sound bank while the logo shows. The data
 // assets' sounds and pictures wait until the logo has faded in and then take a few milliseconds a
 // frame, so that the fade stays smooth and the logo, standing still, hides the rest.
-std::vector<std::function<bool()>> PreloadSteps() {
+std::shared_ptr<AssetWarmUp> MakeAssetWarmUp() {
     constexpr std::chrono::microseconds kWarmUpPerFrame{4000};
-    const float fadeSeconds = LoadSceneController::Def{}.logoFadeSeconds;
     const AssetController::Def files;
-    auto assets = std::make_shared<AssetWarmUp>(AssetWarmUp::Def{
-        {files.audioAssetFile, files.shopItemAssetFile, files.spriteAssetFile}, kWarmUpPerFrame});
+    AssetWarmUp::Def def;
+    def.dataFiles = {files.audioAssetFile, files.shopItemAssetFile, files.spriteAssetFile};
+    def.budgetPerStep = kWarmUpPerFrame;
+    def.firstFrameArt = GameSceneFirstFrameArt();
+    return std::make_shared<AssetWarmUp>(def);
+}
+
+std::vector<std::function<bool()>> PreloadSteps(const std::shared_ptr<AssetWarmUp>& assets) {
+    const float fadeSeconds = LoadSceneController::Def{}.logoFadeSeconds;
+    const float minimumSeconds = LoadSceneController::Def{}.minimumDisplaySeconds;
     return {
         [] {
             (void)Prefabs();
             return true;
         },
-        [assets, fadeSeconds] { return engine::Time::timeSinceLevelLoad() >= fadeSeconds && assets->Step(); },
+        [assets, fadeSeconds, minimumSeconds] {
+            const float seconds = engine::Time::timeSinceLevelLoad();
+            if (seconds < fadeSeconds) return false;
+            // Art still undecoded when the logo may go is left to the first frame: it never holds the
+            // logo longer.
+            if (seconds >= minimumSeconds) assets->SkipArt();
+            return assets->Step();
+        },
     };
 }
 
 }  // namespace
+
+const std::vector<std::string>& GameSceneFirstFrameArt() {
+    // Largest first: the floe's picture alone is over a hundred milliseconds of decoding in the
+    // browser, the rest together about as much again.
+    static const std::vector<std::string> kArt = {
+        // The arena and the player, as they stand behind the menu.
+        "world/floe.svg", "world/water.svg", "world/igloo.svg", "world/ice_crack_0.svg",
+        "world/scarves/card_01.svg", "world/player_arm.svg", "world/player_body.svg", "world/player_feet.svg",
+        "world/player_head.svg", "world/scarves/scarf_01.svg", "world/snowpile_5.svg",
+        // The main menu, the HUD and the screens laid out under them.
+        "ui/game_title.svg", "ui/shop_card.svg", "ui/tutorial_steer.svg", "ui/throw_button.svg",
+        "ui/button_danger.svg", "ui/button_primary.svg", "ui/button_secondary.svg", "ui/button_round.svg",
+        "ui/slide_button.svg", "ui/price_badge.svg", "ui/hud_coin_badge.svg", "ui/icons/back.svg",
+        "ui/icons/check.svg", "ui/icons/chevron_left.svg", "ui/icons/chevron_right.svg", "ui/icons/close.svg",
+        "ui/icons/credits.svg", "ui/icons/gamepad.svg", "ui/icons/home.svg", "ui/icons/options.svg",
+        "ui/icons/pause.svg", "ui/icons/play.svg", "ui/icons/quit.svg", "ui/icons/restart.svg",
+        "ui/icons/shop.svg", "ui/icons/tutorial.svg", "ui/icons/video.svg",
+        // The gate over the menu on a first visit (held for nothing a little while otherwise).
+        "ui/panel.svg", "ui/age_cake.svg", "ui/toggle_off.svg", "ui/toggle_on.svg", "ui/privacy_shield.svg"};
+    return kArt;
+}
 
 engine::AudioMixer::Def GameMixerDef() {
     engine::AudioMixer::Def d;
@@ -236,11 +272,15 @@ engine::AudioMixer::Def GameMixerDef() {
 engine::SceneDefinition GameSceneDefinition(std::function<void()> addToScene) {
     engine::SceneDefinition def;
     def.name = kGameSceneName;
-    def.build = [addToScene = std::move(addToScene)](engine::Scene& scene) {
+    std::shared_ptr<AssetWarmUp> assets = MakeAssetWarmUp();
+    def.build = [addToScene = std::move(addToScene), assets](engine::Scene& scene) {
         BuildGame(scene);
+        // The pictures decoded ahead for the first frame are let go once it is drawn.
+        engine::SceneObject::Create("First Frame Art")
+            ->AddComponent<AfterFirstFrame>(AfterFirstFrame::Def{[assets] { assets->ReleaseArt(); }});
         if (addToScene) addToScene();
     };
-    def.preload = PreloadSteps();
+    def.preload = PreloadSteps(assets);
     return def;
 }
 

@@ -40,6 +40,15 @@ bool SafeRelativePath(const std::string& file) {
     return true;
 }
 
+size_t SurfaceBytes(const SDL_Surface& surface) {
+    return static_cast<size_t>(surface.pitch) * surface.h;
+}
+
+bool IsWhole(const BakedArt::Entry& entry, const Rect& region) {
+    return region.x == 0 && region.y == 0 && region.width == entry.documentSize.x &&
+           region.height == entry.documentSize.y;
+}
+
 bool FineEnough(const BakedArt::Entry& entry, const BakedArt::Level& level, const Rect& region, int width,
                 int height) {
     return level.width + kSizeSlack >= entry.documentSize.x * width / region.width &&
@@ -112,11 +121,43 @@ const BakedArt::Entry* BakedArt::Find(const std::string& artPath) const {
 BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
     const std::string path = _folder + "/" + level.file;
     if (_broken.count(path)) return nullptr;
+    if (auto ready = _prepared.find(path); ready != _prepared.end()) {
+        // Made ahead for another size: its pixels are the level's, in the surface's channel order.
+        SDL_Surface* surface = ready->second;
+        auto rgba =
+            std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(surface->w) * surface->h * 4);
+        unsigned char* out = rgba->data();
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x, out += 4) {
+                out[0] = static_cast<unsigned char>(row[x] >> 16);
+                out[1] = static_cast<unsigned char>(row[x] >> 8);
+                out[2] = static_cast<unsigned char>(row[x]);
+                out[3] = static_cast<unsigned char>(row[x] >> 24);
+            }
+        }
+        if (SurfaceBytes(*surface) > kRecentBudget) {
+            _prepared.erase(ready);
+            _warmBytes -= SurfaceBytes(*surface);
+            SDL_FreeSurface(surface);
+        }
+        Pixels pixels = std::move(rgba);
+        Remember(path, pixels);
+        return pixels;
+    }
     for (auto it = _recent.begin(); it != _recent.end(); ++it)
         if (it->first == path) {
             _recent.splice(_recent.begin(), _recent, it);
             return it->second;
         }
+    Pixels rgba = Decode(path, level);
+    if (rgba) Remember(path, rgba);
+    return rgba;
+}
+
+BakedArt::Pixels BakedArt::Decode(const std::string& path, const Level& level) const {
+    ++_decodes[path];
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
     std::string problem;
@@ -134,15 +175,128 @@ BakedArt::Pixels BakedArt::ReadLevel(const Level& level) const {
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     auto rgba = std::make_shared<const std::vector<unsigned char>>(pixels, pixels + bytes);
     stbi_image_free(pixels);
-    if (bytes <= kRecentBudget) {
-        _recent.emplace_front(path, rgba);
-        _recentBytes += bytes;
-        while (_recentBytes > kRecentBudget) {
-            _recentBytes -= _recent.back().second->size();
-            _recent.pop_back();
+    return rgba;
+}
+
+void BakedArt::Remember(const std::string& path, const Pixels& rgba) const {
+    const size_t bytes = rgba->size();
+    if (bytes > kRecentBudget) return;
+    _recent.emplace_front(path, rgba);
+    _recentBytes += bytes;
+    while (_recentBytes > kRecentBudget) {
+        _recentBytes -= _recent.back().second->size();
+        _recent.pop_back();
+    }
+}
+
+std::vector<const BakedArt::Level*> BakedArt::LevelOrder(const Entry& entry, const Rect& region, int width,
+                                                         int height) {
+    // Best first: the finer levels from the least fine up, then the coarser ones from the finest down.
+    std::vector<const Level*> order;
+    for (const Level& level : entry.levels)
+        if (FineEnough(entry, level, region, width, height)) order.push_back(&level);
+    for (auto it = entry.levels.rbegin(); it != entry.levels.rend(); ++it)
+        if (!FineEnough(entry, *it, region, width, height)) order.push_back(&*it);
+    return order;
+}
+
+bool BakedArt::Warm(const std::string& artPath, int width, int height) const {
+    const Entry* entry = Find(artPath);
+    if (!entry || width <= 0 || height <= 0) return false;
+    const Rect whole{0, 0, entry->documentSize.x, entry->documentSize.y};
+    for (const Level* level : LevelOrder(*entry, whole, width, height)) {
+        const std::string path = _folder + "/" + level->file;
+        if (_broken.count(path)) continue;
+        if (_prepared.count(path)) return true;
+        // Held as the level's own picture, not at the size asked for: a raster of that size takes it
+        // as it is, any other reads its pixels back without decoding them again.
+        Pixels rgba;
+        for (const auto& [file, pixels] : _recent)
+            if (file == path) rgba = pixels;
+        if (!rgba) rgba = Decode(path, *level);
+        if (!rgba) continue;
+        std::string why;
+        SDL_Surface* surface = MakeSurface(*entry, *level, *rgba, whole, level->width, level->height, &why);
+        if (!surface) return false;
+        _warmBytes += SurfaceBytes(*surface);
+        _prepared.emplace(path, surface);
+        return true;
+    }
+    return false;
+}
+
+void BakedArt::ReleaseWarm() const {
+    for (auto& [name, surface] : _prepared)
+        SDL_FreeSurface(surface);
+    _prepared.clear();
+    _warmBytes = 0;
+}
+
+BakedArt::~BakedArt() {
+    ReleaseWarm();
+}
+
+int BakedArt::TimesDecoded(const std::string& artPath) const {
+    const Entry* entry = Find(artPath);
+    if (!entry) return 0;
+    int times = 0;
+    for (const Level& level : entry->levels)
+        if (auto it = _decodes.find(_folder + "/" + level.file); it != _decodes.end()) times += it->second;
+    return times;
+}
+
+SDL_Surface* BakedArt::MakeSurface(const Entry& entry, const Level& level,
+                                   const std::vector<unsigned char>& pixels, const Rect& region, int width,
+                                   int height, std::string* why) {
+    const std::vector<unsigned char>* rgba = &pixels;
+    const Vector2 doc = entry.documentSize;
+    // The level of exactly the asked-for size is converted as it stands, without a copy.
+    const std::vector<unsigned char>* source = rgba;
+    std::vector<unsigned char> out;
+    if (!IsWhole(entry, region) || level.width != width || level.height != height) {
+        source = &out;
+        // What lies outside the drawing stays clear, as cairo leaves it.
+        out.assign(static_cast<size_t>(width) * height * 4, 0);
+        const float x0 = std::max(region.x, 0.0f), y0 = std::max(region.y, 0.0f);
+        const float x1 = std::min(region.x + region.width, doc.x);
+        const float y1 = std::min(region.y + region.height, doc.y);
+        auto column = [&](float x) {
+            return static_cast<int>(std::lround((x - region.x) / region.width * width));
+        };
+        auto row = [&](float y) {
+            return static_cast<int>(std::lround((y - region.y) / region.height * height));
+        };
+        const int ox0 = column(x0), ox1 = column(x1), oy0 = row(y0), oy1 = row(y1);
+        if (x1 > x0 && y1 > y0 && ox1 > ox0 && oy1 > oy0) {
+            // Shrinking averages each pixel's area, as cairo's anti-aliasing covers edges when it
+            // draws the drawing smaller. Straight alpha: stb weighs colours by their alpha, so clear
+            // pixels do not darken edges; the values are resampled as stored, as cairo blends them.
+            const bool shrinking = level.width / doc.x >= width / region.width;
+            const stbir_filter filter = shrinking ? STBIR_FILTER_BOX : STBIR_FILTER_DEFAULT;
+            const int ok = stbir_resize_region(
+                rgba->data(), level.width, level.height, level.width * 4,
+                out.data() + (static_cast<size_t>(oy0) * width + ox0) * 4, ox1 - ox0, oy1 - oy0, width * 4,
+                STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, filter, filter,
+                STBIR_COLORSPACE_LINEAR, nullptr, x0 / doc.x, y0 / doc.y, x1 / doc.x, y1 / doc.y);
+            if (!ok) {
+                if (why) *why = "the picture could not be scaled";
+                return nullptr;
+            }
         }
     }
-    return rgba;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        if (why) *why = SDL_GetError();
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = source->data() + static_cast<size_t>(y) * width * 4;
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < width; ++x, in += 4)
+            row[x] = (uint32_t{in[3]} << 24) | (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+    }
+    return surface;
 }
 
 SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, int width, int height,
@@ -156,64 +310,22 @@ SDL_Surface* BakedArt::Render(const std::string& artPath, const Rect& region, in
         if (why) *why = "nothing to draw";
         return nullptr;
     }
-    // Best first: the finer levels from the least fine up, then the coarser ones from the finest down.
-    std::vector<const Level*> order;
-    for (const Level& level : entry->levels)
-        if (FineEnough(*entry, level, region, width, height)) order.push_back(&level);
-    for (auto it = entry->levels.rbegin(); it != entry->levels.rend(); ++it)
-        if (!FineEnough(*entry, *it, region, width, height)) order.push_back(&*it);
-
-    for (const Level* level : order) {
+    for (const Level* level : LevelOrder(*entry, region, width, height)) {
+        // A level made ahead is the very picture asked for when the whole drawing is wanted at its size.
+        if (IsWhole(*entry, region) && level->width == width && level->height == height)
+            if (auto ready = _prepared.find(_folder + "/" + level->file); ready != _prepared.end()) {
+                ++_takenAsMade;
+                // A picture within the recent budget stays for the frame's other rasters of it; the
+                // largest are handed over, as a copy of them would cost what was saved.
+                if (SurfaceBytes(*ready->second) <= kRecentBudget) return SDL_DuplicateSurface(ready->second);
+                SDL_Surface* surface = ready->second;
+                _prepared.erase(ready);
+                _warmBytes -= SurfaceBytes(*surface);
+                return surface;
+            }
         const Pixels rgba = ReadLevel(*level);
         if (!rgba) continue;
-        const Vector2 doc = entry->documentSize;
-        const bool whole = region.x == 0 && region.y == 0 && region.width == doc.x && region.height == doc.y;
-        std::vector<unsigned char> out;
-        if (whole && level->width == width && level->height == height) {
-            out = *rgba;
-        } else {
-            // What lies outside the drawing stays clear, as cairo leaves it.
-            out.assign(static_cast<size_t>(width) * height * 4, 0);
-            const float x0 = std::max(region.x, 0.0f), y0 = std::max(region.y, 0.0f);
-            const float x1 = std::min(region.x + region.width, doc.x);
-            const float y1 = std::min(region.y + region.height, doc.y);
-            auto column = [&](float x) {
-                return static_cast<int>(std::lround((x - region.x) / region.width * width));
-            };
-            auto row = [&](float y) {
-                return static_cast<int>(std::lround((y - region.y) / region.height * height));
-            };
-            const int ox0 = column(x0), ox1 = column(x1), oy0 = row(y0), oy1 = row(y1);
-            if (x1 > x0 && y1 > y0 && ox1 > ox0 && oy1 > oy0) {
-                // Shrinking averages each pixel's area, as cairo's anti-aliasing covers edges when it
-                // draws the drawing smaller. Straight alpha: stb weighs colours by their alpha, so clear
-                // pixels do not darken edges; the values are resampled as stored, as cairo blends them.
-                const bool shrinking = level->width / doc.x >= width / region.width;
-                const stbir_filter filter = shrinking ? STBIR_FILTER_BOX : STBIR_FILTER_DEFAULT;
-                const int ok = stbir_resize_region(
-                    rgba->data(), level->width, level->height, level->width * 4,
-                    out.data() + (static_cast<size_t>(oy0) * width + ox0) * 4, ox1 - ox0, oy1 - oy0,
-                    width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, filter, filter,
-                    STBIR_COLORSPACE_LINEAR, nullptr, x0 / doc.x, y0 / doc.y, x1 / doc.x, y1 / doc.y);
-                if (!ok) {
-                    if (why) *why = "the picture could not be scaled";
-                    return nullptr;
-                }
-            }
-        }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface) {
-            if (why) *why = SDL_GetError();
-            return nullptr;
-        }
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* in = out.data() + static_cast<size_t>(y) * width * 4;
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
-                                                    static_cast<size_t>(y) * surface->pitch);
-            for (int x = 0; x < width; ++x, in += 4)
-                row[x] = (uint32_t{in[3]} << 24) | (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
-        }
-        return surface;
+        return MakeSurface(*entry, *level, *rgba, region, width, height, why);
     }
     if (why) *why = "none of its baked pictures can be read";
     return nullptr;

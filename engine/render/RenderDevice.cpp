@@ -967,27 +967,42 @@ TexturePtr RenderDevice::CachedTexture(const std::string& key, const std::functi
     return tex;
 }
 
+float RenderDevice::RasterScale(const Rect& region, float scale, int* bucket) {
+    // The next power of 1.25 at or above the wanted scale: drawing is never blurred by upscaling much.
+    *bucket = static_cast<int>(std::ceil(std::log(scale) / std::log(kBucketBase) - 1e-4f));
+    float bucketScale = std::pow(kBucketBase, static_cast<float>(*bucket));
+    const float longest = std::max(region.width, region.height) * bucketScale;
+    if (longest > kMaxRasterSide) {
+        bucketScale *= kMaxRasterSide / longest;
+        *bucket = 1 << 20;  // one capped raster per sprite
+    }
+    return bucketScale;
+}
+
+std::pair<int, int> RenderDevice::RasterSizeAt(const Rect& region, float rasterScale) {
+    return {std::max(1, static_cast<int>(std::ceil(region.width * rasterScale - 1e-3f))),
+            std::max(1, static_cast<int>(std::ceil(region.height * rasterScale - 1e-3f)))};
+}
+
+std::pair<int, int> RenderDevice::RasterSize(const Rect& region, float scale) {
+    int bucket = 0;
+    return RasterSizeAt(region, RasterScale(region, scale, &bucket));
+}
+
 TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight) {
     if (!sprite.loaded()) return nullptr;
     Rect region = sprite.region();
     float scale = std::max(pixelWidth / region.width, pixelHeight / region.height);
     if (!(scale > 0) || !std::isfinite(scale)) return nullptr;
-    // The next power of 1.25 at or above the wanted scale: drawing is never blurred by upscaling much.
-    int bucket = static_cast<int>(std::ceil(std::log(scale) / std::log(kBucketBase) - 1e-4f));
-    float bucketScale = std::pow(kBucketBase, static_cast<float>(bucket));
-    float longest = std::max(region.width, region.height) * bucketScale;
-    if (longest > kMaxRasterSide) {
-        bucketScale *= kMaxRasterSide / longest;
-        bucket = 1 << 20;  // one capped raster per sprite
-    }
+    int bucket = 0;
+    const float bucketScale = RasterScale(region, scale, &bucket);
     RasterKey key{sprite.id(), bucket};
     if (auto it = _caches->rasters.find(key); it != _caches->rasters.end()) {
         it->second.lastUsed = _frame;
         if (!_target) it->second.onlyIntoTargets = false;
         return it->second.texture;
     }
-    int w = std::max(1, static_cast<int>(std::ceil(region.width * bucketScale - 1e-3f)));
-    int h = std::max(1, static_cast<int>(std::ceil(region.height * bucketScale - 1e-3f)));
+    const auto [w, h] = RasterSizeAt(region, bucketScale);
     TexturePtr tex = Rasterise(sprite, w, h);
     if (!tex) return nullptr;
     Cached c{tex, _frame, BytesOf(*tex), _target != nullptr};

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -124,6 +125,9 @@ class RenderDevice {
     // The sprite rasterised so its region is about `pixelWidth` x `pixelHeight` (sizes are bucketed by
     // powers of 1.25 so a tweened scale does not rasterise every frame). nullptr if it cannot be drawn.
     TexturePtr SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // The pixel size of the raster made of `region` (SVG pixels) drawn at `scale` screen pixels per SVG
+    // pixel: rasters come in steps of scale, so a picture can be made ahead at the size asked for.
+    static std::pair<int, int> RasterSize(const Rect& region, float scale);
     // A soft round white dot (particles without a sprite).
     TexturePtr DotTexture();
 
@@ -180,6 +184,8 @@ class RenderDevice {
     }
 
   private:
+    static float RasterScale(const Rect& region, float scale, int* bucket);
+    static std::pair<int, int> RasterSizeAt(const Rect& region, float rasterScale);
     struct Caches;
     struct Scratch;
     struct Command;

@@ -193,6 +193,56 @@ TEST_F(BakedFolder, UnreadableLevelsAreLoggedOnceAndTheNextBestStandsIn) {
     EXPECT_EQ(errors.lines.size(), before + 3) << "each of the three files once, in this new set";
 }
 
+// A level decoded ahead is the one a raster of that size reads, and rasters of it decode nothing until
+// it is let go. A damaged level is passed over as rasters pass it.
+TEST_F(BakedFolder, ALevelDecodedAheadIsReadWithoutADecodeUntilLetGo) {
+    const std::string name = "baked/levels.svg";
+    struct Case {
+        int size;
+        uint32_t colour;
+        size_t bytes;  // of the level held ahead
+    };
+    const Case cases[] = {{8, kRed, 10 * 10 * 4},
+                          {15, kBlue, 20 * 20 * 4},
+                          {20, kBlue, 20 * 20 * 4},
+                          {64, kGreen, 40 * 40 * 4}};
+    for (const Case& c : cases) {
+        auto art = Open();
+        ASSERT_TRUE(art);
+        ASSERT_TRUE(art->Warm(name, c.size, c.size));
+        EXPECT_EQ(art->TimesDecoded(name), 1) << c.size;
+        EXPECT_EQ(art->warmBytes(), c.bytes) << c.size;
+        EXPECT_EQ(MiddleOf(*art, c.size), c.colour) << c.size;
+        EXPECT_EQ(MiddleOf(*art, c.size - 1), c.colour) << c.size << ": the frame's other size of it";
+        EXPECT_EQ(art->TimesDecoded(name), 1) << c.size << ": a raster decoded the level again";
+        EXPECT_EQ(art->warmBytes(), c.bytes) << c.size << ": let go before its time";
+        art->ReleaseWarm();
+        EXPECT_EQ(art->warmBytes(), 0u) << c.size;
+    }
+
+    auto art = Open();
+    ASSERT_TRUE(art->Warm(name, 15, 15));
+    art->ReleaseWarm();
+    EXPECT_EQ(art->warmBytes(), 0u);
+    EXPECT_EQ(MiddleOf(*art, 15), kBlue);
+    EXPECT_EQ(art->TimesDecoded(name), 2) << "a level let go is decoded when drawn";
+
+    WriteFile(_dir.path() / "levels.20x20.png", "\x89PNG but not really");
+    ErrorLines errors;
+    art = Open();
+    EXPECT_TRUE(art->Warm(name, 15, 15));
+    EXPECT_EQ(errors.lines.size(), 1u) << "the damaged level is reported";
+    EXPECT_EQ(art->warmBytes(), 40u * 40 * 4) << "the next best level stands in";
+    EXPECT_EQ(MiddleOf(*art, 15), kGreen);
+    EXPECT_EQ(errors.lines.size(), 1u) << "reported once";
+    EXPECT_FALSE(art->Warm("baked/none.svg", 15, 15));
+    std::filesystem::remove(_dir.path() / "levels.10x10.png");
+    std::filesystem::remove(_dir.path() / "levels.40x40.png");
+    art = Open();
+    EXPECT_FALSE(art->Warm(name, 15, 15)) << "no level can be read";
+    EXPECT_EQ(art->warmBytes(), 0u);
+}
+
 // Sprites loaded while baked art is in use take their size from the manifest and draw its pixels; a
 // file the manifest lacks is reported and drawn as the placeholder; back on SVG, sprites are SVG again.
 TEST_F(BakedFolder, SpritesTakeTheirSizeAndPixelsFromTheBakedArtInUse) {

@@ -21,8 +21,10 @@ bool Holds(const std::vector<T>& held, const T& item) {
 TEST(AssetWarmUpTest, LoadsEveryClipAndSpriteTheAssetControllerReadsOneFileAStepAtLeast) {
     const floe::AssetController::Def files;
     // No time to spare: each step loads one file, so the work is spread over the frames.
-    floe::AssetWarmUp warmUp({{files.audioAssetFile, files.shopItemAssetFile, files.spriteAssetFile},
-                              std::chrono::microseconds(0)});
+    floe::AssetWarmUp::Def def;
+    def.dataFiles = {files.audioAssetFile, files.shopItemAssetFile, files.spriteAssetFile};
+    def.budgetPerStep = std::chrono::microseconds(0);
+    floe::AssetWarmUp warmUp(def);
     size_t steps = 1;
     while (!warmUp.Step() && steps < 1000)
         ++steps;
