@@ -185,7 +185,11 @@ void AudioClip::Upload() {
 
 void AudioClip::ReleaseBuffer() {
     if (!_buffer) return;
-    if (ContextLive()) alDeleteBuffers(1, &_buffer);
+    if (ContextLive()) {
+        // Idle sources stay bound to the clip they last played; OpenAL keeps a bound buffer alive.
+        AudioDevice::Current()->ForgetBuffer(_buffer);
+        alDeleteBuffers(1, &_buffer);
+    }
     _buffer = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -92,8 +93,9 @@ AudioDevice::AudioDevice(Configuration config) : _config(std::move(config)) {
         _config.longestReopenInterval = _config.reopenInterval;
     AudioBackendLog::Configure(_config.libraryLogs);
     // Room for as many sources as a game plays at once, so that a new voice mid-run allocates nothing.
-    _sources.reserve(64);
-    _freeSources.reserve(64);
+    _sources.reserve(kSourcePoolSize);
+    _freeSources.reserve(kSourcePoolSize);
+    _heldByPause.reserve(kSourcePoolSize);
     if (_config.openAfterFirstFrame)
         _openPending = true;
     else
@@ -199,9 +201,19 @@ bool AudioDevice::CreateContext(bool reportFailure) {
     RestoreState();
     Log::Info(fmt::format("AudioDevice: playing on \"{}\" at {} Hz, {} frames per update", _openedName,
                           _actualRate, _actualUpdateSize));
+    FillPool();
     AudioClip::UploadAll();
     AudioSource::RestoreAll();
     return true;
+}
+
+void AudioDevice::FillPool() {
+    // Made at once: OpenAL Soft allocates as it makes a source, which a sound mid-run must not wait for.
+    while (static_cast<int>(_sources.size()) < _poolLimit) {
+        const unsigned source = NewSource();
+        if (!source) break;
+        _freeSources.push_back({source, 0});
+    }
 }
 
 void AudioDevice::ReadActual() {
@@ -231,6 +243,7 @@ void AudioDevice::TearDown() {
     }
     _sources.clear();
     _freeSources.clear();
+    _poolLimit = kSourcePoolSize;
     _heldByPause.clear();
     if (_device) alcCloseDevice(_device);
     _device = nullptr;
@@ -371,41 +384,89 @@ void AudioDevice::SetMuted(bool muted) {
     if (hasContext()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
-unsigned AudioDevice::AcquireSource() {
+unsigned AudioDevice::AcquireSource(unsigned buffer) {
     if (!hasContext()) return 0;
-    ALuint source = 0;
-    if (!_freeSources.empty()) {
-        source = _freeSources.back();
-        _freeSources.pop_back();
-    } else {
-        alGetError();
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) {
-            if (!_sourceLimitReported) {
-                _sourceLimitReported = true;
-                Log::Warning(fmt::format(
-                    "AudioDevice: OpenAL has no more sources ({} in use); more sounds stay silent",
-                    _sources.size()));
-            }
-            return 0;
+    auto idle = _freeSources.end();
+    if (buffer)
+        idle = std::find_if(_freeSources.begin(), _freeSources.end(),
+                            [buffer](const IdleSource& s) { return s.buffer == buffer; });
+    // Of the sources holding no clip, the one given back last: the sources in use stay few.
+    if (idle == _freeSources.end()) {
+        auto unbound = std::find_if(_freeSources.rbegin(), _freeSources.rend(),
+                                    [](const IdleSource& s) { return s.buffer == 0; });
+        if (unbound != _freeSources.rend()) idle = std::prev(unbound.base());
+    }
+    // A new source while the pool has room, so that each clip keeps sources of its own; past that the
+    // longest idle one is bound anew.
+    const bool grow = idle == _freeSources.end() && static_cast<int>(_sources.size()) < _poolLimit;
+    if (!grow && idle == _freeSources.end() && !_freeSources.empty()) idle = _freeSources.begin();
+    if (idle != _freeSources.end()) {
+        const unsigned source = idle->source;
+        _freeSources.erase(idle);
+        return source;
+    }
+    const unsigned source = NewSource();
+    if (!source) {
+        if (!_freeSources.empty()) {
+            const unsigned idleSource = _freeSources.front().source;
+            _freeSources.erase(_freeSources.begin());
+            return idleSource;
         }
-        _sources.push_back(source);
-        // Sources are 2D: at the listener, never attenuated or panned by distance.
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0, 0, 0);
-        ALfloat limit = 1.0f;
-        alGetFloatv(AL_GAIN_LIMIT_SOFT, &limit);
-        if (alGetError() == AL_NO_ERROR && limit > 1.0f) alSourcef(source, AL_MAX_GAIN, limit);
+        if (!_sourceLimitReported) {
+            _sourceLimitReported = true;
+            Log::Warning(
+                fmt::format("AudioDevice: OpenAL has no more sources ({} in use); more sounds stay silent",
+                            _sources.size()));
+        }
+        return 0;
     }
     return source;
+}
+
+unsigned AudioDevice::NewSource() {
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+        // OpenAL has fewer sources than the pool would hold: idle ones are bound anew from here on.
+        _poolLimit = static_cast<int>(_sources.size());
+        return 0;
+    }
+    _sources.push_back(source);
+    // Sources are 2D: at the listener, never attenuated or panned by distance.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    ALfloat limit = 1.0f;
+    alGetFloatv(AL_GAIN_LIMIT_SOFT, &limit);
+    if (alGetError() == AL_NO_ERROR && limit > 1.0f) alSourcef(source, AL_MAX_GAIN, limit);
+    return source;
+}
+
+void AudioDevice::BindBuffer(unsigned source, unsigned buffer) {
+    if (!source || !hasContext()) return;
+    ALint bound = 0;
+    alGetSourcei(source, AL_BUFFER, &bound);
+    if (static_cast<unsigned>(bound) == buffer) return;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    if (buffer) ++_bufferBinds;
 }
 
 void AudioDevice::ReleaseSource(unsigned source) {
     if (!source || !hasContext()) return;
     alSourceStop(source);
-    alSourcei(source, AL_BUFFER, 0);
+    ALint bound = 0;
+    alGetSourcei(source, AL_BUFFER, &bound);
     _heldByPause.erase(std::remove(_heldByPause.begin(), _heldByPause.end(), source), _heldByPause.end());
-    _freeSources.push_back(source);
+    _freeSources.push_back({source, static_cast<unsigned>(bound)});
+}
+
+void AudioDevice::ForgetBuffer(unsigned buffer) {
+    if (!buffer || !hasContext()) return;
+    for (IdleSource& s : _freeSources) {
+        if (s.buffer != buffer) continue;
+        alSourcei(s.source, AL_BUFFER, 0);
+        s.buffer = 0;
+    }
 }
 
 }  // namespace engine

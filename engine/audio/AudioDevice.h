@@ -22,6 +22,7 @@
 // Hidden or minimised window: the app calls SetPaused (sounds stop where they are and go on when shown)
 // or SetMuted (sounds go on, unheard).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,15 +83,34 @@ class AudioDevice final : public EngineModule {
     bool connected() const;
     // Attempts to reopen a missing or lost output made so far.
     int reopenAttempts() const { return _reopenAttempts; }
+    // Times a clip was bound to a pooled source that held another one (or none). OpenAL Soft allocates
+    // for every buffer bound, so sources keep their last clip and in steady play this stops growing.
+    int64_t bufferBinds() const { return _bufferBinds; }
+    // OpenAL sources made on this context so far.
+    int sourceCount() const { return static_cast<int>(_sources.size()); }
 
     void PollEvents() override;
     void EndFrame() override;
 
+    // Sources the pool makes before it lends out idle ones bound to other clips.
+    static constexpr int kSourcePoolSize = 64;
+
   private:
     friend class AudioSource;
-    // An OpenAL source from the pool, set up as a 2D voice; 0 when none can be had.
-    unsigned AcquireSource();
+    friend class AudioClip;
+    friend class AudioStream;
+    // An OpenAL source from the pool, set up as a 2D voice; 0 when none can be had. An idle source that
+    // last played `buffer` is preferred, so that it plays again without being bound anew.
+    unsigned AcquireSource(unsigned buffer = 0);
+    // Binds `buffer` to a stopped source unless it holds it already.
+    void BindBuffer(unsigned source, unsigned buffer);
+    // Back to the pool, still bound to what it played.
     void ReleaseSource(unsigned source);
+    // A clip's buffer is about to be deleted: idle sources let go of it.
+    void ForgetBuffer(unsigned buffer);
+    // Makes the pool's sources; a new 2D source, or 0 when OpenAL has no more.
+    void FillPool();
+    unsigned NewSource();
     // A source just started; the fallback pause holds it until the device is resumed.
     void OnSourceStarted(unsigned source);
 
@@ -122,8 +142,16 @@ class AudioDevice final : public EngineModule {
     int _actualRate = 0;
     int _actualUpdateSize = 0;
     std::string _openedName;
-    std::vector<unsigned> _sources;      // every OpenAL source made on this context
-    std::vector<unsigned> _freeSources;  // of those, the ones no voice holds
+    std::vector<unsigned> _sources;  // every OpenAL source made on this context
+    // Of those, the ones no voice holds, with the buffer each is still bound to (0: none); the longest
+    // idle first.
+    struct IdleSource {
+        unsigned source = 0;
+        unsigned buffer = 0;
+    };
+    std::vector<IdleSource> _freeSources;
+    int64_t _bufferBinds = 0;
+    int _poolLimit = kSourcePoolSize;    // fewer when OpenAL gave out before the pool was full
     std::vector<unsigned> _heldByPause;  // sources paused by the fallback pause
     bool _sourceLimitReported = false;
 };

@@ -133,13 +133,13 @@ void AudioSource::Play() {
                                  sceneObject() ? sceneObject()->name() : "?"));
         return;
     }
-    // The old clip's buffer is let go of before the clip itself may be.
+    // The old clip's buffer is let go of before the clip itself may be; the same clip stays bound.
     if (_voice.source && Device() && Device()->hasContext()) {
         if (_voice.stream) {
-            _voice.stream->Unqueue(_voice.source);
+            _voice.stream->Stop(_voice.source);
         } else {
             alSourceStop(_voice.source);
-            alSourcei(_voice.source, AL_BUFFER, 0);
+            if (_voice.clip != _clip) alSourcei(_voice.source, AL_BUFFER, 0);
         }
     }
     _voice.clip = _clip;
@@ -162,6 +162,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
         return;
     }
     if (clip->empty()) return;
+    // A one-shot that ended since the last frame gives its OpenAL source back first: it may hold this
+    // very clip, and playing it again there binds nothing anew.
+    ReleaseEndedOneShots();
     Voice voice;
     voice.clip = clip;
     voice.volumeScale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
@@ -209,13 +212,15 @@ void AudioSource::StartVoice(Voice& voice) {
         StartStream(voice);
         return;
     }
-    if (!voice.clip->nativeBuffer()) return;
-    if (!voice.source) voice.source = Device()->AcquireSource();
+    const unsigned buffer = voice.clip->nativeBuffer();
+    if (!buffer) return;
+    if (!voice.source) voice.source = Device()->AcquireSource(buffer);
     if (!voice.source) return;
-    alSourceStop(voice.source);
-    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.clip->nativeBuffer()));
-    // The source no longer holds a streamed clip's buffers, so they can go.
+    // A streamed clip's buffers leave the source before they can go.
+    if (voice.stream) voice.stream->Unqueue(voice.source);
     voice.stream.reset();
+    alSourceStop(voice.source);
+    Device()->BindBuffer(voice.source, buffer);
     ApplyAll(voice);
     alSourcef(voice.source, AL_SEC_OFFSET, static_cast<ALfloat>(voice.position));
     alSourcePlay(voice.source);
@@ -251,8 +256,9 @@ void AudioSource::ApplyAll(Voice& voice) const {
     if (!voice.source || !Device() || !Device()->hasContext()) return;
     ApplyGain(voice);
     alSourcef(voice.source, AL_PITCH, _pitch);
-    // A stream loops by queueing the start again; OpenAL looping would repeat one buffer.
-    alSourcei(voice.source, AL_LOOPING, voice.looping && !voice.stream ? AL_TRUE : AL_FALSE);
+    // A stream loops by writing its start again; its looping buffer loops in OpenAL whatever the clip does.
+    const bool loops = voice.stream ? voice.stream->sourceLoops() : voice.looping;
+    alSourcei(voice.source, AL_LOOPING, loops ? AL_TRUE : AL_FALSE);
     alSourcef(voice.source, AL_REFERENCE_DISTANCE, _minDistance);
     alSourcef(voice.source, AL_MAX_DISTANCE, _maxDistance);
     if (Device()->_perSourceDistanceModel)
@@ -317,7 +323,7 @@ void AudioSource::Sync(Voice& voice, double seconds) {
 
 void AudioSource::StopVoice(Voice& voice, bool keepSource) {
     if (voice.source && Device() && Device()->hasContext()) {
-        if (voice.stream) voice.stream->Unqueue(voice.source);
+        if (voice.stream) keepSource ? voice.stream->Stop(voice.source) : voice.stream->Unqueue(voice.source);
         if (keepSource) {
             alSourceStop(voice.source);
         } else {
@@ -345,12 +351,22 @@ void AudioSource::Update() {
     Sync(_voice, dt);
     for (Voice& v : _oneShots)
         Sync(v, dt);
+    RemoveStoppedOneShots();
+}
+
+void AudioSource::RemoveStoppedOneShots() {
     // Finished one-shots give their OpenAL source back before their clip is let go of.
     for (Voice& v : _oneShots)
         if (!v.playing) StopVoice(v, false);
     _oneShots.erase(
         std::remove_if(_oneShots.begin(), _oneShots.end(), [](const Voice& v) { return !v.playing; }),
         _oneShots.end());
+}
+
+void AudioSource::ReleaseEndedOneShots() {
+    for (Voice& v : _oneShots)
+        if (v.playing && v.source && !VoicePlaying(v)) v.playing = false;
+    RemoveStoppedOneShots();
 }
 
 void AudioSource::OnDestroy() {

@@ -111,6 +111,9 @@ class AudioSource final : public Component {
     void Advance(Voice& voice, double seconds) const;
     void Sync(Voice& voice, double seconds);
     void StopVoice(Voice& voice, bool keepSource);
+    void RemoveStoppedOneShots();
+    // Ends the one-shots OpenAL has finished playing, before Update would.
+    void ReleaseEndedOneShots();
     void ForEachVoice(void (AudioSource::*fn)(Voice&) const);
 
     // The device calls these around losing and regaining its output.

@@ -17,7 +17,13 @@ bool ContextLive() {
     return device && device->hasContext();
 }
 
+bool g_forceQueuedBuffers = false;
+
 }  // namespace
+
+void AudioStream::ForceQueuedBuffers(bool force) {
+    g_forceQueuedBuffers = force;
+}
 
 AudioStream::AudioStream(AudioClipPtr clip)
     : _clip(std::move(clip)),
@@ -34,7 +40,7 @@ AudioStream::~AudioStream() {
     }
     _wake.notify_all();
     if (_decoder.joinable()) _decoder.join();
-    if (_haveBuffers && ContextLive()) alDeleteBuffers(kBufferCount, _buffers.data());
+    if (_haveBuffers && !_ringBuffer && ContextLive()) alDeleteBuffers(kBufferCount, _buffers.data());
 }
 
 bool AudioStream::OpenFile() {
@@ -55,12 +61,27 @@ bool AudioStream::OpenFile() {
 bool AudioStream::Start(unsigned source, double seconds, bool looping) {
     if (!source) return false;
     if (!_haveBuffers) {
-        alGetError();
-        alGenBuffers(kBufferCount, _buffers.data());
-        if (alGetError() != AL_NO_ERROR) return false;
+        if (!g_forceQueuedBuffers && AudioRingBuffer::Available()) {
+            if (!_ringBuffer)
+                _ringBuffer = std::make_unique<AudioRingBuffer>(
+                    _clip->channels(), _clip->frequency(),
+                    static_cast<int>(std::lround(_clip->frequency() * kRingSeconds)),
+                    kBufferCount * _bufferFrames);
+            if (!_ringBuffer->Create()) return false;
+        } else {
+            _ringBuffer.reset();
+            alGetError();
+            alGenBuffers(kBufferCount, _buffers.data());
+            if (alGetError() != AL_NO_ERROR) return false;
+        }
         _haveBuffers = true;
     }
-    Unqueue(source);
+    if (_ringBuffer) {
+        _ringBuffer->Reset(source);
+        _segmentHead = _segmentCount = 0;
+    } else {
+        Unqueue(source);
+    }
     const int64_t length = _clip->samples();
     if (length <= 0) return false;
     int64_t frame = static_cast<int64_t>(std::floor(std::max(seconds, 0.0) * _clip->frequency()));
@@ -186,7 +207,7 @@ bool AudioStream::DecodeLocked() {
 int AudioStream::QueueReady(unsigned source) {
     int queued = 0;
     const int channels = _clip->channels();
-    while (_freeCount > 0 && !_endQueued) {
+    while ((_ringBuffer || _freeCount > 0) && !_endQueued) {
         const Chunk* chunk = nullptr;
         {
             std::lock_guard ring(_ringMutex);
@@ -194,13 +215,18 @@ int AudioStream::QueueReady(unsigned source) {
             chunk = &_chunks[static_cast<size_t>(_chunkHead)];
         }
         // A stretch in the ring is not touched by the decoder until it is let go below.
-        ALuint buffer = _free[static_cast<size_t>(--_freeCount)];
-        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk->pcm.data(),
-                     static_cast<ALsizei>(chunk->frames * channels * static_cast<int>(sizeof(int16_t))),
-                     _clip->frequency());
-        alSourceQueueBuffers(source, 1, &buffer);
-        _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {chunk->start, chunk->frames};
-        ++_queued;
+        if (_ringBuffer) {
+            if (!_ringBuffer->HasRoom(chunk->frames) || _segmentCount == kSegmentCount) break;
+            AddSegment(_ringBuffer->Write(chunk->pcm.data(), chunk->frames), chunk->start, chunk->frames);
+        } else {
+            ALuint buffer = _free[static_cast<size_t>(--_freeCount)];
+            alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk->pcm.data(),
+                         static_cast<ALsizei>(chunk->frames * channels * static_cast<int>(sizeof(int16_t))),
+                         _clip->frequency());
+            alSourceQueueBuffers(source, 1, &buffer);
+            _ring[static_cast<size_t>((_ringHead + _queued) % kBufferCount)] = {chunk->start, chunk->frames};
+            ++_queued;
+        }
         _nextQueuedFrame = chunk->start + chunk->frames;
         _endQueued = chunk->last;
         {
@@ -212,6 +238,26 @@ int AudioStream::QueueReady(unsigned source) {
     }
     if (queued > 0) _wake.notify_one();
     return queued;
+}
+
+void AudioStream::AddSegment(int64_t at, int64_t start, int32_t frames) {
+    if (_segmentCount > 0) {
+        Segment& last = _segments[static_cast<size_t>((_segmentHead + _segmentCount - 1) % kSegmentCount)];
+        // Straight on in the buffer and in the clip: one stretch.
+        if (last.at + last.frames == at && last.start + last.frames == start) {
+            last.frames += frames;
+            return;
+        }
+    }
+    _segments[static_cast<size_t>((_segmentHead + _segmentCount) % kSegmentCount)] = {at, start, frames};
+    ++_segmentCount;
+}
+
+bool AudioStream::NothingMoreToCome() const {
+    if (_endQueued) return true;
+    // The file gave out before its end, or cannot be read.
+    std::lock_guard ring(_ringMutex);
+    return !_seekPending && _decodeEnded && _chunkCount == 0;
 }
 
 void AudioStream::StartDecoder() {
@@ -246,6 +292,10 @@ void AudioStream::Service(unsigned source, bool looping) {
         if (looping) _endQueued = false;
         PostSeek(next, looping);
     }
+    if (_ringBuffer) {
+        ServiceRing(source);
+        return;
+    }
     ALint processed = 0;
     alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && _queued > 0; --processed) {
@@ -263,6 +313,46 @@ void AudioStream::Service(unsigned source, bool looping) {
     // It ran dry during a long frame, or was started before its first stretch was decoded: what was
     // just queued plays on.
     if ((state == AL_STOPPED || state == AL_INITIAL) && _queued > 0) alSourcePlay(source);
+}
+
+void AudioStream::ServiceRing(unsigned source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+        // Stopped before its end (not by Service): it plays on from where it stopped.
+        if (!Finished(source))
+            Restart(source, static_cast<int64_t>(std::llround(Position(source) * _clip->frequency())));
+        return;
+    }
+    if (!_ringBuffer->Follow(source)) {
+        // Where it is cannot be told; going on after what was written skips rather than repeats.
+        if (NothingMoreToCome())
+            _ringBuffer->Halt(source);
+        else
+            Restart(source, _nextQueuedFrame);
+        return;
+    }
+    const int64_t cursor = _ringBuffer->cursor();
+    while (_segmentCount > 1) {
+        const Segment& s = _segments[static_cast<size_t>(_segmentHead)];
+        if (s.at + s.frames > cursor) break;
+        _segmentHead = (_segmentHead + 1) % kSegmentCount;
+        --_segmentCount;
+    }
+    if constexpr (!kThreaded) DecodeStep();
+    QueueReady(source);
+    TellTroubles();
+    // The buffer loops: the stream's end is where the last stretch written has been heard.
+    if (NothingMoreToCome() && cursor >= _ringBuffer->written()) _ringBuffer->Halt(source);
+}
+
+void AudioStream::Restart(unsigned source, int64_t frame) {
+    const int64_t length = _clip->samples();
+    if (length <= 0) return;
+    if (_looping) frame %= length;
+    if (!Start(source, static_cast<double>(std::min(frame, length)) / _clip->frequency(), _looping)) return;
+    alSourcePlay(source);
+    if (AudioDevice* device = AudioDevice::Current()) device->OnSourceStarted(source);
 }
 
 void AudioStream::TellTroubles() {
@@ -292,6 +382,19 @@ int AudioStream::chunksReady() const {
 
 double AudioStream::Position(unsigned source) const {
     const double rate = _clip->frequency();
+    if (_ringBuffer && source && _segmentCount > 0) {
+        const int64_t cursor = _ringBuffer->CursorNow(source);
+        for (int i = 0; i < _segmentCount; ++i) {
+            const Segment& s = _segments[static_cast<size_t>((_segmentHead + i) % kSegmentCount)];
+            // Before a stretch is silence the decoder left: the clip goes on from that stretch.
+            if (cursor < s.at + s.frames)
+                return static_cast<double>(s.start + std::max<int64_t>(cursor - s.at, 0)) / rate;
+        }
+        const Segment& last =
+            _segments[static_cast<size_t>((_segmentHead + _segmentCount - 1) % kSegmentCount)];
+        return static_cast<double>(last.start + last.frames) / rate;
+    }
+    if (_ringBuffer) return std::min<int64_t>(_nextQueuedFrame, _clip->samples()) / rate;
     if (!source || _queued == 0) return std::min<int64_t>(_nextQueuedFrame, _clip->samples()) / rate;
     ALint state = AL_STOPPED, processed = 0, offset = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -311,13 +414,8 @@ double AudioStream::Position(unsigned source) const {
 }
 
 bool AudioStream::Finished(unsigned source) const {
-    bool ended = _endQueued;
-    if (!ended) {
-        // Nothing more will come: the file gave out before its end, or cannot be read.
-        std::lock_guard ring(_ringMutex);
-        ended = !_seekPending && _decodeEnded && _chunkCount == 0;
-    }
-    if (!ended) return false;
+    if (!NothingMoreToCome()) return false;
+    if (_ringBuffer) return !source || _ringBuffer->CursorNow(source) >= _ringBuffer->written();
     if (!source || _queued == 0) return true;
     ALint state = AL_STOPPED, processed = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -325,7 +423,21 @@ bool AudioStream::Finished(unsigned source) const {
     return state == AL_STOPPED && processed >= _queued;
 }
 
+void AudioStream::Stop(unsigned source) {
+    if (_ringBuffer) {
+        if (source) alSourceStop(source);
+        return;
+    }
+    Unqueue(source);
+}
+
 void AudioStream::Unqueue(unsigned source) {
+    if (_ringBuffer) {
+        if (source) alSourceStop(source);
+        _ringBuffer->Detach(source);
+        _segmentHead = _segmentCount = 0;
+        return;
+    }
     if (source) {
         alSourceStop(source);
         alSourcei(source, AL_BUFFER, 0);
@@ -339,7 +451,10 @@ void AudioStream::Unqueue(unsigned source) {
 }
 
 void AudioStream::DeleteBuffers() {
-    if (_haveBuffers) alDeleteBuffers(kBufferCount, _buffers.data());
+    if (_ringBuffer)
+        _ringBuffer->Delete();
+    else if (_haveBuffers)
+        alDeleteBuffers(kBufferCount, _buffers.data());
     _haveBuffers = false;
     _ringHead = 0;
     _queued = 0;

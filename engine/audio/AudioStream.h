@@ -1,14 +1,17 @@
 #pragma once
-// Plays a long clip (music) from its file through a few OpenAL buffers queued on one source, so that
-// the whole track never sits decoded in memory: a minute and a half of stereo music is about 15 MB as
-// 16-bit samples, and a few hundred kilobytes this way.
+// Plays a long clip (music) from its file, so that the whole track never sits decoded in memory: a
+// minute and a half of stereo music is about 15 MB as 16-bit samples, and a few hundred kilobytes this
+// way. Where OpenAL can write into a playing buffer (OpenAL Soft), the stream is one looping buffer
+// refilled behind its cursor (AudioRingBuffer), which allocates nothing as it plays; elsewhere (the
+// browser) it is a few buffers queued on the source and refilled as they are played.
 //
 // Decoding (Vorbis) costs more than the rest of a frame's game logic, and opening a file of float
 // samples reads it through once for its peak (libsndfile scales to it), so the stream's decoder thread
 // opens the file, seeks and keeps a ring of decoded stretches filled ahead. The voice that plays the clip
 // calls Service() every frame, which only hands decoded stretches to the buffers OpenAL has finished
-// with (wrapping to the start when looping) and restarts a source that ran dry or was waiting for its
-// first stretch. A build without threads (the browser's) calls DecodeStep() from Service instead.
+// with or to the ring's free stretch (wrapping to the start when looping) and restarts a source that ran
+// dry or was waiting for its first stretch. A build without threads (the browser's) calls DecodeStep() from
+// Service instead.
 //
 // Every OpenAL call is made on the thread that calls the public functions (the main thread). The file is
 // the decoder's, except that a start with the file already open decodes its first stretches itself,
@@ -19,11 +22,13 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioRingBuffer.h"
 #include "engine/audio/SoundFile.h"
 
 namespace engine {
@@ -35,6 +40,9 @@ class AudioStream {
     static constexpr int kBufferCount = 6;
     static constexpr float kBufferSeconds = 0.25f;
     static constexpr int kChunkCount = kBufferCount;
+    // The looping buffer's length: what is written ahead (as much as the queue holds) and room behind
+    // it, so that a frame has to be very long before the cursor comes round to old stretches.
+    static constexpr float kRingSeconds = 2 * kBufferCount * kBufferSeconds;
 #if defined(__EMSCRIPTEN__)
     static constexpr bool kThreaded = false;
 #else
@@ -53,6 +61,13 @@ class AudioStream {
     const AudioClipPtr& clip() const {
         return _clip;
     }
+    // Streams made from now on queue buffers even where they could refill one looping buffer, as the
+    // browser's do (the tests play both ways).
+    static void ForceQueuedBuffers(bool force);
+    // The source plays the stream's buffer looping (the stream's end is told by Service, not OpenAL).
+    bool sourceLoops() const {
+        return _ringBuffer && _ringBuffer->created();
+    }
 
     // Plays the clip on `source` from `seconds` in (the source is stopped and emptied first): the decoder
     // starts there and Service queues what it decodes. False when OpenAL made no buffers or the clip is
@@ -65,6 +80,8 @@ class AudioStream {
     double Position(unsigned source) const;
     // The end of a clip played without looping has been queued and heard.
     bool Finished(unsigned source) const;
+    // Stops the source; the buffers stay on it for the next Start on the same source.
+    void Stop(unsigned source);
     // Stops the source and takes the buffers back from it; they are kept for the next Start.
     void Unqueue(unsigned source);
     // Deletes the buffers while the context that made them is still there (the device is going away);
@@ -94,8 +111,17 @@ class AudioStream {
     void PostSeek(int64_t frame, bool looping);
     // Tells on the main thread, once each, what the decoder ran into.
     void TellTroubles();
-    // Fills free OpenAL buffers from the ring and queues them; the count queued.
+    // Fills free OpenAL buffers (or the looping buffer's free stretch) from the ring; the count written.
     int QueueReady(unsigned source);
+    // The clip ends with what has been queued, or nothing more will be decoded.
+    bool NothingMoreToCome() const;
+    // Service with the looping buffer.
+    void ServiceRing(unsigned source);
+    // Plays on from `frame` after the source stopped or could not be followed.
+    void Restart(unsigned source, int64_t frame);
+    // What of the clip the looping buffer holds from where, oldest first; frames between them are
+    // silence (the decoder was late).
+    void AddSegment(int64_t at, int64_t start, int32_t frames);
     void StartDecoder();
     void DecoderLoop();
 
@@ -149,6 +175,18 @@ class AudioStream {
     std::array<Queued, kBufferCount> _ring{};
     int _ringHead = 0;
     int _queued = 0;
+
+    // The looping buffer, where OpenAL has one; nullptr while the stream queues buffers.
+    std::unique_ptr<AudioRingBuffer> _ringBuffer;
+    struct Segment {
+        int64_t at = 0;  // the buffer's frame
+        int64_t start = 0;
+        int32_t frames = 0;
+    };
+    static constexpr int kSegmentCount = 32;
+    std::array<Segment, kSegmentCount> _segments{};
+    int _segmentHead = 0;
+    int _segmentCount = 0;
 };
 
 }  // namespace engine

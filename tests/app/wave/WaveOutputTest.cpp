@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/platform/Application.h"
 #include "game/play/audio/AudioController.h"
 #include "game/play/game_flow/AssetController.h"
@@ -280,6 +281,146 @@ TEST_P(LostOutputTest, LostOutputIsReopenedAndTheMusicGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(HeldAndStreamed, LostOutputTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Streamed" : "Held"; });
+
+// A track whose every stretch differs from every other: a rising sweep, the same in both channels.
+struct Sweep {
+    std::vector<float> samples;
+    engine::AudioClipPtr clip;
+};
+
+Sweep StreamedSweep(const std::string& name, float seconds) {
+    const int rate = 44100;
+    const fs::path path = kDir / (name + ".wav");
+    Sweep s;
+    const int frames = static_cast<int>(seconds * rate);
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double hz = 200 + 1000.0 * i / frames;
+        phase += 2 * 3.14159265358979 * hz / rate;
+        // Stored as 16-bit: the reference is what the file holds.
+        s.samples.push_back(std::round(0.5f * static_cast<float>(std::sin(phase)) * 32767) / 32767);
+    }
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return s;
+    std::vector<float> stereo;
+    for (float v : s.samples)
+        stereo.insert(stereo.end(), {v, v});
+    sf_writef_float(f, stereo.data(), frames);
+    sf_close(f);
+    const float saved = engine::AudioClip::streamingThreshold();
+    engine::AudioClip::SetStreamingThreshold(seconds / 2);
+    s.clip = engine::AudioClip::Load(path.string());
+    engine::AudioClip::SetStreamingThreshold(saved);
+    return s;
+}
+
+// Walks the rendering against the looping track: every sample is the track's next one, scaled by the
+// mix, or part of a run of silence (the music waited for its decoder) after which the track goes on
+// where it was. Returns how many samples break that: a gap that skips, a click, a stretch heard again.
+struct Walk {
+    int mismatches = 0;
+    int64_t trackFrames = 0;  // of the track heard
+    int64_t silentFrames = 0;
+    size_t firstMismatch = 0;
+};
+
+Walk WalkAgainstTrack(const Rendered& r, const std::vector<float>& track, float untilSeconds) {
+    Walk w;
+    const size_t end = std::min(r.mono.size(), static_cast<size_t>(untilSeconds * r.rate));
+    size_t start = 0;
+    while (start < end && std::fabs(r.mono[start]) < 1e-3f)
+        ++start;
+    // The mix's gain: the first loud stretch against the track's start.
+    double num = 0, den = 0;
+    for (size_t i = 0; i < 2000 && start + i < end; ++i) {
+        num += r.mono[start + i] * track[i];
+        den += track[i] * track[i];
+    }
+    const double gain = den > 0 ? num / den : 0;
+    // Silence is a run of quiet samples longer than the sweep ever has: a zero crossing is not.
+    constexpr size_t kSilentRun = 32;
+    std::vector<bool> silent(end, false);
+    for (size_t i = start; i < end;) {
+        size_t j = i;
+        while (j < end && std::fabs(r.mono[j]) < 1e-3f)
+            ++j;
+        if (j - i >= kSilentRun)
+            std::fill(silent.begin() + static_cast<long>(i), silent.begin() + static_cast<long>(j), true);
+        i = j > i ? j : i + 1;
+    }
+    size_t pos = 0;
+    for (size_t i = start; i < end; ++i) {
+        if (silent[i]) {
+            ++w.silentFrames;
+            continue;
+        }
+        if (std::fabs(r.mono[i] - gain * track[pos]) > 0.01) {
+            if (w.mismatches++ == 0) w.firstMismatch = i;
+        }
+        pos = (pos + 1) % track.size();
+        ++w.trackFrames;
+    }
+    return w;
+}
+
+class StreamedMusicTest : public WaveOutputTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        engine::AudioStream::ForceQueuedBuffers(GetParam());
+        WaveOutputTest::SetUp();
+    }
+    void TearDown() override {
+        WaveOutputTest::TearDown();
+        engine::AudioStream::ForceQueuedBuffers(false);
+    }
+};
+
+// Three and a half seconds of a 1.1 s track: it loops three times, every stretch decoded is written
+// after the last, and the looping buffer goes round past its own length.
+TEST_P(StreamedMusicTest, IsTheDecodedTrackWithoutGapOrRepeatAcrossRefillsAndLoops) {
+    Sweep track = StreamedSweep("sweep", 1.1f);
+    ASSERT_TRUE(track.clip && track.clip->streamed());
+    auto* music =
+        AddSource({.clip = track.clip, .outputAudioMixerGroup = _mixer.FindGroup("Music"), .loop = true});
+    music->Play();
+    PlayFor(3.6f);
+    ASSERT_TRUE(music->isPlaying());
+    ALint type = 0;
+    alGetSourcei(music->nativeSource(), AL_SOURCE_TYPE, &type);
+    EXPECT_EQ(type, GetParam() ? AL_STREAMING : AL_STATIC) << "queued buffers, or one looping buffer";
+    Rendered r = Finish();
+    const Walk w = WalkAgainstTrack(r, track.samples, 3.5f);
+    EXPECT_GT(w.trackFrames, static_cast<int64_t>(3.2 * r.rate)) << "the track was not heard through";
+    EXPECT_EQ(w.silentFrames, 0) << "a gap in the music";
+    EXPECT_EQ(w.mismatches, 0) << "first at " << w.firstMismatch / static_cast<double>(r.rate) << " s";
+}
+
+// The game stalls for longer than is written ahead: the music falls silent and then goes on from where
+// it was; nothing of what was heard sounds again.
+TEST_P(StreamedMusicTest, AStallLongerThanWhatIsAheadIsSilenceNotARepeat) {
+    Sweep track = StreamedSweep("stall", 2.0f);
+    ASSERT_TRUE(track.clip && track.clip->streamed());
+    auto* music =
+        AddSource({.clip = track.clip, .outputAudioMixerGroup = _mixer.FindGroup("Music"), .loop = true});
+    music->Play();
+    // Past the looping buffer's length first, so that what lies ahead of the writer was heard before.
+    PlayFor(3.4f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    PlayFor(1.0f);
+    ASSERT_TRUE(music->isPlaying());
+    Rendered r = Finish();
+    const Walk w = WalkAgainstTrack(r, track.samples, 6.5f);
+    EXPECT_GT(w.silentFrames, static_cast<int64_t>(0.2 * r.rate)) << "the stall was not silent";
+    EXPECT_GT(w.trackFrames, static_cast<int64_t>(5.0 * r.rate)) << "the music did not go on";
+    EXPECT_EQ(w.mismatches, 0) << "first at " << w.firstMismatch / static_cast<double>(r.rate) << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, StreamedMusicTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "QueuedBuffers" : "LoopingBuffer"; });
 
 }  // namespace
 }  // namespace floe::test

@@ -232,5 +232,25 @@ TEST_F(AudioStreamTest, AFileCutShortSinceLoadingPlaysWhatIsThereAndEnds) {
     EXPECT_EQ(log.warnings(), 1) << "told once";
 }
 
+// The window hidden (the output paused) for longer than the stream's buffer holds, with no frame run
+// meanwhile: shown again, the music goes on from where it was held, neither skipping nor repeating.
+TEST_F(AudioStreamTest, APauseLongerThanTheBufferHoldsGoesOnWhereItWas) {
+    auto clip = AudioClip::Load(WriteTone(_dir.path() / "held.wav", 6.0f));
+    ASSERT_TRUE(clip->streamed());
+    auto* music = AddSource({.clip = clip});
+    music->Play();
+    PlayFor(0.6f);
+    _device->SetPaused(true);
+    PlayFor(0.05f);
+    const float held = music->time();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    _device->SetPaused(false);
+    PlayFor(0.05f);
+    EXPECT_NEAR(music->time(), held + 0.05f, 0.1f) << "held at " << held;
+    PlayFor(0.5f);
+    EXPECT_NEAR(music->time(), held + 0.55f, 0.15f);
+    EXPECT_TRUE(music->isPlaying());
+}
+
 }  // namespace
 }  // namespace floe::test

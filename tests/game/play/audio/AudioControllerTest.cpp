@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "game/play/audio/AudioController.h"
+#include "game/play/game_flow/AssetController.h"
 #include "game/play/game_flow/DataAssets.h"
 #include "game/play/game_flow/SaveGameController.h"
 #include "game/presentation/ui/UIController.h"
+#include "scenes/GameScene.h"
 #include "scenes/PlayLinks.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// OpenAL's null output, read on its first call: these tests play in real time, with nobody listening.
+const bool kNullBackEnd = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
 
 using floe::AudioController;
 using floe::BackgroundMusicType;
@@ -159,6 +166,88 @@ TEST_F(AudioControllerTest, FifteenSourcesAtMostAndTheLowestIdleOneIsReused) {
     EXPECT_TRUE(_audio->SoundEffectSources()[0]->isPlaying());
     EXPECT_FALSE(_audio->SoundEffectSources()[1]->isPlaying());
     EXPECT_EQ(_audio->SoundEffectSources().size(), 15u);
+}
+
+// The game's own sounds through its own mixer: a track streaming from its file and the effects of a run
+// landing on top, several at once, in real time. Once every effect has met the sources it needs, playing
+// on allocates nothing anywhere in the process (OpenAL's mixer and the music's decoder included).
+class GameSoundTest : public floe::test::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::Application::SetPersistentDataPath(_dir.str());
+        _device = std::make_unique<engine::AudioDevice>();
+        _engine->AddModule(_device.get());
+        _mixer = std::make_unique<engine::AudioMixer>(floe::GameMixerDef());
+        std::vector<std::string> problems;
+        _asset = floe::AssetController::ReadAudioAsset(engine::Application::assetsPath() + "/data/audio.json",
+                                                       problems);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        engine::SceneObject::Create("Save")->AddComponent<floe::SaveGameController>();
+        engine::SceneObject::CreateWithRect("UI")->AddComponent<floe::UIController>();
+        AudioController::Def def;
+        def.audioMixer = _mixer.get();
+        def.backgroundMusicAudioMixerGroup = _mixer->FindGroup("Music");
+        def.soundEffectsAudioMixerGroup = _mixer->FindGroup("Effects");
+        def.audioAsset = &_asset;
+        def.links = floe::AudioLinksToScreens();
+        _audio = engine::SceneObject::Create("Audio")->AddComponent<AudioController>(def);
+        Tick(2);
+    }
+    void TearDown() override {
+        _engine->UnloadAllScenes();
+        _engine->RemoveModule(_device.get());
+        _device.reset();
+        EngineFixture::TearDown();
+    }
+    // The effects of a run, one every `spacing` seconds (none for 0) for `seconds`, frames of 10 ms in real
+    // time.
+    void PlayRun(float seconds, float spacing) {
+        static constexpr SoundEffectType kRun[] = {
+            SoundEffectType::SnowballThrow,  SoundEffectType::SnowballImpact, SoundEffectType::PlayerSlide,
+            SoundEffectType::SnowballPickup, SoundEffectType::Coin,           SoundEffectType::IceCrackWorsen,
+            SoundEffectType::SnowballThrow,  SoundEffectType::Splash,         SoundEffectType::PlayerHit,
+            SoundEffectType::Heart,          SoundEffectType::ButtonClick};
+        const auto start = std::chrono::steady_clock::now();
+        float next = 0;
+        size_t effect = 0;
+        for (int frame = 1; frame <= static_cast<int>(seconds * 100); ++frame) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * frame));
+            for (; spacing > 0 && next <= frame * 0.01f; next += spacing)
+                _audio->PlaySoundEffect(kRun[effect++ % std::size(kRun)]);
+            Tick();
+        }
+    }
+
+    floe::test::TempDir _dir;
+    std::unique_ptr<engine::AudioDevice> _device;
+    std::unique_ptr<engine::AudioMixer> _mixer;
+    floe::AudioAsset _asset;
+    AudioController* _audio = nullptr;
+};
+
+TEST_F(GameSoundTest, SteadyMusicAndEffectsAllocateNothing) {
+    if (floe::MallocCounter::level() != floe::MallocCounter::Level::Malloc)
+        GTEST_SKIP() << "this build counts " << floe::MallocCounter::levelName()
+                     << " only (the sanitizer owns malloc); OpenAL's allocations cannot be seen";
+    ASSERT_TRUE(kNullBackEnd && _device->isOpen());
+    _audio->PlayBackgroundMusic(BackgroundMusicType::BackgroundMusic1);
+    engine::AudioSource* music = _audio->BackgroundMusicSources()[0];
+    ASSERT_TRUE(music->clip()->streamed());
+    // Denser than what follows, so that each effect meets as many sources as it will need.
+    PlayRun(6.0f, 0.06f);
+    PlayRun(1.5f, 0);  // until the last of them has ended
+    const float heardBefore = music->time();
+    const int64_t binds = _device->bufferBinds();
+    const size_t sources = _audio->SoundEffectSources().size();
+    const size_t before = floe::bench::AllocationCount();
+    PlayRun(6.0f, 0.12f);
+    const size_t made = floe::bench::AllocationCount() - before;
+    ASSERT_TRUE(music->isPlaying());
+    EXPECT_GT(music->time() - heardBefore, 5.0f) << "the music streamed on meanwhile";
+    EXPECT_GE(sources, 4u) << "effects played side by side";
+    EXPECT_EQ(_device->bufferBinds(), binds) << "effects were bound to their sources anew";
+    EXPECT_EQ(made, 0u) << "allocations in six seconds of music and effects";
 }
 
 }  // namespace
