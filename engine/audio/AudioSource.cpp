@@ -219,7 +219,9 @@ void AudioSource::StartVoice(Voice& voice) {
     // A streamed clip's buffers leave the source before they can go.
     if (voice.stream) voice.stream->Unqueue(voice.source);
     voice.stream.reset();
-    alSourceStop(voice.source);
+    // Rewound, not only stopped: a source kept bound to its clip is sought below, and the browser's
+    // OpenAL seeks a stopped source past the end of its buffers (a script error that ended the game).
+    alSourceRewind(voice.source);
     Device()->BindBuffer(voice.source, buffer);
     ApplyAll(voice);
     alSourcef(voice.source, AL_SEC_OFFSET, static_cast<ALfloat>(voice.position));
