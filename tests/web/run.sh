@@ -39,6 +39,7 @@ done
 if [ -z "$SITE" ]; then
   # The browser libraries (built once into the user's cache folder), then the web preset, packaging the
   # sound bank this desktop build generated.
+  mkdir -p "$ROOT/build"
   scripts/build-web-deps.sh > "$ROOT/build/web-deps.log" 2>&1 || die "scripts/build-web-deps.sh (see build/web-deps.log)"
   cmake --preset web -DFLOE_NATIVE_ASSETS_DIR="$NATIVE/assets" > /dev/null || die "cmake --preset web"
   jobs=()
