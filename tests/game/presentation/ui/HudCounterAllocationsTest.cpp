@@ -30,6 +30,10 @@ class HudCounterAllocationsTest : public floe::test::ScreensFixture {
 // the screens load, so laying the numbers out and drawing them again takes nothing from the heap, SDL_ttf's
 // and HarfBuzz's allocations included, from the first number on.
 TEST_F(HudCounterAllocationsTest, ChangingCountersAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "a counter counts with a routine, and under AddressSanitizer routine frames are not pooled";
+#endif
     Build({}, 540, 960);
     // The world behind the HUD is drawn by copies of SDL's own, which are not what this is about.
     Find("Floe")->SetActive(false);
