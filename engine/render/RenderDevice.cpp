@@ -656,7 +656,17 @@ const Texture* RenderDevice::PreparedCopyOf(const Texture& texture, Command& c) 
 
 TexturePtr RenderDevice::MakePreparedCopy(const Texture& texture, const SDL_Rect& source, int width,
                                           int height, SDL_Color tint) {
-    if (TexturePtr made = ScalePreparedCopy(texture, source, width, height, tint)) return made;
+    SDL_Texture* t = ScaledStreamingCopy(texture, source, width, height, tint);
+    if (!t) t = ScaledTargetCopy(texture, source, width, height, tint);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    TexturePtr prepared(new Texture(t, width, height, _owner));
+    prepared->_opaque = texture._opaque && tint.a == 255;
+    return prepared;
+}
+
+SDL_Texture* RenderDevice::ScaledTargetCopy(const Texture& texture, const SDL_Rect& source, int width,
+                                            int height, SDL_Color tint) {
     SDL_Texture* t =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return nullptr;
@@ -685,14 +695,11 @@ TexturePtr RenderDevice::MakePreparedCopy(const Texture& texture, const SDL_Rect
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    TexturePtr prepared(new Texture(t, width, height, _owner));
-    prepared->_opaque = texture._opaque && tint.a == 255;
-    return prepared;
+    return t;
 }
 
-TexturePtr RenderDevice::ScalePreparedCopy(const Texture& texture, const SDL_Rect& source, int width,
-                                           int height, SDL_Color tint) {
+SDL_Texture* RenderDevice::ScaledStreamingCopy(const Texture& texture, const SDL_Rect& source, int width,
+                                               int height, SDL_Color tint) {
     // The software renderer scales a copy with SDL_BlitScaled from the texture's surface; doing the same
     // between surfaces laid over both textures' texels gives the same texels and leaves the source's own
     // surface as it was. Drawing the source into a render target instead points its surface's blit
@@ -733,10 +740,7 @@ TexturePtr RenderDevice::ScalePreparedCopy(const Texture& texture, const SDL_Rec
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    TexturePtr prepared(new Texture(t, width, height, _owner));
-    prepared->_opaque = texture._opaque && tint.a == 255;
-    return prepared;
+    return t;
 }
 
 void RenderDevice::DrawSprite(const Sprite& sprite, Rect dest, const DrawParams& params) {

@@ -213,8 +213,12 @@ class RenderDevice {
     const Texture* PreparedCopyOf(const Texture& texture, Command& c);
     TexturePtr MakePreparedCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
                                 SDL_Color tint);
-    TexturePtr ScalePreparedCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
-                                 SDL_Color tint);
+    // The scaled, tinted texels in a new texture: a streaming one scaled from a streaming source's texels,
+    // or a render target drawn into; nullptr when that way cannot make it.
+    SDL_Texture* ScaledStreamingCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
+                                     SDL_Color tint);
+    SDL_Texture* ScaledTargetCopy(const Texture& texture, const SDL_Rect& source, int width, int height,
+                                  SDL_Color tint);
 
     SDL_Renderer* _renderer;
     std::shared_ptr<Texture::Owner> _owner;
