@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace floe {
 
@@ -32,8 +33,11 @@ constexpr double kMostWaitMs = 5000;
 }  // namespace
 
 CanvasResolution::CanvasResolution(const engine::RenderScale::Def& def, int referenceWidth,
-                                   int referenceHeight)
-    : _scale(def), _referenceWidth(referenceWidth), _referenceHeight(referenceHeight) {
+                                   int referenceHeight, std::function<bool()> inRun)
+    : _scale(def),
+      _referenceWidth(referenceWidth),
+      _referenceHeight(referenceHeight),
+      _inRun(std::move(inRun)) {
     WatchPage();
     if (_scale.Pin(floe_render_scale_pin()) || _scale.scale() < 1) Apply();
 }
@@ -41,6 +45,7 @@ CanvasResolution::CanvasResolution(const engine::RenderScale::Def& def, int refe
 void CanvasResolution::BeginFrame() {
     const double now = emscripten_get_now();
     bool changed = WatchPage();
+    _scale.HoldStepUp(_inRun && _inRun());
     if (_frameStartMs >= 0) changed |= _scale.AddFrame((now - _frameStartMs) / 1000.0, _lastWorkSeconds);
     _frameStartMs = now;
     if (changed && _pendingSinceMs < 0) _pendingSinceMs = now;

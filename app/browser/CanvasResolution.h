@@ -5,14 +5,18 @@
 // the banner's frame and touches (in CSS pixels) follow it. A page may pin the share
 // (`Module.floeRenderScalePin`, from the address's render-scale).
 
+#include <functional>
+
 #include "engine/platform/RenderScale.h"
 
 namespace floe {
 
 class CanvasResolution {
   public:
-    // The view keeps at least `referenceWidth` x `referenceHeight` pixels.
-    CanvasResolution(const engine::RenderScale::Def& def, int referenceWidth, int referenceHeight);
+    // The view keeps at least `referenceWidth` x `referenceHeight` pixels. While `inRun` answers true, a
+    // step up waits (see RenderScale::HoldStepUp).
+    CanvasResolution(const engine::RenderScale::Def& def, int referenceWidth, int referenceHeight,
+                     std::function<bool()> inRun);
 
     // Around the game's frame in each animation frame; a new size is taken before the frame reads its
     // events, so the frame lays out and draws at it.
@@ -27,6 +31,7 @@ class CanvasResolution {
     engine::RenderScale _scale;
     int _referenceWidth;
     int _referenceHeight;
+    std::function<bool()> _inRun;
     double _pageWidth = 0, _pageHeight = 0, _pageRatio = 0;
     double _frameStartMs = -1;
     double _lastWorkSeconds = 0;

@@ -10,6 +10,7 @@
 #include "app/browser/CanvasResolution.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WindowSignals.h"
+#include "game/play/game_flow/WorldController.h"
 
 namespace floe {
 
@@ -25,6 +26,12 @@ constexpr double kCalmSecondsToStepUp = 15;
 // The browser takes some frames of its own to put a canvas of a new size on screen: half a second of
 // frames after a step is not judged.
 constexpr int kSettleFrames = 30;
+
+// A run being played: a step up waits for it to end, so its stall falls between runs.
+bool RunInPlay() {
+    const WorldController* world = WorldController::Instance();
+    return world && world->GamePlaying();
+}
 
 engine::RenderScale::Def ResolutionRule() {
     engine::RenderScale::Def def;
@@ -97,8 +104,8 @@ int HostLoop::Run(HostSession session) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     // Frames at the display's rate (0: requestAnimationFrame). Nothing waits here: the session lives
     // on the heap and main() returns, leaving the page running.
-    auto* browser = new BrowserSession{std::move(session),
-                                       CanvasResolution(ResolutionRule(), kReferenceWidth, kReferenceHeight)};
+    auto* browser = new BrowserSession{
+        std::move(session), CanvasResolution(ResolutionRule(), kReferenceWidth, kReferenceHeight, RunInPlay)};
     emscripten_set_main_loop_arg(OneFrame, browser, 0, 0);
     return 0;
 }

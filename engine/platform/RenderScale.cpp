@@ -42,7 +42,7 @@ bool RenderScale::AddFrame(double intervalSeconds, double workSeconds) {
         if (_onProbation) _calmNeeded = std::min(_def.mostCalmSeconds, _calmNeeded * 2);
         return Change(StepDown(), false);
     }
-    if (_calm >= _calmNeeded && _scale < 1 - kSame) return Change(StepUp(), true);
+    if (_calm >= _calmNeeded && _scale < 1 - kSame && !_upHeld) return Change(StepUp(), true);
     return false;
 }
 

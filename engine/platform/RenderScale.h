@@ -44,6 +44,10 @@ class RenderScale {
     // Holds the scale at `scale` (kept within the floor and 1) whatever the frames do; 0 lets it go.
     // Returns true when scale() changed.
     bool Pin(double scale);
+    // While held, a step up waits (the calm goes on counting) and is taken at the first frame after:
+    // its frames lay everything out again, a stall a player feels in the middle of a run but not
+    // between runs. Steps down are never held, as missed frames cost more than that stall.
+    void HoldStepUp(bool held) { _upHeld = held; }
 
     double scale() const { return _scale; }
     double floor() const { return _floor; }
@@ -69,6 +73,7 @@ class RenderScale {
     double _calm = 0;
     double _sinceUp = 0;
     bool _onProbation = false;
+    bool _upHeld = false;
     int _settle = 0;
     // Which of the last frames missed a refresh, as a ring.
     std::vector<uint8_t> _late;

@@ -121,6 +121,25 @@ TEST(RenderScaleTest, CalmStepsUpAndAFailedStepUpWaitsTwiceAsLong) {
     EXPECT_DOUBLE_EQ(f.scale.scale(), 1);
 }
 
+// A run in play holds steps up back until it ends, then the step comes at once; steps down are not held.
+TEST(RenderScaleTest, AHeldStepUpWaitsForTheReleaseAndStepsDownStillCome) {
+    Frames f(kPhoneFloor);
+    f.Run(14, kMissed);
+    ASSERT_DOUBLE_EQ(f.scale.scale(), 0.64);
+    f.steps.clear();
+
+    f.scale.HoldStepUp(true);
+    f.RunSeconds(30, kFrame);
+    EXPECT_TRUE(f.steps.empty()) << "calm enough, but held";
+    f.Run(2, kMissed);
+    ExpectSteps(f.steps, {kPhoneFloor});
+
+    f.RunSeconds(30, kFrame);
+    f.scale.HoldStepUp(false);
+    f.Run(1, kFrame);
+    ExpectSteps(f.steps, {kPhoneFloor, 0.64});
+}
+
 // A pinned scale holds whatever the frames do, within the floor and 1; the floor raises the scale.
 TEST(RenderScaleTest, PinAndFloorBoundTheScale) {
     Frames f(kPhoneFloor);
