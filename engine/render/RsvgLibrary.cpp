@@ -2,6 +2,8 @@
 #ifndef __EMSCRIPTEN__
 #include "engine/render/RsvgLibrary.h"
 
+#include <cstdint>
+
 #include "engine/platform/BackgroundLoad.h"
 #include "engine/platform/RuntimeLibrary.h"
 
@@ -12,8 +14,33 @@ namespace {
 // The library by its ABI name, as the linker would have recorded it.
 constexpr const char* kSoname = "librsvg-2.so.2";
 
+// librsvg's first drawing pays for GLib's type registrations and for cairo's and librsvg's own start-up;
+// paid on the loading thread with a drawing of two pixels, the loader's logo does not pay it.
+void WarmUp(const RsvgLibrary& r) {
+    static constexpr char kSvg[] =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2'><rect width='2' height='2'/></svg>";
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        r.handle_new_from_data(reinterpret_cast<const guint8*>(kSvg), sizeof kSvg - 1, &error);
+    if (!handle) {
+        if (error) r.error_free(error);
+        return;
+    }
+    uint32_t pixels[2 * 2] = {};
+    cairo_surface_t* cs = r.image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                                          CAIRO_FORMAT_ARGB32, 2, 2, 2 * 4);
+    cairo_t* cr = r.create(cs);
+    const RsvgRectangle viewport{0, 0, 2, 2};
+    if (!r.handle_render_document(handle, cr, &viewport, &error) && error) r.error_free(error);
+    r.destroy(cr);
+    r.surface_destroy(cs);
+    r.object_unref(handle);
+}
+
 RsvgLibrary OpenGameLibrary(std::string* error) {
-    return RsvgLibrary::Open(kSoname, error);
+    RsvgLibrary r = RsvgLibrary::Open(kSoname, error);
+    if (error->empty()) WarmUp(r);
+    return r;
 }
 
 // Never destroyed, like the library it opens: what the library made (a document, a digest taken at
@@ -29,6 +56,7 @@ RsvgLibrary RsvgLibrary::Open(const char* soname, std::string* error) {
     RsvgLibrary r;
     RuntimeLibrary lib(soname);
     lib.Find("rsvg_handle_new_from_file", r.handle_new_from_file)
+        .Find("rsvg_handle_new_from_data", r.handle_new_from_data)
         .Find("rsvg_handle_get_intrinsic_size_in_pixels", r.handle_get_intrinsic_size_in_pixels)
         .Find("rsvg_handle_get_intrinsic_dimensions", r.handle_get_intrinsic_dimensions)
         .Find("rsvg_handle_render_document", r.handle_render_document)

@@ -23,6 +23,7 @@ struct RsvgLibrary {
     static RsvgLibrary Open(const char* soname, std::string* error);
 
     decltype(&rsvg_handle_new_from_file) handle_new_from_file = nullptr;
+    decltype(&rsvg_handle_new_from_data) handle_new_from_data = nullptr;
     decltype(&rsvg_handle_get_intrinsic_size_in_pixels) handle_get_intrinsic_size_in_pixels = nullptr;
     decltype(&rsvg_handle_get_intrinsic_dimensions) handle_get_intrinsic_dimensions = nullptr;
     decltype(&rsvg_handle_render_document) handle_render_document = nullptr;
