@@ -2,7 +2,6 @@
 // A library opened once per process on a thread of its own: started where the game knows nobody
 // needs the dynamic loader for a while, waited for by the first caller that needs the library.
 
-#include <atomic>
 #include <future>
 #include <mutex>
 #include <string>
@@ -27,7 +26,6 @@ class BackgroundLoad {
                            l.library = open(&l.error);
                            return l;
                        }).share();
-            _started.store(true, std::memory_order_release);
         });
     }
     // The opened library, waiting for the load (and starting it when nobody did); nullptr, logged
@@ -40,10 +38,6 @@ class BackgroundLoad {
                        [&] { Log::Error(std::string(_what) + " is not available: " + loaded.error); });
         return nullptr;
     }
-    // Waits for a load that was started; returns at once when none was.
-    void Wait() {
-        if (_started.load(std::memory_order_acquire)) _loading.wait();
-    }
 
   private:
     struct Loaded {
@@ -54,7 +48,6 @@ class BackgroundLoad {
     const char* _what;
     std::once_flag _once;
     std::once_flag _reported;
-    std::atomic<bool> _started{false};
     std::shared_future<Loaded> _loading;
 };
 

@@ -14,8 +14,8 @@ CryptoLibrary OpenGameLibrary(std::string* error) {
     return CryptoLibrary::Open(kSoname, error);
 }
 
-// Never destroyed, like the library it opens: what the library made (a document, a digest taken at
-// exit) may be let go of by other statics after this one would be gone.
+// Never destroyed, like the library it opens: a digest may still be taken while statics are destroyed
+// at exit.
 BackgroundLoad<CryptoLibrary>& Load() {
     static auto* load = new BackgroundLoad<CryptoLibrary>(&OpenGameLibrary, "SHA-256 and base64 (libcrypto)");
     return *load;

@@ -16,8 +16,7 @@ ImageLibrary OpenGameLibrary(std::string* error) {
     return ImageLibrary::Open(kSoname, error);
 }
 
-// Never destroyed, like the library it opens: what the library made (a document, a digest taken at
-// exit) may be let go of by other statics after this one would be gone.
+// Never destroyed, like the library it opens: nothing made with it may outlive a static here.
 BackgroundLoad<ImageLibrary>& Load() {
     static auto* load =
         new BackgroundLoad<ImageLibrary>(&OpenGameLibrary, "Reading and writing PNG pictures (SDL_image)");

@@ -43,8 +43,8 @@ RsvgLibrary OpenGameLibrary(std::string* error) {
     return r;
 }
 
-// Never destroyed, like the library it opens: what the library made (a document, a digest taken at
-// exit) may be let go of by other statics after this one would be gone.
+// Never destroyed, like the library it opens: sprites kept in statics let go of their documents at
+// exit, after a static here would be gone.
 BackgroundLoad<RsvgLibrary>& Load() {
     static auto* load = new BackgroundLoad<RsvgLibrary>(&OpenGameLibrary, "Drawing SVG art (librsvg)");
     return *load;
