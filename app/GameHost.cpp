@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CryptoLibrary.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/FramePacer.h"
@@ -38,6 +40,7 @@
 #include "engine/platform/SessionReport.h"
 #include "engine/platform/WindowSignals.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SvgDocument.h"
 #include "game/kit/diagnostics/Debug.h"
 #include "game/play/game_flow/HostSettings.h"
 #include "game/play/game_flow/SaveGameController.h"
@@ -102,8 +105,19 @@ struct SdlSession {
     explicit SdlSession(bool headless) {
         if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) == 0;
-        if (!ok && !headless) ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+        // SDL's first subsystem opens the D-Bus library; the display's connection and its input method
+        // (libX11 reads the locale's Compose table a character at a time) then need no dynamic loader,
+        // so librsvg, which the loader's logo needs, is opened beside them.
+        ok = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+        if (!ok) return;
+        engine::SvgDocument::LoadLibraryInBackground();
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    // After the first present: the pad scan is not in the first frame's way, and SDL announces the pads
+    // already plugged in as it finds them, as it does a pad plugged in later.
+    static void StartGamepads() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            engine::Log::Warning(std::string("Gamepads are not available: ") + SDL_GetError());
     }
     ~SdlSession() { SDL_Quit(); }
 };
@@ -322,6 +336,11 @@ HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDi
             last = start;
             const uint64_t allocationsBefore = setup.allocationCount ? setup.allocationCount() : 0;
             engine->Tick(static_cast<float>(dt));
+            if (frames == 0) {
+                SdlSession::StartGamepads();
+                // The save's digest is first taken in the loader's preload steps.
+                engine::CryptoLibrary::LoadInBackground();
+            }
             if (setup.allocationCount && setup.measuredFrame && setup.measuredFrame()) {
                 measuredAllocations += setup.allocationCount() - allocationsBefore;
                 ++measuredFrames;

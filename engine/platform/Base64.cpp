@@ -1,8 +1,8 @@
 #include "engine/platform/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <fmt/format.h>
+
+#include "engine/platform/CryptoLibrary.h"
 
 namespace engine {
 
@@ -44,8 +44,11 @@ bool Validate(std::string_view text, size_t& padding, std::string* error) {
 std::string Base64::Encode(std::span<const uint8_t> bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
     if (bytes.empty()) return out;
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    // Without the library nothing is encoded; Get has said why in the log.
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (!crypto) return std::string();
+    int written = crypto->encode_block(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                       static_cast<int>(bytes.size()));
     out.resize(written > 0 ? static_cast<size_t>(written) : 0);
     return out;
 }
@@ -58,9 +61,14 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text, std::s
     size_t padding = 0;
     if (!Validate(text, padding, error)) return std::nullopt;
     if (text.empty()) return std::vector<uint8_t>{};
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (!crypto) {
+        Fail(error, "base64: libcrypto is not available");
+        return std::nullopt;
+    }
     std::vector<uint8_t> out(text.size() / 4 * 3);
-    int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    int written = crypto->decode_block(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                       static_cast<int>(text.size()));
     if (written < 0 || static_cast<size_t>(written) < padding) {
         Fail(error, "base64: OpenSSL could not decode the text");
         return std::nullopt;

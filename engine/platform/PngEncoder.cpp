@@ -1,10 +1,15 @@
 #include "engine/platform/PngEncoder.h"
 
-#include <SDL_image.h>
+#include "engine/platform/ImageLibrary.h"
 
 namespace engine {
 
 bool PngEncoder::Encode(SDL_Surface* surface, std::string& out) {
+    const ImageLibrary* image = ImageLibrary::Get();
+    if (!image) {
+        SDL_SetError("PNG writing (SDL_image) is not available");
+        return false;
+    }
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return false;
     rw->type = SDL_RWOPS_UNKNOWN;
@@ -25,7 +30,7 @@ bool PngEncoder::Encode(SDL_Surface* surface, std::string& out) {
         SDL_FreeRW(ops);
         return 0;
     };
-    return IMG_SavePNG_RW(surface, rw, 1) == 0;
+    return image->save_png_rw(surface, rw, 1) == 0;
 }
 
 }  // namespace engine

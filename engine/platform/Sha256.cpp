@@ -3,19 +3,20 @@
 // The save's digest is taken at every fish picked up, in a frame of play. OpenSSL 3's EVP interface makes
 // a context and a provider's digest state on the heap for each digest; its plain SHA-256 functions, which
 // it marks deprecated in favour of EVP, keep their state on the caller's stack.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/sha.h>
-
 #include <stdexcept>
+
+#include "engine/platform/CryptoLibrary.h"
 
 namespace engine {
 
 Sha256::Digest Sha256::Hash(std::span<const uint8_t> bytes) {
     static_assert(std::tuple_size_v<Digest> == SHA256_DIGEST_LENGTH);
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (!crypto) throw std::runtime_error("SHA-256: libcrypto is not available");
     SHA256_CTX ctx;
     Digest digest{};
-    if (SHA256_Init(&ctx) != 1 || SHA256_Update(&ctx, bytes.data(), bytes.size()) != 1 ||
-        SHA256_Final(digest.data(), &ctx) != 1)
+    if (crypto->sha256_init(&ctx) != 1 || crypto->sha256_update(&ctx, bytes.data(), bytes.size()) != 1 ||
+        crypto->sha256_final(digest.data(), &ctx) != 1)
         throw std::runtime_error("SHA-256: OpenSSL digest failed");
     return digest;
 }

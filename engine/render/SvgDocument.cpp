@@ -1,12 +1,11 @@
 #include "engine/render/SvgDocument.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/render/RsvgLibrary.h"
 
 namespace engine {
 
@@ -16,33 +15,43 @@ std::unique_ptr<SvgDocument> SvgDocument::Open(const std::string& path, std::str
         if (why) *why = "no such file";
         return nullptr;
     }
+    const RsvgLibrary* rsvg = RsvgLibrary::Get();
+    if (!rsvg) {
+        if (why) *why = "librsvg is not available";
+        return nullptr;
+    }
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    RsvgHandle* handle = rsvg->handle_new_from_file(path.c_str(), &error);
     if (!handle) {
         if (why) *why = error ? error->message : "unreadable SVG";
-        if (error) g_error_free(error);
+        if (error) rsvg->error_free(error);
         return nullptr;
     }
     double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+    if (!rsvg->handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         // Only a viewBox: its size is the drawing's size in pixels.
         gboolean hasW, hasH, hasViewBox;
         RsvgLength lw, lh;
         RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+        rsvg->handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
         if (hasViewBox) w = viewBox.width, h = viewBox.height;
     }
     if (!(w > 0 && h > 0)) {
         if (why) *why = "the drawing has no size";
-        g_object_unref(handle);
+        rsvg->object_unref(handle);
         return nullptr;
     }
     return std::unique_ptr<SvgDocument>(
         new SvgDocument(handle, {static_cast<float>(w), static_cast<float>(h)}));
 }
 
+void SvgDocument::LoadLibraryInBackground() {
+    RsvgLibrary::LoadInBackground();
+}
+
+// A document exists only once the library was opened.
 SvgDocument::~SvgDocument() {
-    g_object_unref(static_cast<RsvgHandle*>(_handle));
+    RsvgLibrary::Get()->object_unref(static_cast<RsvgHandle*>(_handle));
 }
 
 SDL_Surface* SvgDocument::Render(const Rect& region, int width, int height, std::string* why) const {
@@ -64,22 +73,23 @@ bool SvgDocument::RenderInto(const Rect& region, int width, int height, uint32_t
         if (why) *why = "no room to draw into";
         return false;
     }
+    const RsvgLibrary& rsvg = *RsvgLibrary::Get();  // opened: this document was read with it
     auto* bytes = reinterpret_cast<unsigned char*>(pixels);
     std::memset(bytes, 0, static_cast<size_t>(height) * pitch);
     cairo_surface_t* cs =
-        cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width, height, pitch);
-    cairo_t* cr = cairo_create(cs);
-    cairo_scale(cr, width / static_cast<double>(region.width), height / static_cast<double>(region.height));
-    cairo_translate(cr, -region.x, -region.y);
+        rsvg.image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, width, height, pitch);
+    cairo_t* cr = rsvg.create(cs);
+    rsvg.scale(cr, width / static_cast<double>(region.width), height / static_cast<double>(region.height));
+    rsvg.translate(cr, -region.x, -region.y);
     const RsvgRectangle viewport{0, 0, _size.x, _size.y};
     GError* error = nullptr;
-    const bool ok = rsvg_handle_render_document(static_cast<RsvgHandle*>(_handle), cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(cs);
-    cairo_surface_destroy(cs);
+    const bool ok = rsvg.handle_render_document(static_cast<RsvgHandle*>(_handle), cr, &viewport, &error);
+    rsvg.destroy(cr);
+    rsvg.surface_flush(cs);
+    rsvg.surface_destroy(cs);
     if (!ok) {
         if (why) *why = error ? error->message : "unknown";
-        if (error) g_error_free(error);
+        if (error) rsvg.error_free(error);
         return false;
     }
     // cairo keeps premultiplied colour; SDL blends straight alpha, so divide it back out.

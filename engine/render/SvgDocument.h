@@ -17,6 +17,9 @@ class SvgDocument {
   public:
     // nullptr, with the reason in `why`, when the file is missing, unreadable or has no size.
     static std::unique_ptr<SvgDocument> Open(const std::string& path, std::string* why);
+    // Starts opening the SVG library on a thread of its own; Open waits for it. For the start-up,
+    // while nothing else needs the dynamic loader.
+    static void LoadLibraryInBackground();
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;

@@ -1,7 +1,6 @@
 #include "engine/web/WebViewImages.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <arpa/inet.h>
 
 #include <cctype>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/ImageLibrary.h"
 
 namespace engine {
 
@@ -123,10 +123,15 @@ SDL_Surface* WebViewImages::Decode(const std::string& bytes, std::string* error)
             *error = kind + " of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large";
         return nullptr;
     }
+    const ImageLibrary* image = ImageLibrary::Get();
+    if (!image) {
+        if (error) *error = "cannot be decoded: SDL_image is not available";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? image->load_rw(rw, 1) : nullptr;
     if (!loaded) {
-        if (error) *error = std::string("cannot be decoded: ") + IMG_GetError();
+        if (error) *error = std::string("cannot be decoded: ") + SDL_GetError();
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

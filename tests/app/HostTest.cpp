@@ -14,6 +14,7 @@
 #include "app/GameHost.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/SessionReport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -270,6 +271,44 @@ TEST(Headless, TheLoopRunsAGivenSceneToItsLastFrame) {
     EXPECT_EQ(json["seed"], 7);
     ImageCompareResult result = CompareToReference(dir.str() + "/probe.png", "host_probe_scene");
     EXPECT_TRUE(result.match) << result.message;
+}
+
+// Notes the pads the game knows at the end of each frame.
+class PadWatch final : public engine::EngineModule {
+  public:
+    explicit PadWatch(std::vector<int>& counts) : _counts(counts) {}
+    void EndFrame() override { _counts.push_back(engine::Input::gamepadCount()); }
+
+  private:
+    std::vector<int>& _counts;
+};
+
+// The game's own session with a pad plugged in before it starts: the pads come up after the first frame,
+// and the pad is found then, as it was when they came up with the window.
+TEST(Gamepads, APadPluggedInBeforeTheGameStartsIsFound) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    if (SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                  SDL_CONTROLLER_BUTTON_MAX, 0) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        GTEST_SKIP() << "no virtual joysticks here: " << SDL_GetError();
+    }
+    TempDir dir;
+    HostSetup setup = GameHostSetup();
+    std::vector<int> counts;
+    setup.installModules = [&counts, game = setup.installModules](engine::Engine& e) {
+        auto modules = game(e);
+        modules.push_back(std::make_unique<PadWatch>(counts));
+        e.AddModule(modules.back().get());
+        return modules;
+    };
+    CommandLineResult parsed =
+        ParseCommandLine({"--headless", "--fixed-dt", "0.02", "--frames", "4", "--data-dir", dir.str()});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    // The session ends SDL, the test's joystick subsystem and its virtual pad with it.
+    EXPECT_EQ(RunHost(parsed.options, setup), 0);
+    ASSERT_EQ(counts.size(), 4u);
+    EXPECT_EQ(counts.back(), 1) << "the pad was not found";
+    engine::Input::Reset();
 }
 
 }  // namespace

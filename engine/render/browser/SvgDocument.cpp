@@ -16,6 +16,8 @@ std::unique_ptr<SvgDocument> SvgDocument::Open(const std::string& path, std::str
     return nullptr;
 }
 
+void SvgDocument::LoadLibraryInBackground() {}
+
 SvgDocument::~SvgDocument() = default;
 
 SDL_Surface* SvgDocument::Render(const Rect&, int, int, std::string* why) const {
