@@ -99,7 +99,15 @@ class GamePage {
     page.on('requestfailed', (req) => {
       // A navigation the page gave up on (a reload) is not a fault of the game.
       const why = req.failure()?.errorText ?? '';
-      if (!why.includes('ERR_ABORTED')) this.problems.push(`request failed: ${req.url()} (${why})`);
+      if (why.includes('ERR_ABORTED')) return;
+      // A picture of the banner's page that its policy refused is the policy at work, as its console
+      // complaint is (chromium reports the refusal either way, or both, depending on timing).
+      let fromBanner = false;
+      try {
+        fromBanner = req.frame().url() === 'about:srcdoc';
+      } catch {}
+      if (fromBanner && why === 'csp') this.bannerComplaints.push(`Content Security Policy refused ${req.url()}`);
+      else this.problems.push(`request failed: ${req.url()} (${why})`);
     });
   }
 
