@@ -192,7 +192,11 @@ std::vector<FirstFrameRasters::Raster> FirstFrameRasters::Read(const std::string
         engine::Log::Warning("First frame rasters: " + path + " is damaged; ignored");
         return {};
     }
-    if (!doc.contains("version") || doc["version"] != engine::Application::version()) return {};
+    if (!doc.contains("version") || doc["version"] != engine::Application::version()) {
+        // Another version lays its first frame out its own way.
+        engine::Log::Info("First frame rasters: " + path + " is another version's; not used");
+        return {};
+    }
     std::vector<Raster> rasters;
     size_t skipped = 0;
     for (const nlohmann::json& view : doc["views"]) {
@@ -239,8 +243,8 @@ std::vector<FirstFrameRasters::Raster> FirstFrameRasters::Read(const std::string
 
 void FirstFrameRasters::Write(const std::vector<Raster>& drawn) const {
     const std::string viewKey = ViewKey();
-    std::vector<Raster> known = Read(viewKey);
-    if (known.size() == drawn.size()) {
+    const std::vector<Raster>& known = _wanted;  // what this view's last first frame drew
+    if (_begun && known.size() == drawn.size()) {
         bool same = true;
         for (size_t i = 0; same && i < drawn.size(); ++i)
             same = known[i].art == drawn[i].art && known[i].scale == drawn[i].scale &&
