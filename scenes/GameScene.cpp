@@ -221,8 +221,12 @@ std::shared_ptr<AssetWarmUp> MakeAssetWarmUp() {
 
 std::shared_ptr<FirstFrameRasters> MakeFirstFrameRasters() {
     constexpr std::chrono::microseconds kRastersPerFrame{4000};
+    // A raster begun just before the logo's time runs out would hold the switch: the largest take a
+    // third of a second in the browser.
+    constexpr float kLastRasterBeforeSeconds = 0.5f;
     FirstFrameRasters::Def def;
     def.budgetPerFrame = kRastersPerFrame;
+    def.lastStartSeconds = LoadSceneController::Def{}.minimumDisplaySeconds - kLastRasterBeforeSeconds;
     return std::make_shared<FirstFrameRasters>(def);
 }
 
@@ -243,10 +247,7 @@ std::vector<std::function<bool()>> PreloadSteps(const std::shared_ptr<AssetWarmU
             if (rasters->Begin()) assets->SkipArt();
             // Art still undecoded when the logo may go is left to the first frame: it never holds the
             // logo longer.
-            if (seconds >= minimumSeconds) {
-                assets->SkipArt();
-                rasters->Stop();
-            }
+            if (seconds >= minimumSeconds) assets->SkipArt();
             const bool loaded = assets->Step();
             return loaded && rasters->Done();
         },

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct Launch {
     Picture firstFrame{nullptr, &SDL_FreeSurface};
 };
 
-Launch LaunchOnce(const std::filesystem::path& dir) {
+Launch LaunchOnce(const std::filesystem::path& dir, int width = 540, int height = 960) {
     Launch launch;
     int warnings = 0;
     const int listener = engine::Log::Subscribe([&warnings](const engine::LogEvent& e) {
@@ -43,7 +44,7 @@ Launch LaunchOnce(const std::filesystem::path& dir) {
     });
     engine::Log::ResetCounters();
     {
-        InProcessGame game(dir, {.throughLoader = true});
+        InProcessGame game(dir, {.width = width, .height = height, .throughLoader = true});
         EXPECT_EQ(game.error(), "");
         game.renderer().SetDrawEnabled(true);
         for (int frame = 0; !UIController::Instance() && frame < 600; ++frame)
@@ -107,6 +108,23 @@ TEST_P(FirstFrameRasters, AreMadeBehindTheLogoOnTheNextLaunchAndTheFirstFrameMak
 INSTANTIATE_TEST_SUITE_P(Game, FirstFrameRasters,
                          ::testing::Values(ArtSource{"baked", true}, ArtSource{"svg", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each view size has its own sizes: a launch at a view not seen yet makes its rasters in its first frame
+// and adds that view; the one seen before is still made ahead when it comes back.
+TEST(FirstFrameRastersViews, AreRememberedPerViewSize) {
+    TempDir dir;
+    WriteSaveFile(dir.path(), ReturningPlayer());
+    (void)LaunchOnce(dir.path(), 540, 960);
+    const Launch other = LaunchOnce(dir.path(), 720, 1280);
+    EXPECT_GT(other.firstFrameRasters, 20u) << "rasters of another view were made for this one";
+    const Launch back = LaunchOnce(dir.path(), 540, 960);
+    EXPECT_EQ(back.firstFrameRasters, 0u) << "the first view's sizes were lost";
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir.path() / kFile), nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    ASSERT_EQ(doc["views"].size(), 2u);
+    const std::set<std::string> views = {doc["views"][0]["view"], doc["views"][1]["view"]};
+    EXPECT_EQ(views, (std::set<std::string>{"540x960", "720x1280"}));
+}
 
 struct DamagedCase {
     const char* name;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Screen.h"
@@ -93,7 +94,8 @@ bool FirstFrameRasters::Begin() {
     if (_begun) return !Done();
     _begun = true;
     engine::OverlayDrawer::Register(this);
-    _wanted = Read(ViewKey());
+    _viewKey = ViewKey();
+    _wanted = Read(_viewKey);
     return !_wanted.empty();
 }
 
@@ -120,7 +122,7 @@ void FirstFrameRasters::FirstFrameDrawn() {
     _held.clear();
     const bool drawn = _noted->on && !_noted->drawn.empty();
     _noted->on = false;
-    if (drawn) Write(_noted->drawn);
+    if (drawn) Write(WithSizesSeenBefore(_noted->drawn));
     _noted->drawn.clear();
     _noted->seen.clear();
 }
@@ -141,6 +143,16 @@ void FirstFrameRasters::DrawOverlay(engine::RenderDevice& device) {
     }
     // The first frame's own drawing marks what it uses; this frame is not the loader's.
     if (_noted->on) return;
+    if (engine::Time::timeSinceLevelLoad() >= _def.lastStartSeconds) _stopped = true;
+    // The view changed size (a window resized, the browser's render scale stepped): the first frame
+    // asks for the sizes drawn at this view, if one was drawn at it before.
+    if (!_stopped && ViewKey() != _viewKey) {
+        _viewKey = ViewKey();
+        _wanted = Read(_viewKey);
+        _next = 0;
+        _decoded = false;
+        _held.clear();
+    }
     // Rasters not drawn in a frame may be let go at its end: those made ahead are marked used.
     for (const Held& held : _held)
         Ask(device, *held.sprite, held.scale);
@@ -241,10 +253,33 @@ std::vector<FirstFrameRasters::Raster> FirstFrameRasters::Read(const std::string
     return rasters;
 }
 
+std::vector<FirstFrameRasters::Raster> FirstFrameRasters::WithSizesSeenBefore(
+    std::vector<Raster> drawn) const {
+    if (_viewKey != ViewKey()) return drawn;
+    auto sizeOf = [](const Raster& r) {
+        const engine::SpritePtr sprite = engine::Sprite::Load(r.art, r.def);
+        return engine::RenderDevice::RasterSize(sprite->region(), r.scale);
+    };
+    for (const Raster& before : _wanted) {
+        size_t sizes = 0;
+        bool seen = false;
+        const auto size = sizeOf(before);
+        for (const Raster& r : drawn)
+            if (r.art == before.art && Tie(r.def) == Tie(before.def)) {
+                ++sizes;
+                seen = seen || sizeOf(r) == size;
+            }
+        // A sprite the frame drew at another size than last time (a tween that began a little further
+        // on) keeps the earlier sizes too, a few of them; one it no longer draws is forgotten.
+        if (!seen && sizes > 0 && sizes < _def.sizesPerSprite) drawn.push_back(before);
+    }
+    return drawn;
+}
+
 void FirstFrameRasters::Write(const std::vector<Raster>& drawn) const {
     const std::string viewKey = ViewKey();
     const std::vector<Raster>& known = _wanted;  // what this view's last first frame drew
-    if (_begun && known.size() == drawn.size()) {
+    if (_begun && _viewKey == viewKey && known.size() == drawn.size()) {
         bool same = true;
         for (size_t i = 0; same && i < drawn.size(); ++i)
             same = known[i].art == drawn[i].art && known[i].scale == drawn[i].scale &&

@@ -27,11 +27,16 @@ class FirstFrameRasters final : public engine::OverlayDrawer {
         std::string fileName = "FirstFrameRasters.json";
         // Work per drawn frame: rasters are made until this much time went by (at least one a frame).
         std::chrono::microseconds budgetPerFrame{4000};
+        // No raster is begun this long after the loader's scene began (the logo goes soon after).
+        float lastStartSeconds = 3.6f;
         // Views remembered (the newest kept): a window resized or a browser's render scale stepping
         // gives a new view size.
         size_t viewsKept = 4;
         // Rasters remembered per view, at most: a damaged file never makes the logo wait long.
         size_t rastersPerView = 256;
+        // Sizes remembered per sprite: a tweened one is drawn a step larger or smaller in the first
+        // frame from one launch to the next, as that frame comes a little earlier or later.
+        size_t sizesPerSprite = 3;
     };
     explicit FirstFrameRasters(Def def);
     ~FirstFrameRasters() override;
@@ -43,7 +48,7 @@ class FirstFrameRasters final : public engine::OverlayDrawer {
     bool Begin();
     // Nothing left to make (or nothing to make at all).
     bool Done() const;
-    // No more rasters are made ahead (the logo may go now); those made stay for the first frame.
+    // No more rasters are made ahead (the logo goes soon); those made stay for the first frame.
     void Stop();
     // The game scene has been built: the next drawn frame is its first, and what it draws is noted.
     void SceneBuilt();
@@ -74,9 +79,12 @@ class FirstFrameRasters final : public engine::OverlayDrawer {
     std::string FilePath() const;
     std::string ViewKey() const;
     std::vector<Raster> Read(const std::string& viewKey) const;
+    // `drawn` and the sizes the last first frame at this view drew of the same sprites.
+    std::vector<Raster> WithSizesSeenBefore(std::vector<Raster> drawn) const;
     void Write(const std::vector<Raster>& drawn) const;
 
     Def _def;
+    std::string _viewKey;  // the view _wanted was drawn at
     std::vector<Raster> _wanted;
     size_t _next = 0;
     size_t _made = 0;
