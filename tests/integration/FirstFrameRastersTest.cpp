@@ -36,7 +36,8 @@ struct Launch {
     Picture firstFrame{nullptr, &SDL_FreeSurface};
 };
 
-Launch LaunchOnce(const std::filesystem::path& dir, int width = 540, int height = 960) {
+Launch LaunchOnce(const std::filesystem::path& dir, int width = 540, int height = 960,
+                  size_t cacheBudget = 0) {
     Launch launch;
     int warnings = 0;
     const int listener = engine::Log::Subscribe([&warnings](const engine::LogEvent& e) {
@@ -47,6 +48,7 @@ Launch LaunchOnce(const std::filesystem::path& dir, int width = 540, int height 
         InProcessGame game(dir, {.width = width, .height = height, .throughLoader = true});
         EXPECT_EQ(game.error(), "");
         game.renderer().SetDrawEnabled(true);
+        if (cacheBudget > 0) game.renderer().device().SetCacheBudget(cacheBudget);
         for (int frame = 0; !UIController::Instance() && frame < 600; ++frame)
             game.Tick();
         EXPECT_NE(UIController::Instance(), nullptr) << "the game scene never came";
@@ -124,6 +126,17 @@ TEST(FirstFrameRastersViews, AreRememberedPerViewSize) {
     ASSERT_EQ(doc["views"].size(), 2u);
     const std::set<std::string> views = {doc["views"][0]["view"], doc["views"][1]["view"]};
     EXPECT_EQ(views, (std::set<std::string>{"540x960", "720x1280"}));
+}
+
+// A cache over its budget lets go of rasters a frame did not draw: those made ahead are kept through
+// every loader frame all the same, until the first frame has drawn them.
+TEST(FirstFrameRastersViews, OutlastTheLoaderOverTheCacheBudget) {
+    TempDir dir;
+    WriteSaveFile(dir.path(), ReturningPlayer());
+    constexpr size_t kTinyBudget = 1;
+    (void)LaunchOnce(dir.path(), 540, 960, kTinyBudget);
+    const Launch next = LaunchOnce(dir.path(), 540, 960, kTinyBudget);
+    EXPECT_EQ(next.firstFrameRasters, 0u) << "rasters made ahead were let go before the first frame";
 }
 
 struct DamagedCase {
