@@ -15,6 +15,7 @@
 #include "game/play/game_flow/AfterFirstFrame.h"
 #include "game/play/game_flow/AssetController.h"
 #include "game/play/game_flow/AssetWarmUp.h"
+#include "game/play/game_flow/FirstFrameRasters.h"
 #include "game/play/game_flow/GameController.h"
 #include "game/play/game_flow/HostSettings.h"
 #include "game/play/game_flow/LoadSceneController.h"
@@ -218,7 +219,19 @@ std::shared_ptr<AssetWarmUp> MakeAssetWarmUp() {
     return std::make_shared<AssetWarmUp>(def);
 }
 
-std::vector<std::function<bool()>> PreloadSteps(const std::shared_ptr<AssetWarmUp>& assets) {
+std::shared_ptr<FirstFrameRasters> MakeFirstFrameRasters() {
+    constexpr std::chrono::microseconds kRastersPerFrame{4000};
+    // A raster begun just before the logo's time runs out would hold the switch: the largest take a
+    // third of a second in the browser.
+    constexpr float kLastRasterBeforeSeconds = 0.5f;
+    FirstFrameRasters::Def def;
+    def.budgetPerFrame = kRastersPerFrame;
+    def.lastStartSeconds = LoadSceneController::Def{}.minimumDisplaySeconds - kLastRasterBeforeSeconds;
+    return std::make_shared<FirstFrameRasters>(def);
+}
+
+std::vector<std::function<bool()>> PreloadSteps(const std::shared_ptr<AssetWarmUp>& assets,
+                                                const std::shared_ptr<FirstFrameRasters>& rasters) {
     const float fadeSeconds = LoadSceneController::Def{}.logoFadeSeconds;
     const float minimumSeconds = LoadSceneController::Def{}.minimumDisplaySeconds;
     return {
@@ -226,13 +239,17 @@ std::vector<std::function<bool()>> PreloadSteps(const std::shared_ptr<AssetWarmU
             (void)Prefabs();
             return true;
         },
-        [assets, fadeSeconds, minimumSeconds] {
+        [assets, rasters, fadeSeconds, minimumSeconds] {
             const float seconds = engine::Time::timeSinceLevelLoad();
             if (seconds < fadeSeconds) return false;
+            // With the first frame's rasters remembered from the last launch they are made whole
+            // behind the logo, so its pictures need not be decoded ahead on their own.
+            if (rasters->Begin()) assets->SkipArt();
             // Art still undecoded when the logo may go is left to the first frame: it never holds the
             // logo longer.
             if (seconds >= minimumSeconds) assets->SkipArt();
-            return assets->Step();
+            const bool loaded = assets->Step();
+            return loaded && rasters->Done();
         },
     };
 }
@@ -273,14 +290,20 @@ engine::SceneDefinition GameSceneDefinition(std::function<void()> addToScene) {
     engine::SceneDefinition def;
     def.name = kGameSceneName;
     std::shared_ptr<AssetWarmUp> assets = MakeAssetWarmUp();
-    def.build = [addToScene = std::move(addToScene), assets](engine::Scene& scene) {
+    std::shared_ptr<FirstFrameRasters> rasters = MakeFirstFrameRasters();
+    def.build = [addToScene = std::move(addToScene), assets, rasters](engine::Scene& scene) {
         BuildGame(scene);
-        // The pictures decoded ahead for the first frame are let go once it is drawn.
+        rasters->SceneBuilt();
+        // What was made ahead for the first frame is let go once it is drawn, and what it drew is
+        // remembered for the next launch.
         engine::SceneObject::Create("First Frame Art")
-            ->AddComponent<AfterFirstFrame>(AfterFirstFrame::Def{[assets] { assets->ReleaseArt(); }});
+            ->AddComponent<AfterFirstFrame>(AfterFirstFrame::Def{[assets, rasters] {
+                assets->ReleaseArt();
+                rasters->FirstFrameDrawn();
+            }});
         if (addToScene) addToScene();
     };
-    def.preload = PreloadSteps(assets);
+    def.preload = PreloadSteps(assets, rasters);
     return def;
 }
 

@@ -998,6 +998,7 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
     Rect region = sprite.region();
     float scale = std::max(pixelWidth / region.width, pixelHeight / region.height);
     if (!(scale > 0) || !std::isfinite(scale)) return nullptr;
+    if (_spriteObserver) _spriteObserver(sprite, scale);
     int bucket = 0;
     const float bucketScale = RasterScale(region, scale, &bucket);
     RasterKey key{sprite.id(), bucket};

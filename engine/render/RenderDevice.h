@@ -130,6 +130,10 @@ class RenderDevice {
     static std::pair<int, int> RasterSize(const Rect& region, float scale);
     // A soft round white dot (particles without a sprite).
     TexturePtr DotTexture();
+    // Told of every sprite asked for and the scale it was asked at (screen pixels per SVG pixel), made
+    // or found: the game remembers what a frame drew so that it can make those rasters ahead next time.
+    using SpriteObserver = std::function<void(const Sprite& sprite, float scale)>;
+    void SetSpriteObserver(SpriteObserver observer) { _spriteObserver = std::move(observer); }
 
     // ---- pictures drawn once ------------------------------------------------------------------------
     // A texture that can be drawn into (nullptr if the renderer cannot), for a picture composed once and
@@ -237,6 +241,7 @@ class RenderDevice {
     size_t _rasterisations = 0;
     size_t _uploads = 0;
     TexturePtr _dot;
+    SpriteObserver _spriteObserver;
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels
     bool _plainCopies = false;
     bool _copiesAsTriangles = false;

@@ -42,6 +42,8 @@ class Sprite {
     Sprite& operator=(const Sprite&) = delete;
 
     const std::string& path() const { return _path; }
+    // What it was loaded with: Load(path, def()) gives this very sprite while it is held.
+    const Def& def() const { return _def; }
     bool loaded() const { return _readable; }
     // Size of the whole drawing in SVG pixels (1x1 when it could not be read).
     Vector2 documentSize() const { return _documentSize; }
