@@ -911,8 +911,10 @@ TexturePtr RenderDevice::CreateTexture(SDL_Surface* surface, int width, int heig
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return CreateTexture(surface);
     width = std::max(width, surface->w);
     height = std::max(height, surface->h);
-    SDL_Texture* t =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    // Streaming on the software renderer, as above: a label drawn now scaled and now at its size (a
+    // popup punching in) has its unscaled copies read by SoftwareCopies, or SDL maps it anew each time.
+    const int access = _copies ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!t) return CreateTexture(surface);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     TexturePtr texture(new Texture(t, width, height, _owner));

@@ -57,9 +57,15 @@ class Sprite {
     uint64_t id() const { return _id; }
 
     // The parsed document, for the RenderDevice; nullptr when the file cannot be read
-    // any more. Loading reads only the size: the document is parsed when first drawn and kept from then
-    // on, so that pictures never drawn (every frame of a headless run) hold no parsed SVG in memory.
+    // any more. Loading reads only the size: the document is parsed when first drawn (or by Prepare) and
+    // kept from then on, so that pictures never drawn (every frame of a headless run) hold no parsed SVG
+    // in memory.
     const SvgDocument* document() const;
+    // Parses the document now (what document() would do when first drawn): for art that first shows in
+    // the middle of play, where librsvg's parsing would cost that frame hundreds of allocations.
+    void Prepare() const { (void)document(); }
+    // Whether the document is parsed and held now.
+    bool parsed() const { return _document != nullptr; }
     // The baked art this sprite is drawn from (SpriteArt), and its name there; nullptr when it is drawn
     // from its SVG file.
     const BakedArt* baked() const { return _baked.get(); }

@@ -113,6 +113,8 @@ engine::SceneObject* GameHudBuilder::Build(engine::SceneObject* canvas, const UI
     engine::RectTransform* cooldown = K::Fill("Slide Cooldown", refs.slideButton->sceneObject());
     engine::Image::Def fill;
     fill.sprite = engine::Sprite::Load("ui/slide_cooldown.svg");
+    // Shown first by the first slide, in the middle of a run: parsed now, not in that frame.
+    fill.sprite->Prepare();
     fill.type = engine::Image::Type::Filled;
     fill.fillMethod = engine::Image::FillMethod::Radial360;
     fill.fillOrigin = engine::Image::kOrigin360Top;

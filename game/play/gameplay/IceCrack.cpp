@@ -23,6 +23,9 @@ IceCrack::IceCrack(Def def)
 
 void IceCrack::Awake() {
     _spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    // Its later looks are shown in the middle of a run: parsed now, not in the frame that swaps them in.
+    for (const engine::SpritePtr& sprite : _crackSprites)
+        if (sprite) sprite->Prepare();
     if (_dangerZone1) _dangerZone1->SetActive(false);
     if (_dangerZone2) _dangerZone2->SetActive(false);
 }

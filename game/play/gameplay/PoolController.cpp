@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/kit/animation/PoolWorldUIGameObjectAnimator.h"
 #include "game/kit/animation/PoolWorldUIImageAndTextAnimator.h"
 #include "game/kit/diagnostics/Debug.h"
@@ -82,9 +84,35 @@ engine::SceneObject* PoolController::MakeCopy(PoolType poolType, PoolData& pool)
     copy->GetComponentsInChildren(animators, true);
     for (engine::Animator* animator : animators)
         animator->Prepare();
+    // The copies of a pool share their art: the first one's is parsed now, while the scene loads.
+    if (pool.PooledGameObjectList.empty()) PrepareArt(*copy);
     copy->SetActive(false);
     pool.PooledGameObjectList.push_back(copy);
     return copy;
+}
+
+void PoolController::PrepareArt(engine::SceneObject& copy) {
+    // A pooled object first shows in the middle of a run (a fish dropped, a splash, a coin's popup),
+    // and the frame that first drew its art would parse it.
+    std::vector<engine::SpriteRenderer*> renderers;
+    copy.GetComponentsInChildren(renderers, true);
+    for (const engine::SpriteRenderer* r : renderers)
+        if (r->sprite()) r->sprite()->Prepare();
+    std::vector<engine::Image*> images;
+    copy.GetComponentsInChildren(images, true);
+    for (const engine::Image* image : images)
+        if (image->sprite()) image->sprite()->Prepare();
+    std::vector<engine::Animator*> animators;
+    copy.GetComponentsInChildren(animators, true);
+    for (const engine::Animator* animator : animators) {
+        if (!animator->controller()) continue;
+        for (const auto& state : animator->controller()->states) {
+            if (!state.clip) continue;
+            for (const auto& curve : state.clip->sprites)
+                for (const auto& key : curve.keys)
+                    if (key.sprite) key.sprite->Prepare();
+        }
+    }
 }
 
 engine::ParticleSystem* PoolController::MakeParticleCopy(PoolParticleType type, PoolParticleData& pool) {

@@ -87,6 +87,7 @@ class PoolController final : public engine::Singleton<PoolController> {
     PoolData* FindPool(PoolType poolType);
     PoolParticleData* FindParticlePool(PoolParticleType poolParticleType);
     engine::SceneObject* MakeCopy(PoolType poolType, PoolData& pool);
+    static void PrepareArt(engine::SceneObject& copy);
     engine::ParticleSystem* MakeParticleCopy(PoolParticleType type, PoolParticleData& pool);
 
     std::vector<std::pair<PoolType, PoolData>> _poolDictionary;

@@ -17,6 +17,9 @@ Snowpile::Snowpile(Def def)
 
 void Snowpile::Awake() {
     _spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    // Its later looks are shown in the middle of a run: parsed now, not in the frame that swaps them in.
+    for (const engine::SpritePtr& sprite : _pileSprites)
+        if (sprite) sprite->Prepare();
 }
 
 void Snowpile::Update() {

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "game/play/gameplay/PoolController.h"
 #include "scenes/GameplayPrefabs.h"
 #include "tests/support/TestSupport.h"
@@ -195,6 +196,27 @@ TEST_F(PoolControllerTest, AnimatedCopiesComeIntoPlayTheFirstTimeWithoutAllocati
         }
     Tick();
     EXPECT_EQ(floe::bench::AllocationCount() - before, 0u) << "heap allocations as copies came into play";
+}
+
+// A pooled object first shows in the middle of a run; the frame that first drew its art would parse the
+// SVG (hundreds of allocations in librsvg). The pools parse the art their copies can show while the
+// scene loads: every sprite of the templates, and those their animations swap in.
+TEST_F(PoolControllerTest, PooledArtIsParsedWhenThePoolsAreMade) {
+    engine::PhysicsWorld2D physics;
+    const floe::GameplayPrefabs& prefabs = floe::Prefabs();
+    PoolController::Def def;
+    def.pools = {{PoolType::FishDrop, floe::PoolData::Of(&prefabs.fishDrop, 2)},
+                 {PoolType::Splash, floe::PoolData::Of(&prefabs.splash, 2)}};
+    const engine::SpritePtr fish = engine::Sprite::Load("world/fish.svg");
+    const engine::SpritePtr lastSplash = engine::Sprite::Load("world/splash_2.svg");
+    const engine::SpritePtr notPooled = engine::Sprite::Load("ui/shop_card.svg");
+    ASSERT_TRUE(fish->loaded() && lastSplash->loaded() && notPooled->loaded());
+    ASSERT_FALSE(fish->parsed() || lastSplash->parsed()) << "nothing in this test drew them before";
+    PoolController* pools = SceneObject::Create("Pools")->AddComponent<PoolController>(std::move(def));
+    ASSERT_EQ(pools->Pool(PoolType::FishDrop)->PooledGameObjectList.size(), 2u);
+    EXPECT_TRUE(fish->parsed()) << "the fish drop's own sprite";
+    EXPECT_TRUE(lastSplash->parsed()) << "a look the splash's animation swaps in at its end";
+    EXPECT_FALSE(notPooled->parsed()) << "art no pool shows stays unparsed until it is drawn";
 }
 
 }  // namespace

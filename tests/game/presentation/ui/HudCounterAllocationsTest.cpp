@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "bench/support/CountingAllocator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -8,6 +10,7 @@
 #include "game/presentation/ui/UIViewScore.h"
 #include "scenes/screens/ScreenKit.h"
 #include "tests/game/presentation/ui/ScreensFixture.h"
+#include "tools/malloc_counter/MallocCounter.h"
 
 namespace {
 
@@ -95,6 +98,42 @@ TEST_F(HudCounterAllocationsTest, ChangingRichTextAllocatesNothingOnceWarm) {
     EXPECT_EQ(floe::bench::AllocationCount() - before, standing)
         << "heap allocations while the label changed";
     EXPECT_EQ(label->renderCount() - renders, 10);
+}
+
+// A label that punches in (a world popup's line, a reward) is drawn a little larger and at its own size
+// in turn, its text unchanged. On the software renderer SDL maps a picture anew whenever its copies
+// switch between scaled and unscaled, so its unscaled copies must come from the device's kept copies,
+// which read the label's texels.
+TEST_F(HudCounterAllocationsTest, LabelPunchingInAllocatesNothingOnceWarm) {
+    if (floe::MallocCounter::level() != floe::MallocCounter::Level::Malloc)
+        GTEST_SKIP() << "this build counts " << floe::MallocCounter::levelName()
+                     << " only (the sanitizer owns malloc); SDL's allocations cannot be seen";
+    Build({}, 540, 960);
+    Find("Floe")->SetActive(false);
+    ui().DisplayUIGame();
+    floe::ScreenKit::Placement place;
+    place.size = {300, 80};
+    floe::ScreenKit::LabelStyle style;
+    style.fontSize = 40;
+    engine::Text* label = floe::ScreenKit::Label("Punch", _refs.canvas->sceneObject(), "+25", place, style);
+    RunFor(0.5f);
+    // Its own size, then a touch larger, as a punch of the scale swings about 1.
+    const float scales[] = {1.0f, 1.06f, 1.0f, 1.13f, 1.0f, 0.94f};
+    int step = 0;
+    auto frame = [&] {
+        const float s = scales[step++ % std::size(scales)];
+        label->sceneObject()->transform().SetLocalScale({s, s, 1});
+        Tick();
+        _renderer->DrawFrame(false);
+    };
+    for (int i = 0; i < kWarmFrames; ++i)
+        frame();
+    const int renders = label->renderCount();
+    const size_t before = floe::bench::AllocationCount();
+    for (int i = 0; i < 24; ++i)
+        frame();
+    EXPECT_EQ(floe::bench::AllocationCount() - before, 0u) << "heap allocations while the label punched";
+    EXPECT_EQ(label->renderCount(), renders) << "the label's text did not change: it is not laid out again";
 }
 
 }  // namespace
