@@ -52,6 +52,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareCopies.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteArt.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticWorldCache.h"
 #include "game/play/game_flow/HostSettings.h"
@@ -309,19 +311,27 @@ class FrameLog {
         std::fprintf(
             _out,
             "us logic_us draw_us present_us allocs rasters uploads prepared fills kept copies turned "
-            "blended_px copied_px batches vertices measured drawn_text renames sprites\n");
+            "blended_px modulated_px copied_px batches vertices measured drawn_text renames sprites "
+            "rasterised\n");
         floe::bench::FrameRecorder::Get().SetTallying(s.sdl());
+        engine::SpriteArt::SetRasterObserver([this](const engine::Sprite& sprite, int w, int h) {
+            const std::string& path = sprite.path();
+            _rasterised += path.substr(path.find_last_of('/') + 1) + ":" + std::to_string(w) + "x" +
+                           std::to_string(h) + ",";
+        });
         Take();
     }
     ~FrameLog() {
         if (_out) std::fclose(_out);
         floe::bench::FrameRecorder::Get().SetTallying(nullptr);
+        engine::SpriteArt::SetRasterObserver(nullptr);
     }
     bool on() const { return _out != nullptr; }
     // Just before the frame's tick.
     void Start() {
         if (!_out) return;
         Take();
+        _rasterised.clear();
         _start = SDL_GetPerformanceCounter();
     }
     void Frame(double us, size_t allocations) {
@@ -334,13 +344,15 @@ class FrameLog {
         const double present = _session.window().lastPresentSeconds() * 1e6;
         _sprites.clear();
         if (engine::Engine* e = engine::Engine::Current()) e->FindObjectsOfType(_sprites);
-        std::fprintf(_out, "%.1f %.1f %.1f %.1f %zu %zu %zu %zu %zu %zu %d %d %.0f %.0f %d %d %d %d %d %zu\n",
-                     us, logic, us - logic - present, present, allocations, _counts.rasters - before.rasters,
-                     _counts.uploads - before.uploads, _counts.prepared - before.prepared,
-                     _counts.fills - before.fills, _counts.kept - before.kept, t.copies, t.turned,
-                     t.blendedPixels, t.copiedPixels, t.geometry, t.vertices,
-                     _counts.measured - before.measured, _counts.drawn - before.drawn,
-                     _counts.renames - before.renames, _sprites.size());
+        std::fprintf(
+            _out, "%.1f %.1f %.1f %.1f %zu %zu %zu %zu %zu %zu %d %d %.0f %.0f %.0f %d %d %d %d %d %zu %s\n",
+            us, logic, us - logic - present, present, allocations, _counts.rasters - before.rasters,
+            _counts.uploads - before.uploads, _counts.prepared - before.prepared,
+            _counts.fills - before.fills, _counts.kept - before.kept, t.copies, t.turned, t.blendedPixels,
+            t.modulatedPixels, t.copiedPixels, t.geometry, t.vertices, _counts.measured - before.measured,
+            _counts.drawn - before.drawn, _counts.renames - before.renames, _sprites.size(),
+            _rasterised.empty() ? "-" : _rasterised.c_str());
+        _rasterised.clear();
     }
 
   private:
@@ -366,6 +378,7 @@ class FrameLog {
     Counts _counts;
     Uint64 _start = 0;
     std::vector<engine::SpriteRenderer*> _sprites;
+    std::string _rasterised;  // art rasterised in the frame: file and size
 };
 
 void BM_LivePlay(benchmark::State& state, Target target, bool draw, int width, int height) {

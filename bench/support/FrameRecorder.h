@@ -50,6 +50,8 @@ class FrameRecorder {
     struct Tally {
         int copies = 0, turned = 0, geometry = 0, vertices = 0;
         double blendedPixels = 0, copiedPixels = 0;
+        // Blended with a colour or alpha modulation: SDL's software renderer blends those per pixel in C.
+        double modulatedPixels = 0;
         // When the frame's drawing reached SDL first (its first clip): what came before is the logic.
         Uint64 firstCall = 0;
     };
@@ -75,6 +77,10 @@ class FrameRecorder {
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(t, &mode);
         (mode == SDL_BLENDMODE_NONE ? _tally.copiedPixels : _tally.blendedPixels) += w * h;
+        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+        SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(t, &ca);
+        if (mode != SDL_BLENDMODE_NONE && (cr & cg & cb & ca) != 255) _tally.modulatedPixels += w * h;
     }
     void CountClip(SDL_Renderer* r) {
         if (r == _tallied && _tally.firstCall == 0) _tally.firstCall = SDL_GetPerformanceCounter();

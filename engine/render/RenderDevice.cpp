@@ -97,6 +97,7 @@ struct RenderDevice::Command {
     int first = 0, count = 0, firstIndex = 0, indexCount = 0;  // Geometry: ranges of the frame's lists
     bool viewCovered = false;                                  // Begin: only the bars need clearing
     uint8_t mods = 0;                                          // Copy: the texture's kept modulations
+    SDL_Color wanted{};  // Copy: the tint asked for, before a kept modulation (see DrawTexture)
 };
 
 struct RenderDevice::Scratch {
@@ -365,7 +366,8 @@ bool RenderDevice::OwnCopy(const Command& c) {
     copy.angle = c.angle;
     copy.center = c.center;
     copy.flip = c.flip;
-    copy.color = c.color;
+    // The own copies tint the texels they sample and never modulate a texture: the tint asked for.
+    copy.color = c.wanted;
     copy.alsoScaled = (c.mods & kScaled) != 0;
     return SoftwareCopies::Needed(copy, _outputW, _outputH) && _copies->Draw(copy);
 }
@@ -598,6 +600,7 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
     c.version = drawn->version();
     // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
     c.blend = drawn->opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    c.wanted = c.color;
     if (_wholePixels && !_plainCopies) {
         // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
         // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
