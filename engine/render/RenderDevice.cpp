@@ -264,10 +264,18 @@ void RenderDevice::StopRecording() {
 
 SDL_Renderer* RenderDevice::sdl() {
     StopRecording();
+    // Whoever draws directly draws inside the current clip, and may leave SDL's clip changed.
+    SendClip();
+    _clipSent = false, _clipPending = true;
     return _renderer;
 }
 
 void RenderDevice::Submit(const Command& command) {
+    if (command.kind == Command::Kind::Begin) {
+        _clipSent = false;  // the frame starts unclipped
+    } else if (command.kind != Command::Kind::Clip) {
+        SendClip();
+    }
     if (_recordingFrame) {
         _scratch->commands.push_back(command);
         return;
@@ -518,6 +526,19 @@ void RenderDevice::ApplyClip() {
     // An empty clip rectangle means "no clipping" to SDL, so clip to a single off-view pixel instead.
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
     _clipX0 = r.x, _clipY0 = r.y, _clipX1 = r.x + r.w, _clipY1 = r.y + r.h;
+    // Sent with the next step that draws: a mask whose contents are all hidden, or a clip pushed and
+    // popped round nothing visible, costs SDL nothing.
+    _clipPending = true;
+}
+
+void RenderDevice::SendClip() {
+    if (!_clipPending) return;
+    _clipPending = false;
+    const SDL_Rect r{_clipX0, _clipY0, _clipX1 - _clipX0, _clipY1 - _clipY0};
+    if (_clipSent && _sentClip[0] == r.x && _sentClip[1] == r.y && _sentClip[2] == r.w && _sentClip[3] == r.h)
+        return;
+    _clipSent = true;
+    _sentClip[0] = r.x, _sentClip[1] = r.y, _sentClip[2] = r.w, _sentClip[3] = r.h;
     Command c;
     c.kind = Command::Kind::Clip;
     c.rect = r;
@@ -853,6 +874,7 @@ bool RenderDevice::BeginTarget(Texture& target, Color clear) {
     _recordingFrame = false;
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipSent = false;
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
@@ -863,6 +885,7 @@ bool RenderDevice::BeginTarget(Texture& target, Color clear) {
 void RenderDevice::EndTarget() {
     if (!_target) return;
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipSent = false;
     SDL_SetRenderTarget(_renderer, nullptr);
     ++_target->_version;
     // Composed over an opaque clear, every texel is opaque.

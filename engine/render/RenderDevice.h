@@ -195,6 +195,8 @@ class RenderDevice {
     // Draws what was recorded so far and the rest of the frame directly.
     void StopRecording();
     void ApplyClip();
+    // Hands SDL the current clip before a step that draws, unless SDL has it already.
+    void SendClip();
     // Whether a box in output pixels can touch the current clip at all.
     bool Visible(float x0, float y0, float x1, float y1) const;
     void DrawPlaceholder(Rect dest, const DrawParams& params);
@@ -226,6 +228,9 @@ class RenderDevice {
     int64_t _frame = 0;
     std::vector<Rect> _clips;
     int _clipX0 = 0, _clipY0 = 0, _clipX1 = 1, _clipY1 = 1;  // the clip in output pixels
+    bool _clipPending = false;        // the clip changed since it was last handed to SDL
+    bool _clipSent = false;           // SDL holds _sentClip
+    int _sentClip[4] = {0, 0, 0, 0};  // x, y, width, height
     std::unique_ptr<Caches> _caches;
     std::unique_ptr<Scratch> _scratch;
     std::unique_ptr<PreparedCopies> _preparedCopies;
