@@ -846,10 +846,13 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, 
 
 // ---- pictures drawn once -------------------------------------------------------------------------------
 
-TexturePtr RenderDevice::CreateTargetTexture(int width, int height) {
+TexturePtr RenderDevice::CreateTargetTexture(int width, int height, bool opaque) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = _wholePixels ? SDL_RenderGetWindow(_renderer) : nullptr;
+    if (opaque && window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+        format = SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) {
         Log::Warning(std::string("Could not make a texture to draw into: ") + SDL_GetError());
         return nullptr;

@@ -133,8 +133,10 @@ class RenderDevice {
 
     // ---- pictures drawn once ------------------------------------------------------------------------
     // A texture that can be drawn into (nullptr if the renderer cannot), for a picture composed once and
-    // copied each frame.
-    TexturePtr CreateTargetTexture(int width, int height);
+    // copied each frame. `opaque`: it will be composed over an opaque clear, so it is made in the
+    // window's own pixel format where that has no alpha (a software renderer then copies it to the
+    // window byte for byte, instead of setting each pixel's alpha on the way).
+    TexturePtr CreateTargetTexture(int width, int height, bool opaque = false);
     // Until EndTarget, drawing goes into `target` instead of the output, its texels being the view
     // (bottom-left origin), cleared to `clear` first. Between frames only; false if SDL refused.
     bool BeginTarget(Texture& target, Color clear);
