@@ -527,8 +527,13 @@ void RenderDevice::ApplyClip() {
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
     _clipX0 = r.x, _clipY0 = r.y, _clipX1 = r.x + r.w, _clipY1 = r.y + r.h;
     // Sent with the next step that draws: a mask whose contents are all hidden, or a clip pushed and
-    // popped round nothing visible, costs SDL nothing.
+    // popped round nothing visible, costs SDL nothing. A plain SDL program (the replay's recording)
+    // sets every clip as it comes.
     _clipPending = true;
+    if (_plainCopies) {
+        _clipSent = false;
+        SendClip();
+    }
 }
 
 void RenderDevice::SendClip() {

@@ -142,8 +142,9 @@ class RenderDevice {
     bool BeginTarget(Texture& target, Color clear);
     void EndTarget();
 
-    // Every copy through SDL's own copy calls with the tint and blending it asks for, as a plain SDL
-    // program makes them (the replay benchmark records frames so); off by default.
+    // Every copy through SDL's own copy calls with the tint and blending it asks for, and every clip
+    // set as it comes, as a plain SDL program makes them (the replay benchmark records frames so); off
+    // by default.
     void SetPlainCopies(bool plain) { _plainCopies = plain; }
 
     // Turned, mirrored and edge-crossing scaled copies through SDL's triangle filler on the software
