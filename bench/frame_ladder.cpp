@@ -12,13 +12,19 @@
 //   floe_bench_frame_ladder --record FOLDER [--size 540x960] [--as-drawn]
 //       plays as LivePlay does and writes one frame of it, as a plain SDL program draws it (no static
 //       picture, SDL's own turning copies), for floe_bench_bare_replay; --as-drawn: as the game draws it.
+//   FLOE_BENCH_FRAME_LOG=FILE floe_bench_frame_ladder --benchmark_filter=drawn_headless_540x960
+//       writes each measured frame of live play as a line: its time and what happened in it (see
+//       FrameLog), to tell the slow frames' cause.
 // scripts/perf.sh runs it with the other figures.
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +48,13 @@
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/LaunchArguments.h"
+#include "engine/render/PreparedCopies.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareCopies.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteArt.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticWorldCache.h"
 #include "game/play/game_flow/HostSettings.h"
 #include "game/play/game_flow/SaveGameController.h"
@@ -53,6 +64,41 @@
 #include "game/play/game_flow/WorldController.h"
 #define FLOE_BENCH_HAVE_WORLD 1
 #endif
+
+// Text laid out and drawn, and files written, counted for the frame log.
+std::atomic<int> g_textMeasured{0}, g_textDrawn{0}, g_filesRenamed{0};
+
+extern "C" {
+int TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h) {
+    ++g_textMeasured;
+    static auto next =
+        reinterpret_cast<int (*)(TTF_Font*, const char*, int*, int*)>(dlsym(RTLD_NEXT, "TTF_SizeUTF8"));
+    return next(font, text, w, h);
+}
+int TTF_MeasureUTF8(TTF_Font* font, const char* text, int width, int* extent, int* count) {
+    ++g_textMeasured;
+    static auto next = reinterpret_cast<int (*)(TTF_Font*, const char*, int, int*, int*)>(
+        dlsym(RTLD_NEXT, "TTF_MeasureUTF8"));
+    return next(font, text, width, extent, count);
+}
+SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color fg) {
+    ++g_textDrawn;
+    static auto next = reinterpret_cast<SDL_Surface* (*)(TTF_Font*, const char*, SDL_Color)>(
+        dlsym(RTLD_NEXT, "TTF_RenderUTF8_Blended"));
+    return next(font, text, fg);
+}
+SDL_Surface* TTF_RenderGlyph32_Blended(TTF_Font* font, Uint32 ch, SDL_Color fg) {
+    ++g_textDrawn;
+    static auto next = reinterpret_cast<SDL_Surface* (*)(TTF_Font*, Uint32, SDL_Color)>(
+        dlsym(RTLD_NEXT, "TTF_RenderGlyph32_Blended"));
+    return next(font, ch, fg);
+}
+int rename(const char* from, const char* to) {
+    ++g_filesRenamed;
+    static auto next = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    return next(from, to);
+}
+}
 
 namespace {
 
@@ -205,6 +251,7 @@ class LiveSession {
     void Tick() { _engine->Tick(kStep); }
     engine::Renderer& renderer() { return *_renderer; }
     SDL_Renderer* sdl() { return _display.window->renderer(); }
+    const engine::GameWindow& window() const { return *_display.window; }
     // Ticks until a run is live; false if none is within `frames`.
     bool WaitForPlay(int frames) {
         for (int i = 0; i < frames && !Playing(); ++i)
@@ -246,6 +293,94 @@ std::string WarmUp(LiveSession& s) {
     return "";
 }
 
+// One line per measured frame (FLOE_BENCH_FRAME_LOG): its time, split into the logic before the first
+// drawing call, the drawing and the present, and what the frame did: allocations, art rasterised, textures
+// uploaded, copies prepared at their size, turned pictures sampled anew and kept textures made, SDL copies
+// (turned ones among them) with the pixels they blend or copy, particle batches and their vertices, text
+// measured and drawn, files renamed (saves), and the active sprites (pooled objects coming and going).
+class FrameLog {
+  public:
+    explicit FrameLog(LiveSession& s) : _session(s) {
+        const char* path = std::getenv("FLOE_BENCH_FRAME_LOG");
+        if (!path || !*path) return;
+        _out = std::fopen(path, "w");
+        if (!_out) {
+            std::fprintf(stderr, "floe_bench_frame_ladder: cannot write the frame log %s\n", path);
+            return;
+        }
+        std::fprintf(
+            _out,
+            "us logic_us draw_us present_us allocs rasters uploads prepared fills kept copies turned "
+            "blended_px modulated_px copied_px batches vertices measured drawn_text renames sprites "
+            "rasterised\n");
+        floe::bench::FrameRecorder::Get().SetTallying(s.sdl());
+        engine::SpriteArt::SetRasterObserver([this](const engine::Sprite& sprite, int w, int h) {
+            const std::string& path = sprite.path();
+            _rasterised += path.substr(path.find_last_of('/') + 1) + ":" + std::to_string(w) + "x" +
+                           std::to_string(h) + ",";
+        });
+        Take();
+    }
+    ~FrameLog() {
+        if (_out) std::fclose(_out);
+        floe::bench::FrameRecorder::Get().SetTallying(nullptr);
+        engine::SpriteArt::SetRasterObserver(nullptr);
+    }
+    bool on() const { return _out != nullptr; }
+    // Just before the frame's tick.
+    void Start() {
+        if (!_out) return;
+        Take();
+        _rasterised.clear();
+        _start = SDL_GetPerformanceCounter();
+    }
+    void Frame(double us, size_t allocations) {
+        if (!_out) return;
+        const floe::bench::FrameRecorder::Tally t = floe::bench::FrameRecorder::Get().TakeTally();
+        const Counts before = _counts;
+        Take();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double logic = t.firstCall ? static_cast<double>(t.firstCall - _start) * 1e6 / freq : us;
+        const double present = _session.window().lastPresentSeconds() * 1e6;
+        _sprites.clear();
+        if (engine::Engine* e = engine::Engine::Current()) e->FindObjectsOfType(_sprites);
+        std::fprintf(
+            _out, "%.1f %.1f %.1f %.1f %zu %zu %zu %zu %zu %zu %d %d %.0f %.0f %.0f %d %d %d %d %d %zu %s\n",
+            us, logic, us - logic - present, present, allocations, _counts.rasters - before.rasters,
+            _counts.uploads - before.uploads, _counts.prepared - before.prepared,
+            _counts.fills - before.fills, _counts.kept - before.kept, t.copies, t.turned, t.blendedPixels,
+            t.modulatedPixels, t.copiedPixels, t.geometry, t.vertices, _counts.measured - before.measured,
+            _counts.drawn - before.drawn, _counts.renames - before.renames, _sprites.size(),
+            _rasterised.empty() ? "-" : _rasterised.c_str());
+        _rasterised.clear();
+    }
+
+  private:
+    struct Counts {
+        size_t rasters = 0, uploads = 0, prepared = 0, fills = 0, kept = 0;
+        int measured = 0, drawn = 0, renames = 0;
+    };
+    void Take() {
+        const engine::RenderDevice& d = _session.renderer().device();
+        _counts.rasters = d.rasterisations();
+        _counts.uploads = d.uploads();
+        _counts.prepared = d.preparedCopies().made();
+        _counts.fills = d.ownCopies() ? d.ownCopies()->fills() : 0;
+        _counts.kept = d.ownCopies() ? d.ownCopies()->made() : 0;
+        _counts.measured = g_textMeasured.load();
+        _counts.drawn = g_textDrawn.load();
+        _counts.renames = g_filesRenamed.load();
+        floe::bench::FrameRecorder::Get().TakeTally();
+    }
+
+    LiveSession& _session;
+    FILE* _out = nullptr;
+    Counts _counts;
+    Uint64 _start = 0;
+    std::vector<engine::SpriteRenderer*> _sprites;
+    std::string _rasterised;  // art rasterised in the frame: file and size
+};
+
 void BM_LivePlay(benchmark::State& state, Target target, bool draw, int width, int height) {
     engine::Log::SetEchoToStderr(false);
     LiveSession s(target, draw, width, height);
@@ -257,6 +392,7 @@ void BM_LivePlay(benchmark::State& state, Target target, bool draw, int width, i
     int runsBetween = 0;
     std::vector<double> times;
     times.reserve(static_cast<size_t>(state.max_iterations));
+    FrameLog log(s);
     for (auto _ : state) {
         if (!LiveSession::Playing()) {
             // Game over and the menus between runs are not live play.
@@ -266,13 +402,24 @@ void BM_LivePlay(benchmark::State& state, Target target, bool draw, int width, i
             state.ResumeTiming();
             if (!again) return state.SkipWithError("the bot stopped playing");
         }
+        if (log.on()) {
+            state.PauseTiming();
+            log.Start();
+            state.ResumeTiming();
+        }
         const size_t before = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         s.Tick();
         times.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        allocations += AllocationCount() - before;
+        const size_t made = AllocationCount() - before;
+        allocations += made;
         ++frames;
+        if (log.on()) {
+            state.PauseTiming();
+            log.Frame(times.back(), made);
+            state.ResumeTiming();
+        }
     }
     state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     // The spread of single frames: a frame that stalls is what a player sees.

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,52 @@ class FrameRecorder {
         return _steps;
     }
     bool recording(SDL_Renderer* r) const { return _out && r == _renderer; }
+
+    // What a frame asked SDL to do, counted while `tallying` (the ladder's --frame-log): copies, the
+    // pixels they cover inside the clip, blended or not, and geometry batches with their vertices.
+    struct Tally {
+        int copies = 0, turned = 0, geometry = 0, vertices = 0;
+        double blendedPixels = 0, copiedPixels = 0;
+        // Blended with a colour or alpha modulation: SDL's software renderer blends those per pixel in C.
+        double modulatedPixels = 0;
+        // When the frame's drawing reached SDL first (its first clip): what came before is the logic.
+        Uint64 firstCall = 0;
+    };
+    void SetTallying(SDL_Renderer* renderer) { _tallied = renderer; }
+    Tally TakeTally() {
+        Tally t = _tally;
+        _tally = {};
+        return t;
+    }
+    void CountCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_FRect* dst, bool turned) {
+        if (r != _tallied || !dst) return;
+        ++_tally.copies;
+        _tally.turned += turned ? 1 : 0;
+        SDL_Rect clip{};
+        double w = dst->w, h = dst->h;
+        if (!turned && SDL_RenderIsClipEnabled(r)) {
+            SDL_RenderGetClipRect(r, &clip);
+            w = std::max(
+                0.0, std::min<double>(dst->x + dst->w, clip.x + clip.w) - std::max<double>(dst->x, clip.x));
+            h = std::max(
+                0.0, std::min<double>(dst->y + dst->h, clip.y + clip.h) - std::max<double>(dst->y, clip.y));
+        }
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(t, &mode);
+        (mode == SDL_BLENDMODE_NONE ? _tally.copiedPixels : _tally.blendedPixels) += w * h;
+        Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+        SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+        SDL_GetTextureAlphaMod(t, &ca);
+        if (mode != SDL_BLENDMODE_NONE && (cr & cg & cb & ca) != 255) _tally.modulatedPixels += w * h;
+    }
+    void CountClip(SDL_Renderer* r) {
+        if (r == _tallied && _tally.firstCall == 0) _tally.firstCall = SDL_GetPerformanceCounter();
+    }
+    void CountGeometry(SDL_Renderer* r, int count) {
+        if (r != _tallied) return;
+        ++_tally.geometry;
+        _tally.vertices += count;
+    }
 
     template <typename F>
     static F Next(const char* name) {
@@ -164,6 +211,8 @@ class FrameRecorder {
     FILE* _out = nullptr;
     std::unordered_map<SDL_Texture*, int> _ids;
     int _steps = 0;
+    SDL_Renderer* _tallied = nullptr;
+    Tally _tally;
 };
 
 }  // namespace floe::bench
@@ -179,6 +228,7 @@ int SDL_RenderClear(SDL_Renderer* r) {
 int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
     auto& rec = floe::bench::FrameRecorder::Get();
     if (rec.recording(r)) rec.Clip(rect);
+    rec.CountClip(r);
     static auto next = rec.Next<int (*)(SDL_Renderer*, const SDL_Rect*)>("SDL_RenderSetClipRect");
     return next(r, rect);
 }
@@ -199,14 +249,28 @@ int SDL_RenderFillRectF(SDL_Renderer* r, const SDL_FRect* rect) {
 int SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
     auto& rec = floe::bench::FrameRecorder::Get();
     if (rec.recording(r)) rec.Copy(t, src, dst, 0, nullptr, 0, false);
+    rec.CountCopy(r, t, dst, false);
     static auto next =
         rec.Next<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*)>("SDL_RenderCopyF");
+    return next(r, t, src, dst);
+}
+// The game's own turned copies (SoftwareCopies) reach SDL as plain copies of kept pictures.
+int SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst) {
+    auto& rec = floe::bench::FrameRecorder::Get();
+    if (dst) {
+        const SDL_FRect d{static_cast<float>(dst->x), static_cast<float>(dst->y), static_cast<float>(dst->w),
+                          static_cast<float>(dst->h)};
+        rec.CountCopy(r, t, &d, false);
+    }
+    static auto next =
+        rec.Next<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>("SDL_RenderCopy");
     return next(r, t, src, dst);
 }
 int SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
                       const double angle, const SDL_FPoint* centre, const SDL_RendererFlip flip) {
     auto& rec = floe::bench::FrameRecorder::Get();
     if (rec.recording(r)) rec.Copy(t, src, dst, angle, centre, static_cast<int>(flip), true);
+    rec.CountCopy(r, t, dst, true);
     static auto next = rec.Next<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*,
                                         double, const SDL_FPoint*, SDL_RendererFlip)>("SDL_RenderCopyExF");
     return next(r, t, src, dst, angle, centre, flip);
@@ -215,6 +279,7 @@ int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int
                        int indexCount) {
     auto& rec = floe::bench::FrameRecorder::Get();
     if (rec.recording(r)) rec.Geometry(t, v, count, indices, indexCount);
+    rec.CountGeometry(r, count);
     static auto next =
         rec.Next<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int)>(
             "SDL_RenderGeometry");

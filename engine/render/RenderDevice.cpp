@@ -97,6 +97,7 @@ struct RenderDevice::Command {
     int first = 0, count = 0, firstIndex = 0, indexCount = 0;  // Geometry: ranges of the frame's lists
     bool viewCovered = false;                                  // Begin: only the bars need clearing
     uint8_t mods = 0;                                          // Copy: the texture's kept modulations
+    SDL_Color wanted{};  // Copy: the tint asked for, before a kept modulation (see DrawTexture)
 };
 
 struct RenderDevice::Scratch {
@@ -263,10 +264,18 @@ void RenderDevice::StopRecording() {
 
 SDL_Renderer* RenderDevice::sdl() {
     StopRecording();
+    // Whoever draws directly draws inside the current clip, and may leave SDL's clip changed.
+    SendClip();
+    _clipSent = false, _clipPending = true;
     return _renderer;
 }
 
 void RenderDevice::Submit(const Command& command) {
+    if (command.kind == Command::Kind::Begin) {
+        _clipSent = false;  // the frame starts unclipped
+    } else if (command.kind != Command::Kind::Clip) {
+        SendClip();
+    }
     if (_recordingFrame) {
         _scratch->commands.push_back(command);
         return;
@@ -365,7 +374,8 @@ bool RenderDevice::OwnCopy(const Command& c) {
     copy.angle = c.angle;
     copy.center = c.center;
     copy.flip = c.flip;
-    copy.color = c.color;
+    // The own copies tint the texels they sample and never modulate a texture: the tint asked for.
+    copy.color = c.wanted;
     copy.alsoScaled = (c.mods & kScaled) != 0;
     return SoftwareCopies::Needed(copy, _outputW, _outputH) && _copies->Draw(copy);
 }
@@ -516,6 +526,24 @@ void RenderDevice::ApplyClip() {
     // An empty clip rectangle means "no clipping" to SDL, so clip to a single off-view pixel instead.
     if (r.w <= 0 || r.h <= 0) r = {-1, -1, 1, 1};
     _clipX0 = r.x, _clipY0 = r.y, _clipX1 = r.x + r.w, _clipY1 = r.y + r.h;
+    // Sent with the next step that draws: a mask whose contents are all hidden, or a clip pushed and
+    // popped round nothing visible, costs SDL nothing. A plain SDL program (the replay's recording)
+    // sets every clip as it comes.
+    _clipPending = true;
+    if (_plainCopies) {
+        _clipSent = false;
+        SendClip();
+    }
+}
+
+void RenderDevice::SendClip() {
+    if (!_clipPending) return;
+    _clipPending = false;
+    const SDL_Rect r{_clipX0, _clipY0, _clipX1 - _clipX0, _clipY1 - _clipY0};
+    if (_clipSent && _sentClip[0] == r.x && _sentClip[1] == r.y && _sentClip[2] == r.w && _sentClip[3] == r.h)
+        return;
+    _clipSent = true;
+    _sentClip[0] = r.x, _sentClip[1] = r.y, _sentClip[2] = r.w, _sentClip[3] = r.h;
     Command c;
     c.kind = Command::Kind::Clip;
     c.rect = r;
@@ -598,6 +626,7 @@ void RenderDevice::DrawTexture(const Texture& texture, Rect source, Rect dest, c
     c.version = drawn->version();
     // Opaque texels at full alpha cover what is below whatever the blend: SDL copies them much faster.
     c.blend = drawn->opaque() && c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    c.wanted = c.color;
     if (_wholePixels && !_plainCopies) {
         // SDL's software renderer maps a texture's surface again (an allocation) whenever a copy turns
         // its colour or alpha modulation or its blending on or off, as a pooled sprite drawn both plain
@@ -822,10 +851,13 @@ void RenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, 
 
 // ---- pictures drawn once -------------------------------------------------------------------------------
 
-TexturePtr RenderDevice::CreateTargetTexture(int width, int height) {
+TexturePtr RenderDevice::CreateTargetTexture(int width, int height, bool opaque) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = _wholePixels ? SDL_RenderGetWindow(_renderer) : nullptr;
+    if (opaque && window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+        format = SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* t = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) {
         Log::Warning(std::string("Could not make a texture to draw into: ") + SDL_GetError());
         return nullptr;
@@ -850,6 +882,7 @@ bool RenderDevice::BeginTarget(Texture& target, Color clear) {
     _recordingFrame = false;
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipSent = false;
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
@@ -860,6 +893,7 @@ bool RenderDevice::BeginTarget(Texture& target, Color clear) {
 void RenderDevice::EndTarget() {
     if (!_target) return;
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clipSent = false;
     SDL_SetRenderTarget(_renderer, nullptr);
     ++_target->_version;
     // Composed over an opaque clear, every texel is opaque.

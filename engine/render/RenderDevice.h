@@ -137,15 +137,18 @@ class RenderDevice {
 
     // ---- pictures drawn once ------------------------------------------------------------------------
     // A texture that can be drawn into (nullptr if the renderer cannot), for a picture composed once and
-    // copied each frame.
-    TexturePtr CreateTargetTexture(int width, int height);
+    // copied each frame. `opaque`: it will be composed over an opaque clear, so it is made in the
+    // window's own pixel format where that has no alpha (a software renderer then copies it to the
+    // window byte for byte, instead of setting each pixel's alpha on the way).
+    TexturePtr CreateTargetTexture(int width, int height, bool opaque = false);
     // Until EndTarget, drawing goes into `target` instead of the output, its texels being the view
     // (bottom-left origin), cleared to `clear` first. Between frames only; false if SDL refused.
     bool BeginTarget(Texture& target, Color clear);
     void EndTarget();
 
-    // Every copy through SDL's own copy calls with the tint and blending it asks for, as a plain SDL
-    // program makes them (the replay benchmark records frames so); off by default.
+    // Every copy through SDL's own copy calls with the tint and blending it asks for, and every clip
+    // set as it comes, as a plain SDL program makes them (the replay benchmark records frames so); off
+    // by default.
     void SetPlainCopies(bool plain) { _plainCopies = plain; }
 
     // Turned, mirrored and edge-crossing scaled copies through SDL's triangle filler on the software
@@ -199,6 +202,8 @@ class RenderDevice {
     // Draws what was recorded so far and the rest of the frame directly.
     void StopRecording();
     void ApplyClip();
+    // Hands SDL the current clip before a step that draws, unless SDL has it already.
+    void SendClip();
     // Whether a box in output pixels can touch the current clip at all.
     bool Visible(float x0, float y0, float x1, float y1) const;
     void DrawPlaceholder(Rect dest, const DrawParams& params);
@@ -230,6 +235,9 @@ class RenderDevice {
     int64_t _frame = 0;
     std::vector<Rect> _clips;
     int _clipX0 = 0, _clipY0 = 0, _clipX1 = 1, _clipY1 = 1;  // the clip in output pixels
+    bool _clipPending = false;        // the clip changed since it was last handed to SDL
+    bool _clipSent = false;           // SDL holds _sentClip
+    int _sentClip[4] = {0, 0, 0, 0};  // x, y, width, height
     std::unique_ptr<Caches> _caches;
     std::unique_ptr<Scratch> _scratch;
     std::unique_ptr<PreparedCopies> _preparedCopies;

@@ -9,12 +9,25 @@ namespace engine {
 
 namespace {
 
-constexpr uint8_t kColourMod = 1, kAlphaMod = 2;
 // SDL keeps a stretch's step in 16.16 fixed point; larger sizes are left to SDL.
 constexpr int kMaxStretchSide = 16384;
 
-uint8_t ModsOf(SDL_Color c) {
-    return static_cast<uint8_t>(((c.r & c.g & c.b) != 255 ? kColourMod : 0) | (c.a != 255 ? kAlphaMod : 0));
+uint32_t TintOf(SDL_Color c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+           static_cast<uint32_t>(c.g) << 8 | c.b;
+}
+
+// SDL's modulation of a texel, as its blitters do it before blending (`(texel * mod) / 255`): the
+// picture then blends through SDL's plain alpha blend, several times faster than its modulating one,
+// which differs from it only in how the blend rounds (a level or two).
+void Modulate(Uint32* texels, int count, SDL_Color c) {
+    const Uint32 r = c.r, g = c.g, b = c.b, a = c.a;
+    for (int i = 0; i < count; ++i) {
+        const Uint32 p = texels[i];
+        if (p == 0) continue;
+        texels[i] = (((p >> 24) * a) / 255) << 24 | ((((p >> 16) & 0xFF) * r) / 255) << 16 |
+                    ((((p >> 8) & 0xFF) * g) / 255) << 8 | ((p & 0xFF) * b) / 255;
+    }
 }
 
 int RoundUp16(int v) {
@@ -30,7 +43,7 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 bool SoftwareCopies::Key::operator==(const Key& o) const {
     return kind == o.kind && serial == o.serial && version == o.version && SameRect(source, o.source) &&
            width == o.width && height == o.height && angle == o.angle && centerX == o.centerX &&
-           centerY == o.centerY && flip == o.flip && SameRect(part, o.part);
+           centerY == o.centerY && flip == o.flip && SameRect(part, o.part) && tint == o.tint;
 }
 
 SoftwareCopies::SoftwareCopies(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -40,8 +53,7 @@ SoftwareCopies::SoftwareCopies(SDL_Renderer* renderer) : _renderer(renderer) {
 SoftwareCopies::~SoftwareCopies() {
     for (Slot& s : _slots)
         SDL_DestroyTexture(s.texture);
-    for (Slot& s : _shared)
-        if (s.texture) SDL_DestroyTexture(s.texture);
+    if (_shared.texture) SDL_DestroyTexture(_shared.texture);
 }
 
 bool SoftwareCopies::Needed(const Copy& copy, int outputW, int outputH) {
@@ -136,6 +148,7 @@ bool SoftwareCopies::Draw(const Copy& copy) {
     key.serial = copy.serial, key.version = copy.version;
     key.source = source;
     key.width = w, key.height = h;
+    key.tint = TintOf(copy.color);
     Turn turn;
     SDL_Rect box{x, y, w, h};
     if (copy.flip != 0 || static_cast<int>(copy.angle / 360) != copy.angle / 360) {
@@ -157,20 +170,19 @@ bool SoftwareCopies::Draw(const Copy& copy) {
     key.part = {visible.x - box.x, visible.y - box.y, visible.w, visible.h};
     if (visible.w > kMaxSide || visible.h > kMaxSide) return false;
 
-    const uint8_t mods = ModsOf(copy.color);
     Slot* slot = Find(key);
     if (slot) {
         ++_reuses;
     } else if (Slot* own = FindOwn(key); own && own->filledAt == _frame - 1 && !(own->key == key)) {
         // Changed last frame and again now (a sway, a spin): sampled into a shared texture that stays
         // in the processor's cache, as SDL's temporary surfaces do, instead of a kept one of its own.
-        Slot* shared = Shared(visible.w, visible.h, mods);
+        Slot* shared = Shared(visible.w, visible.h);
         if (!shared || !Fill(*shared, copy, key, turn)) return false;
         ++_fills;
         own->key = key;
         own->filled = false;
         own->filledAt = own->lastUsed = _frame;
-        Blit(*shared, key.part, visible.x, visible.y, copy.color);
+        Blit(*shared, key.part, visible.x, visible.y);
         return true;
     } else {
         // Room for the copy as a whole and an eighth more: a copy that sways turns its box a little
@@ -180,7 +192,7 @@ bool SoftwareCopies::Draw(const Copy& copy) {
         capacityW += capacityW / 8, capacityH += capacityH / 8;
         capacityW = std::max(std::min(RoundUp16(capacityW), kMaxSide), visible.w);
         capacityH = std::max(std::min(RoundUp16(capacityH), kMaxSide), visible.h);
-        slot = Acquire(key, capacityW, capacityH, mods);
+        slot = Acquire(key, capacityW, capacityH);
         if (!slot) return false;
         if (!Fill(*slot, copy, key, turn)) {
             slot->filled = false;
@@ -190,7 +202,7 @@ bool SoftwareCopies::Draw(const Copy& copy) {
         ++_fills;
     }
     slot->lastUsed = _frame;
-    Blit(*slot, key.part, visible.x, visible.y, copy.color);
+    Blit(*slot, key.part, visible.x, visible.y);
     return true;
 }
 
@@ -208,8 +220,8 @@ SoftwareCopies::Slot* SoftwareCopies::FindOwn(const Key& key) {
     return nullptr;
 }
 
-SoftwareCopies::Slot* SoftwareCopies::Shared(int w, int h, uint8_t mods) {
-    Slot& s = _shared[mods & 3];
+SoftwareCopies::Slot* SoftwareCopies::Shared(int w, int h) {
+    Slot& s = _shared;
     if (s.texture && s.capacityW >= w && s.capacityH >= h) return &s;
     const int cw = std::max(RoundUp16(w + w / 4), s.capacityW),
               ch = std::max(RoundUp16(h + h / 4), s.capacityH);
@@ -223,19 +235,17 @@ SoftwareCopies::Slot* SoftwareCopies::Shared(int w, int h, uint8_t mods) {
     }
     s.texture = t;
     s.capacityW = cw, s.capacityH = ch;
-    s.mods = mods;
     _keptBytes += static_cast<size_t>(cw) * ch * 4;
     ++_made;
     return &s;
 }
 
-SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int capacityH, uint8_t mods) {
+SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int capacityH) {
     // Best, one showing the same copy at another angle or part that no copy drew yet this frame: most
     // likely the one this copy's drawable drew last frame. Then one drawn neither this frame nor the
-    // last. A texture drawn last frame may be drawn again later in this one, and SDL maps one last drawn
-    // with another modulation anew (an allocation), so a new texture comes before either while there
-    // is room.
-    enum Tier { kSameCopy, kFree, kNew, kOtherModulation, kDrawnLastFrame };
+    // last. A texture drawn last frame may be drawn again later in this one, so a new texture comes
+    // before that while there is room.
+    enum Tier { kSameCopy, kFree, kNew, kDrawnLastFrame };
     const int w = key.part.w, h = key.part.h;
     Slot* best = nullptr;
     std::tuple<int, int64_t, int64_t> bestRank{};
@@ -245,10 +255,7 @@ SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int
                               SameRect(s.key.source, key.source) && s.key.width == key.width &&
                               s.key.height == key.height;
         const bool free = s.lastUsed < _frame - 1;
-        const int tier = s.mods != mods ? (free ? kOtherModulation : kDrawnLastFrame)
-                         : sameCopy     ? kSameCopy
-                         : free         ? kFree
-                                        : kDrawnLastFrame;
+        const int tier = sameCopy ? kSameCopy : free ? kFree : kDrawnLastFrame;
         const std::tuple<int, int64_t, int64_t> rank{tier, static_cast<int64_t>(s.capacityW) * s.capacityH,
                                                      s.lastUsed};
         if (!best || rank < bestRank) best = &s, bestRank = rank;
@@ -278,7 +285,6 @@ SoftwareCopies::Slot* SoftwareCopies::Acquire(const Key& key, int capacityW, int
             Slot s;
             s.texture = t;
             s.capacityW = capacityW, s.capacityH = capacityH;
-            s.mods = mods;
             _slots.push_back(s);
             if (bestAt >= 0) best = _slots.data() + bestAt;
             _keptBytes += bytes;
@@ -435,6 +441,10 @@ bool SoftwareCopies::Fill(Slot& slot, const Copy& copy, const Key& key, const Tu
         for (int c = first; c < end; ++c, ax += turn.icos, ay += turn.isin)
             out[c] = rows[flipY ? h - 1 - (ay >> 16) : (ay >> 16)][columns[ax >> 16]];
     }
+    const bool tinted = key.tint != 0xFFFFFFFFu;
+    for (int r = 0; tinted && r < part.h; ++r)
+        Modulate(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(r) * pitch),
+                 part.w, copy.color);
     SDL_UnlockTexture(slot.texture);
     SDL_UnlockTexture(copy.texture);
     slot.key = key;
@@ -442,10 +452,8 @@ bool SoftwareCopies::Fill(Slot& slot, const Copy& copy, const Key& key, const Tu
     return true;
 }
 
-void SoftwareCopies::Blit(Slot& slot, const SDL_Rect& part, int x, int y, SDL_Color color) {
-    SDL_SetTextureColorMod(slot.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(slot.texture, color.a);
-    slot.mods = ModsOf(color);
+void SoftwareCopies::Blit(Slot& slot, const SDL_Rect& part, int x, int y) {
+    // The tint is in the texels: a kept texture is never modulated, so SDL never maps it anew either.
     const SDL_Rect from{0, 0, part.w, part.h};
     const SDL_Rect to{x, y, part.w, part.h};
     SDL_RenderCopy(_renderer, slot.texture, &from, &to);

@@ -7,9 +7,12 @@
 // a scaled copy reaching past the output's edge is scaled whole into one first (four). Here the picture
 // SDL would blend is sampled the way SDL samples it (nearest texel, its fixed-point steps) straight into a
 // kept streaming texture, only where it can be seen, and blended with a plain unscaled copy, so the
-// output is pixel for pixel what SDL draws. A copy that repeats (same texels, size, angle, mirroring and
-// visible part; it may move) reuses the kept picture without sampling it again; one that changes every
-// frame is sampled into a texture shared by such copies, which stays in the processor's cache.
+// output is pixel for pixel what SDL draws. A tinted or faded copy has its tint applied as SDL applies
+// it, into the kept picture: SDL's plain blend then rounds a level or two differently from its
+// modulating one, which blends pixel by pixel in C at a fraction of the speed. A copy that repeats (same
+// texels, size, angle, mirroring and visible part; it may move) reuses the kept picture without sampling it
+// again; one that changes every frame is sampled into a texture shared by such copies, which stays in the
+// processor's cache.
 //
 // Only for the software renderer: an accelerated renderer turns copies itself without allocating.
 
@@ -80,7 +83,8 @@ class SoftwareCopies {
         double angle = 0;
         float centerX = 0, centerY = 0;
         int flip = 0;
-        SDL_Rect part{};  // the visible part, from the top-left of the turned or scaled picture
+        SDL_Rect part{};              // the visible part, from the top-left of the turned or scaled picture
+        uint32_t tint = 0xFFFFFFFFu;  // ARGB of the modulation applied to the texels
         bool operator==(const Key& o) const;
     };
     struct Slot {
@@ -89,8 +93,6 @@ class SoftwareCopies {
         Key key;              // what it shows, or last showed through a shared texture
         bool filled = false;  // it holds the picture of `key`
         int64_t lastUsed = -1, filledAt = -1;
-        uint8_t mods =
-            0;  // colour and alpha modulation last drawn with: SDL maps the texture anew on a change
     };
     // The turn SDL works out for a copy of `width` x `height` pixels about `center`.
     struct Turn {
@@ -103,19 +105,19 @@ class SoftwareCopies {
     Slot* Find(const Key& key);
     // The texture the same copy (texture, source and size) drew from last frame, if no copy took it yet.
     Slot* FindOwn(const Key& key);
-    // A texture shared by copies that change every frame, one per modulation, grown as needed.
-    Slot* Shared(int w, int h, uint8_t mods);
+    // A texture shared by copies that change every frame, grown as needed.
+    Slot* Shared(int w, int h);
     // A texture with room for the visible part of `key` that no copy drew this frame, made anew with
     // `capacityW` x `capacityH` texels when none is free.
-    Slot* Acquire(const Key& key, int capacityW, int capacityH, uint8_t mods);
+    Slot* Acquire(const Key& key, int capacityW, int capacityH);
     bool Fill(Slot& slot, const Copy& copy, const Key& key, const Turn& turn);
-    void Blit(Slot& slot, const SDL_Rect& part, int x, int y, SDL_Color color);
+    void Blit(Slot& slot, const SDL_Rect& part, int x, int y);
     // Source columns and rows of the copy's pixels, as SDL's nearest-texel stretch picks them.
     void Stretch(int sourceW, int sourceH, int width, int height);
 
     SDL_Renderer* _renderer;
     std::vector<Slot> _slots;
-    Slot _shared[4];
+    Slot _shared;
     std::vector<int> _columns, _rows, _flippedColumns;
     std::vector<const Uint32*> _rowStarts;
     int64_t _frame = 0;

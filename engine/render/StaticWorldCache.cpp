@@ -62,8 +62,12 @@ size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, con
         key = Mix(key, sorted[i]->staticLook());
     }
     if (!_picture || !_picture->valid() || key != _key) {
-        if (!_picture || !_picture->valid() || _picture->width() != width || _picture->height() != height)
-            _picture = device.CreateTargetTexture(width, height);
+        const bool opaque = background.a >= 1;
+        if (!_picture || !_picture->valid() || _picture->width() != width || _picture->height() != height ||
+            opaque != _pictureOpaque) {
+            _picture = device.CreateTargetTexture(width, height, opaque);
+            _pictureOpaque = opaque;
+        }
         if (!_picture || !device.BeginTarget(*_picture, background)) {
             _picture.reset();
             return 0;

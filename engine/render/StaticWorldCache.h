@@ -39,6 +39,7 @@ class StaticWorldCache {
   private:
     bool _enabled = true;
     TexturePtr _picture;
+    bool _pictureOpaque = false;  // made for an opaque background (see RenderDevice::CreateTargetTexture)
     uint64_t _key = 0;  // scale, size, background and the static sprites' looks it was composed with
     int _sourceX = 0, _sourceY = 0;  // the view's bottom-left corner in the picture's texels
     int64_t _compositions = 0;

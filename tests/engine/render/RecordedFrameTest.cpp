@@ -324,6 +324,11 @@ TEST_F(RecordedFrame, OpaqueCopiesMatchBlendedCopies) {
     };
     for (bool recorded : {false, true}) {
         for (const Case& k : cases) {
+            // A fresh pair each time: a tint or fade seen stays on a texture as a modulation of 1/255
+            // on SDL's own copies, which the device's own copies of the other texture do not take.
+            opaque = device().CreateTexture(pixels);
+            blended = device().CreateTexture(pixels, 24, 18);
+            ASSERT_TRUE(opaque && blended);
             SDL_Surface* a =
                 Frame(recorded, [&](RenderDevice& d) { d.DrawTexture(*opaque, k.dest, k.params); });
             SDL_Surface* b =

@@ -8,6 +8,7 @@
 
 #include "engine/render/RenderDevice.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/ImageCompare.h"
 #include "tools/malloc_counter/MallocCounter.h"
 
 namespace floe::test {
@@ -38,25 +39,16 @@ SDL_Surface* NoisePicture(int w, int h, bool opaque) {
     return s;
 }
 
-int PixelsDiffering(SDL_Surface* a, SDL_Surface* b) {
-    int n = 0;
-    for (int y = 0; y < a->h; ++y) {
-        const auto* ra =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) + y * a->pitch);
-        const auto* rb =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < a->w; ++x)
-            n += ra[x] != rb[x] ? 1 : 0;
-    }
-    return n;
-}
-
 class SoftwareCopiesTest : public RenderFixture {
   protected:
     RenderDevice& device() { return _renderer->device(); }
 
     void SetUp() override {
         RenderFixture::SetUp();
+        MakeTextures();
+    }
+    // New textures: none of the modulations, blending or scaling an earlier copy left on the old ones.
+    void MakeTextures() {
         SDL_Surface* noise = NoisePicture(37, 23, false);
         SDL_Surface* solid = NoisePicture(29, 41, true);
         _noise = device().CreateTexture(noise);
@@ -74,6 +66,7 @@ class SoftwareCopiesTest : public RenderFixture {
         Rect clip{0, 0, 0, 0};    // none when empty
         Rect source{0, 0, 0, 0};  // the whole texture when empty
         bool kept = true;         // drawn through a kept texture, not by SDL
+        bool alsoScaled = false;  // the picture was drawn scaled before
     };
 
     void DrawCopy(const Copy& c, float shift = 0) {
@@ -99,8 +92,9 @@ class SoftwareCopiesTest : public RenderFixture {
     TexturePtr _noise, _solid;
 };
 
-// Turned, mirrored, tinted, faded, cut and edge-crossing copies drawn through kept textures are SDL's
-// own copies pixel for pixel.
+// Turned, mirrored, cut and edge-crossing copies drawn through kept textures are SDL's own copies pixel
+// for pixel. Tinted and faded ones have SDL's tint in the kept texels, and SDL's plain blend of them
+// rounds differently from its modulating blend by at most two levels in a channel.
 TEST_F(SoftwareCopiesTest, DrawExactlyWhatSdlsOwnCopiesDraw) {
     const Copy copies[] = {
         {"turned a little, scaled up", false, {40, 120, 70, 40}, {.rotation = 35}},
@@ -139,25 +133,47 @@ TEST_F(SoftwareCopiesTest, DrawExactlyWhatSdlsOwnCopiesDraw) {
         {"an opaque picture scaled past the top edge", true, {70, 300, 40, 60}, {}},
         {"scaled past the edge inside a clip", false, {-30, 40, 120, 70}, {}, {10, 30, 50, 100}},
         {"scaled inside the picture (SDL's own straight copy)", false, {30, 50, 50, 30}, {}, {}, {}, false},
-        {"unscaled, of a picture also drawn scaled", false, {30, 50, 37, 23}, {}},
-        {"unscaled and cut by the edge, of a picture also drawn scaled", false, {160, 50, 37, 23}, {}},
+        {"unscaled, of a picture also drawn scaled", false, {30, 50, 37, 23}, {}, {}, {}, true, true},
+        {"unscaled and cut by the edge, of a picture also drawn scaled",
+         false,
+         {160, 50, 37, 23},
+         {},
+         {},
+         {},
+         true,
+         true},
+        {"unscaled, tinted, of a picture also drawn scaled",
+         false,
+         {30, 50, 37, 23},
+         {.color = Color{0.9f, 0.6f, 1, 0.7f}},
+         {},
+         {},
+         true,
+         true},
     };
     const engine::SoftwareCopies* own = device().ownCopies();
     ASSERT_TRUE(own) << "the software renderer draws these copies itself";
     for (const Copy& c : copies) {
+        MakeTextures();
+        if (c.alsoScaled) DrawCopy({"scaled first", c.solid, {10, 10, 50, 50}, {}});
         SDL_Surface* sdl = Picture(c, false);
         const size_t drawnBefore = own->fills() + own->reuses();
         SDL_Surface* kept = Picture(c, true);
         ASSERT_TRUE(sdl && kept) << c.what;
         EXPECT_EQ(own->fills() + own->reuses() > drawnBefore, c.kept)
             << c.what << ": drawn through a kept texture";
-        EXPECT_EQ(PixelsDiffering(kept, sdl), 0) << c.what;
+        const Color& tint = c.params.color;
+        const bool tinted = tint.r != 1 || tint.g != 1 || tint.b != 1 || tint.a != 1;
+        const ImageCompareOptions near{.channelTolerance = tinted ? 2 : 0, .maxDifferingFraction = 0};
+        ImageCompareResult same = CompareImages(kept, sdl, near);
+        EXPECT_TRUE(same.match) << c.what << ": " << same.message;
         // Drawn again unchanged, the kept picture is reused and still right.
         const size_t filled = own->fills();
         SDL_Surface* again = Picture(c, true);
         EXPECT_EQ(own->fills(), filled) << c.what << ": sampled again though nothing changed";
         ASSERT_TRUE(again) << c.what;
-        EXPECT_EQ(PixelsDiffering(again, sdl), 0) << c.what;
+        same = CompareImages(again, kept, {.channelTolerance = 0, .maxDifferingFraction = 0});
+        EXPECT_TRUE(same.match) << c.what << " (again): " << same.message;
         SDL_FreeSurface(sdl);
         SDL_FreeSurface(kept);
         SDL_FreeSurface(again);
@@ -165,32 +181,45 @@ TEST_F(SoftwareCopiesTest, DrawExactlyWhatSdlsOwnCopiesDraw) {
 }
 
 // Copies that turn, move and cross the edge from frame to frame (drawn through the shared textures once
-// they change every frame) are SDL's own, frame by frame.
+// they change every frame) are SDL's own, frame by frame; one that only changes its tint or fade is
+// sampled anew with the new tint, within SDL's blend's rounding of its own.
 TEST_F(SoftwareCopiesTest, ChangingCopiesDrawExactlyWhatSdlsOwnCopiesDraw) {
-    auto frame = [&](int i) {
+    auto frame = [&](int i, bool tinted) {
         device().BeginFrame(0, 0, kWidth, kHeight, kWater);
         const float f = static_cast<float>(i);
-        device().DrawTexture(*_noise, {40 + 2 * f, 120, 70, 40}, {.rotation = 35 + 7 * f});
-        device().DrawTexture(*_solid, {90, 150, 58, 82},
-                             {.color = Color{1, 0.7f, 0.7f, 1}, .rotation = -5 - 9 * f});
-        device().DrawTexture(*_noise, {-10 - 3 * f, 40, 60, 40}, {.rotation = 4 * f, .flipY = true});
+        if (tinted) {
+            device().DrawTexture(*_solid, {90, 150, 58, 82},
+                                 {.color = Color{1, 0.7f, 0.7f, 1}, .rotation = -5 - 9 * f});
+            device().DrawTexture(
+                *_noise, {20, 60, 70, 40},
+                {.color = Color{1 - 0.1f * f, 0.5f, 0.2f + 0.1f * f, 1 - 0.12f * f}, .rotation = 20});
+        } else {
+            device().DrawTexture(*_noise, {40 + 2 * f, 120, 70, 40}, {.rotation = 35 + 7 * f});
+            device().DrawTexture(*_noise, {-10 - 3 * f, 40, 60, 40}, {.rotation = 4 * f, .flipY = true});
+        }
         device().EndFrame();
         return _window->ReadPixels();
     };
     constexpr int kFrames = 6;
-    SDL_Surface* kept[kFrames];
-    device().SetOwnCopies(true);
-    const size_t filled = device().ownCopies()->fills();
-    for (int i = 0; i < kFrames; ++i)
-        kept[i] = frame(i);
-    EXPECT_GE(device().ownCopies()->fills() - filled, 3u * kFrames) << "every changed copy sampled anew";
-    device().SetOwnCopies(false);
-    for (int i = 0; i < kFrames; ++i) {
-        SDL_Surface* sdl = frame(i);
-        ASSERT_TRUE(sdl && kept[i]);
-        EXPECT_EQ(PixelsDiffering(kept[i], sdl), 0) << "frame " << i;
-        SDL_FreeSurface(sdl);
-        SDL_FreeSurface(kept[i]);
+    for (bool tinted : {false, true}) {
+        MakeTextures();
+        SDL_Surface* kept[kFrames];
+        device().SetOwnCopies(true);
+        const size_t filled = device().ownCopies()->fills();
+        for (int i = 0; i < kFrames; ++i)
+            kept[i] = frame(i, tinted);
+        EXPECT_GE(device().ownCopies()->fills() - filled, 2u * kFrames) << "every changed copy sampled anew";
+        MakeTextures();
+        device().SetOwnCopies(false);
+        const ImageCompareOptions near{.channelTolerance = tinted ? 2 : 0, .maxDifferingFraction = 0};
+        for (int i = 0; i < kFrames; ++i) {
+            SDL_Surface* sdl = frame(i, tinted);
+            ASSERT_TRUE(sdl && kept[i]);
+            const ImageCompareResult same = CompareImages(kept[i], sdl, near);
+            EXPECT_TRUE(same.match) << (tinted ? "tinted, " : "") << "frame " << i << ": " << same.message;
+            SDL_FreeSurface(sdl);
+            SDL_FreeSurface(kept[i]);
+        }
     }
 }
 

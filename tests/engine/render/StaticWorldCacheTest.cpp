@@ -179,5 +179,42 @@ TEST_F(StaticWorldCacheTest, ArtOnlyThePictureShowsIsNotKeptBesideIt) {
     ExpectSameAsDrawnPlainly("after the static art was made again");
 }
 
+// A picture composed over an opaque clear is made in the window's own format when that has no alpha
+// (SDL's dummy window, like an X11 one, is XRGB): blended, tinted and turned art composed into it, and
+// it copied to the window, give the pixels a picture with alpha gives.
+TEST_F(StaticWorldCacheTest, APictureInTheWindowsFormatDrawsTheSamePixels) {
+    engine::RenderDevice& device = _renderer->device();
+    engine::SpritePtr disc = engine::Sprite::Load(std::string(FLOE_TEST_DATA_DIR) + "/render/blue_disc.svg");
+    engine::SpritePtr arrow = engine::Sprite::Load(std::string(FLOE_TEST_DATA_DIR) + "/render/arrow.svg");
+    ASSERT_TRUE(disc && arrow);
+    const bool xrgb = SDL_GetWindowPixelFormat(_window->window()) == SDL_PIXELFORMAT_RGB888;
+    auto picture = [&](bool opaque) -> SDL_Surface* {
+        engine::TexturePtr target = device.CreateTargetTexture(150, 260, opaque);
+        if (!target) return nullptr;
+        Uint32 format = 0;
+        SDL_QueryTexture(target->sdl(), &format, nullptr, nullptr, nullptr);
+        EXPECT_EQ(format, opaque && xrgb ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+        if (!device.BeginTarget(*target, engine::Color::FromRgb(0x1B4F7A))) return nullptr;
+        device.DrawSprite(*disc, {10, 20, 90, 90});
+        device.DrawSprite(*disc, {60, 90, 73.3f, 61.7f}, {.color = engine::Color{1, 0.6f, 0.4f, 0.7f}});
+        device.DrawSprite(*arrow, {30, 150, 80, 50}, {.rotation = 35});
+        device.FillRect({0, 200, 150, 30}, engine::Color{1, 1, 1, 0.3f});
+        device.EndTarget();
+        const engine::Letterbox& l = _window->letterbox();
+        device.BeginFrame(l.viewX, l.viewY, l.viewWidth, l.viewHeight, engine::Color::Black());
+        device.DrawTexture(*target, {12.4f, 31.6f, 150, 260});
+        device.EndFrame();
+        return _window->ReadPixels();
+    };
+    SDL_Surface* withAlpha = picture(false);
+    SDL_Surface* windowFormat = picture(true);
+    ASSERT_TRUE(withAlpha && windowFormat);
+    const ImageCompareResult same =
+        CompareImages(windowFormat, withAlpha, {.channelTolerance = 0, .maxDifferingFraction = 0});
+    EXPECT_TRUE(same.match) << same.message;
+    SDL_FreeSurface(withAlpha);
+    SDL_FreeSurface(windowFormat);
+}
+
 }  // namespace
 }  // namespace floe::test
