@@ -43,7 +43,22 @@ bool PreparedCopies::Settled(const PreparedCopyKey& key, int64_t frame, size_t m
     if (_madeFrame != frame) _madeFrame = frame, _madeThisFrame = 0;
     if (_madeThisFrame >= kMadePerFrame) return false;
     const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
-    return _bytes + bytes <= maxBytes;
+    return _bytes + bytes <= maxBytes || MakeRoom(bytes, maxBytes, frame);
+}
+
+bool PreparedCopies::MakeRoom(size_t bytes, size_t maxBytes, int64_t frame) {
+    if (bytes > maxBytes) return false;
+    while (_bytes + bytes > maxBytes) {
+        auto oldest = _made.end();
+        for (auto it = _made.begin(); it != _made.end(); ++it)
+            if (it->second.lastUsed < frame &&
+                (oldest == _made.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == _made.end()) return false;  // everything kept is on screen in this frame
+        _bytes -= oldest->second.bytes;
+        _made.erase(oldest);
+    }
+    return true;
 }
 
 void PreparedCopies::Add(const PreparedCopyKey& key, TexturePtr texture, int64_t frame) {

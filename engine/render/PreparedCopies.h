@@ -33,8 +33,10 @@ class PreparedCopies {
     // Frames in a row a copy must be drawn at one size and tint before it is prepared: a tweened size
     // or a fade changes every frame and would only make textures that are never drawn again.
     static constexpr int kSettleFrames = 8;
-    // Frames a prepared texture is kept without being drawn.
-    static constexpr int64_t kForgetFrames = 120;
+    // Frames a prepared texture is kept without being drawn: art off the view for a while (a penguin
+    // that walked out, a screen closed and opened again) finds its copy still there. Within the budget a
+    // new copy takes the room of the longest undrawn ones first.
+    static constexpr int64_t kForgetFrames = 600;
     // Textures prepared in one frame at most, so a new screen full of art spreads the work.
     static constexpr int kMadePerFrame = 2;
     // Slots of the table of copies not prepared yet; a collision only restarts a copy's count.
@@ -43,7 +45,8 @@ class PreparedCopies {
     // The texture made for `key`, or nullptr; notes that it was drawn in `frame`.
     const Texture* Find(const PreparedCopyKey& key, int64_t frame);
     // Counts a draw of `key` (not prepared yet) in `frame`; true when it has settled and a texture for
-    // it may be made now (within this frame's share and `maxBytes` in all).
+    // it may be made now (within this frame's share and `maxBytes` in all, letting go of textures not
+    // drawn in this frame, the longest undrawn first, to make room).
     bool Settled(const PreparedCopyKey& key, int64_t frame, size_t maxBytes);
     void Add(const PreparedCopyKey& key, TexturePtr texture, int64_t frame);
     // Lets go of the textures not drawn for kForgetFrames, and of the ones whose device is gone.
@@ -56,6 +59,8 @@ class PreparedCopies {
     size_t made() const { return _madeTotal; }
 
   private:
+    // Lets go of textures not drawn in `frame`, the longest undrawn first, until `bytes` more fit.
+    bool MakeRoom(size_t bytes, size_t maxBytes, int64_t frame);
     struct KeyHash {
         size_t operator()(const PreparedCopyKey& k) const;
     };

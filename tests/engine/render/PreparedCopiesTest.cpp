@@ -168,6 +168,40 @@ TEST_F(PreparedCopiesTest, OnlyCopiesAtRestArePreparedAndUnusedOnesAreLetGo) {
     SDL_FreeSurface(pixels);
 }
 
+// The copies' budget is full: a new settled copy takes the room of the one drawn longest ago, never of
+// one drawn in this frame, and is prepared at once instead of waiting for the old one to be forgotten.
+TEST_F(PreparedCopiesTest, ANewCopyTakesTheRoomOfTheLongestUndrawnOne) {
+    SDL_Surface* pixels = Striped(41, 29);
+    engine::TexturePtr art = device().CreateTexture(pixels);
+    ASSERT_TRUE(art);
+    // Each copy about 0.3 of the output's texels: two fit in the budget of 0.75, three do not.
+    const float w = kWidth * 0.55f, h = kHeight * 0.55f;
+    const Rect a{0, 0, w, h}, b{0, 0, w - 1, h}, c{0, 0, w - 2, h};
+    const int settle = PreparedCopies::kSettleFrames + 1;
+    SDL_FreeSurface(Frames(settle, [&](RenderDevice& d, int) { d.DrawTexture(*art, a); }));
+    SDL_FreeSurface(Frames(settle, [&](RenderDevice& d, int) {
+        d.DrawTexture(*art, b);
+        d.DrawTexture(*art, a);
+    }));
+    ASSERT_EQ(prepared().count(), 2u);
+    const size_t two = prepared().bytes();
+    // b drawn again while c settles: a, undrawn the longest, makes room; b, on screen, stays.
+    SDL_FreeSurface(Frames(settle, [&](RenderDevice& d, int) {
+        d.DrawTexture(*art, b);
+        d.DrawTexture(*art, c);
+    }));
+    EXPECT_EQ(prepared().made(), 3u) << "the third copy waited for room";
+    EXPECT_EQ(prepared().count(), 2u);
+    EXPECT_LE(prepared().bytes(), two + 2 * static_cast<size_t>(h) * 4 * 2);
+    const size_t before = prepared().made();
+    SDL_FreeSurface(Frames(3, [&](RenderDevice& d, int) {
+        d.DrawTexture(*art, b);
+        d.DrawTexture(*art, c);
+    }));
+    EXPECT_EQ(prepared().made(), before) << "b or c was let go although drawn";
+    SDL_FreeSurface(pixels);
+}
+
 // New texels in the source (a label drawn anew) show in the very next frame, not the prepared old ones.
 TEST_F(PreparedCopiesTest, NewTexelsInTheSourceShowAtOnce) {
     SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
