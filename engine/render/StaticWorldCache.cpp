@@ -1,6 +1,8 @@
 #include "engine/render/StaticWorldCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/render/Camera.h"
@@ -26,6 +28,32 @@ uint64_t Bits(float f) {
 
 void StaticWorldCache::SetEnabled(bool enabled) {
     _enabled = enabled;
+}
+
+void StaticWorldCache::SetKeptBytes(size_t bytes) {
+    _keptBytes = bytes;
+    TrimKept();
+}
+
+void StaticWorldCache::Keep(TexturePtr picture, uint64_t key) {
+    if (_keptBytes == 0 || !picture || !picture->valid()) return;
+    _kept.insert(_kept.begin(), Kept{std::move(picture), key});
+}
+
+void StaticWorldCache::TrimKept() {
+    // A step down lands on a smaller picture; a step up (rarer, and let wait for a calm moment) may
+    // compose its own. The newest that fit the room stay.
+    auto bytesOf = [](const Texture& t) {
+        return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+    };
+    const size_t current = _picture && _picture->valid() ? bytesOf(*_picture) : SIZE_MAX;
+    size_t room = _keptBytes;
+    std::erase_if(_kept, [&](const Kept& k) {
+        const size_t bytes = k.picture->valid() ? bytesOf(*k.picture) : SIZE_MAX;
+        if (bytes >= current || bytes > room) return true;
+        room -= bytes;
+        return false;
+    });
 }
 
 size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, const WorldView& view,
@@ -61,6 +89,21 @@ size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, con
         key = Mix(key, reinterpret_cast<uintptr_t>(sorted[i]));
         key = Mix(key, sorted[i]->staticLook());
     }
+    if (key != _key || !_picture || !_picture->valid()) {
+        // A picture of this very view kept from before is the one composing it would make.
+        auto kept = std::find_if(_kept.begin(), _kept.end(), [&](const Kept& k) { return k.key == key; });
+        if (kept != _kept.end() && kept->picture->valid()) {
+            TexturePtr found = std::move(kept->picture);
+            _kept.erase(kept);
+            Keep(std::move(_picture), _key);
+            _picture = std::move(found);
+            _key = key;
+            TrimKept();
+        } else if (_keptBytes > 0 && _picture && _picture->valid()) {
+            Keep(std::move(_picture), _key);
+            _picture.reset();
+        }
+    }
     if (!_picture || !_picture->valid() || key != _key) {
         if (!_picture || !_picture->valid() || _picture->width() != width || _picture->height() != height)
             _picture = device.CreateTargetTexture(width, height);
@@ -78,6 +121,7 @@ size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, con
         device.EndTarget();
         _key = key;
         ++_compositions;
+        TrimKept();
     }
     _sourceX = sx, _sourceY = sy;
     return count;
