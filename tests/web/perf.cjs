@@ -164,12 +164,15 @@ async function main() {
     const t = await page.evaluate(() => { window.__floePerf.recording = false; return window.__floePerf; });
     const intervals = t.frames.slice(1).map((s, i) => s - t.frames[i]);
     // A step's frames: the interval into each of the ten frames from the step on, and their work.
-    const stepIntervals = [], stepWork = [];
+    const stepIntervals = [], stepWork = [], perStep = [];
     for (const at of t.stepFrames) {
+      let longest = 0;
       for (let i = at; i < Math.min(at + 10, t.frames.length); ++i) {
         if (i >= 1) stepIntervals.push(t.frames[i] - t.frames[i - 1]);
+        if (i >= 1) longest = Math.max(longest, t.frames[i] - t.frames[i - 1]);
         stepWork.push(t.work[i]);
       }
+      perStep.push(round(longest));
     }
     result.play = {
       frames: t.frames.length,
@@ -182,7 +185,7 @@ async function main() {
       canvas: await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`),
       scaleSteps: t.scales.map((s) => `${s.scale}${s.playing ? ' in play' : ''}`),
       stepsInPlay: t.stepFrames.length,
-      stepFrameMs: stepIntervals.length ? { max: round(Math.max(...stepIntervals), 2), workMax: round(Math.max(...stepWork), 2) } : null,
+      stepFrameMs: stepIntervals.length ? { max: round(Math.max(...stepIntervals), 2), workMax: round(Math.max(...stepWork), 2), perStep } : null,
     };
     await context.close();
   } finally {
