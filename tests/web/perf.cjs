@@ -40,7 +40,7 @@ function sizes(site) {
 
 // Runs in the page before its own scripts.
 function instrument() {
-  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], scales: [], frames: [], work: [], stepFrames: [], recording: false });
+  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], scales: [], frames: [], work: [], stepFrames: [], stepDown: [], recording: false });
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, options) {
     const ctx = getContext.call(this, type, options);
@@ -76,7 +76,7 @@ function instrument() {
     const r = text.match(/^floefight: render scale ([\d.]+) \(canvas (\d+) x (\d+)/);
     if (r) {
       t.scales.push({ scale: Number(r[1]), canvas: `${r[2]}x${r[3]}`, at: performance.now(), playing: t.recording });
-      if (t.recording) t.stepFrames.push(t.frames.length);
+      if (t.recording) t.stepFrames.push(t.frames.length), t.stepDown.push(null);
     }
     return log.apply(this, a);
   };
@@ -156,8 +156,10 @@ async function main() {
       await page.evaluate(() => {
         const box = Module.canvas.getBoundingClientRect();
         const floor = Math.min(1, (box.width * 960 <= box.height * 540 ? 540.25 / box.width : 960.25 / box.height) / (window.devicePixelRatio || 1));
-        Module.floeRenderScale = Math.abs((Module.floeRenderScale || 1) - floor) < 1e-3 ? 0.64 : floor;
+        const from = Module.floeRenderScale || 1;
+        Module.floeRenderScale = Math.abs(from - floor) < 1e-3 ? 0.64 : floor;
         window.__floePerf.stepFrames.push(window.__floePerf.frames.length);
+        window.__floePerf.stepDown.push(Module.floeRenderScale < from);
         window.dispatchEvent(new Event('resize'));
       });
     }
@@ -165,14 +167,15 @@ async function main() {
     const intervals = t.frames.slice(1).map((s, i) => s - t.frames[i]);
     // A step's frames: the interval into each of the ten frames from the step on, and their work.
     const stepIntervals = [], stepWork = [], perStep = [];
-    for (const at of t.stepFrames) {
+    for (const [n, at] of t.stepFrames.entries()) {
       let longest = 0;
       for (let i = at; i < Math.min(at + 10, t.frames.length); ++i) {
         if (i >= 1) stepIntervals.push(t.frames[i] - t.frames[i - 1]);
         if (i >= 1) longest = Math.max(longest, t.frames[i] - t.frames[i - 1]);
         stepWork.push(t.work[i]);
       }
-      perStep.push(round(longest));
+      // The game's own steps (their direction not known here) and the asked-for ones, down or up.
+      perStep.push(`${t.stepDown[n] === null ? '' : t.stepDown[n] ? 'down ' : 'up '}${round(longest)}`);
     }
     result.play = {
       frames: t.frames.length,
