@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/render/Camera.h"
@@ -41,16 +40,15 @@ void StaticWorldCache::Keep(TexturePtr picture, uint64_t key) {
 }
 
 void StaticWorldCache::TrimKept() {
-    // A step down lands on a smaller picture; a step up (rarer, and let wait for a calm moment) may
-    // compose its own. The newest that fit the room stay.
-    auto bytesOf = [](const Texture& t) {
-        return static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
-    };
-    const size_t current = _picture && _picture->valid() ? bytesOf(*_picture) : SIZE_MAX;
+    // The newest that fit the room stay. One of the current size is of an older look: never asked for.
+    const bool current = _picture && _picture->valid();
     size_t room = _keptBytes;
     std::erase_if(_kept, [&](const Kept& k) {
-        const size_t bytes = k.picture->valid() ? bytesOf(*k.picture) : SIZE_MAX;
-        if (bytes >= current || bytes > room) return true;
+        const Texture& t = *k.picture;
+        const size_t bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+        if (!t.valid() || bytes > room ||
+            (current && t.width() == _picture->width() && t.height() == _picture->height()))
+            return true;
         room -= bytes;
         return false;
     });

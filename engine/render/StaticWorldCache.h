@@ -36,10 +36,9 @@ class StaticWorldCache {
     // Times the picture was composed, for tests and benchmarks.
     int64_t compositions() const { return _compositions; }
 
-    // Pictures of smaller views (the same world at a lower scale) kept, up to `bytes` of texels
-    // together, the newest first: a view that steps down to a size it had (the browser's resolution
-    // steps) shows its picture at once instead of composing it again, which reads the floe's art anew.
-    // 0 (the default) keeps none.
+    // Pictures of views of other sizes kept, up to `bytes` of texels together, the newest first: a view
+    // that steps back to a size it had (the browser's resolution steps) shows its picture at once
+    // instead of composing it again, which reads the floe's art anew. 0 (the default) keeps none.
     void SetKeptBytes(size_t bytes);
     size_t keptPictures() const { return _kept.size(); }
 

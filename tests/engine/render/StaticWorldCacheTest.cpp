@@ -199,8 +199,8 @@ TEST_F(StaticWorldCacheTest, APictureIsComposedFromArtOfItsOwnSizeOverTheRasterB
     ExpectSameAsDrawnPlainly("composed over the raster budget");
 }
 
-// With room to keep them, the pictures of sizes the view had before come back without composing; a
-// picture too large for that room is composed again.
+// With room to keep them, the pictures of sizes the view had before, smaller or larger, come back
+// without composing; a picture too large for that room is composed again.
 TEST_F(StaticWorldCacheTest, AViewBackAtAnEarlierSizeShowsItsKeptPicture) {
     struct Case {
         const char* what;
@@ -222,6 +222,13 @@ TEST_F(StaticWorldCacheTest, AViewBackAtAnEarlierSizeShowsItsKeptPicture) {
         Resize(180, 320);
         _renderer->DrawFrame(false);
         EXPECT_EQ(_renderer->staticCache().compositions() > composed, c.composedOnReturn) << c.what;
+        ExpectSameAsDrawnPlainly(c.what);
+        // And up again: the larger picture was kept in its turn.
+        const int64_t back = _renderer->staticCache().compositions();
+        Resize(360, 640);
+        _renderer->DrawFrame(false);
+        EXPECT_EQ(_renderer->staticCache().compositions() > back, c.composedOnReturn)
+            << c.what << ", up again";
         ExpectSameAsDrawnPlainly(c.what);
         _renderer->staticCache().SetKeptBytes(0);
         EXPECT_EQ(_renderer->staticCache().keptPictures(), 0u) << c.what;
