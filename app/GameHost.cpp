@@ -40,6 +40,7 @@
 #include "engine/platform/SessionReport.h"
 #include "engine/platform/WindowSignals.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticWorldCache.h"
 #include "engine/render/SvgDocument.h"
 #include "game/kit/diagnostics/Debug.h"
 #include "game/play/game_flow/HostSettings.h"
@@ -56,6 +57,14 @@ namespace {
 // 96 MB the largest window of a 1080 x 1920 display had before, and a quarter of that at 540 x 960.
 constexpr size_t kRasterCacheBytesPerPixel = 12 * 4;
 constexpr size_t kRasterCacheFloor = 16u << 20;
+#ifdef __EMSCRIPTEN__
+// The browser's canvas steps between resolutions while it plays (app/browser/CanvasResolution): a step
+// gives every sprite a new size at once. A frame makes rasters for this long, later ones draw a sprite's
+// raster of the size before until theirs are made; the world's static pictures of earlier sizes are
+// kept, as composing one reads the floe's largest art anew (a quarter of a second in chromium).
+constexpr double kStepRasterSeconds = 0.004;
+constexpr size_t kKeptStaticPictureBytes = 32u << 20;
+#endif
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -290,6 +299,10 @@ HostSession RunSession(CommandLineOptions o, HostSetup setup, std::string dataDi
     engine::EventPump pump(window.get());
     engine::Renderer renderer(*window);
     renderer.device().SetCacheBudgetPerPixel(kRasterCacheBytesPerPixel, kRasterCacheFloor);
+#ifdef __EMSCRIPTEN__
+    renderer.device().SetRasterBudget(kStepRasterSeconds);
+    renderer.staticCache().SetKeptBytes(kKeptStaticPictureBytes);
+#endif
     // Headless draws only what a screenshot needs unless --draw asks for every frame.
     renderer.SetDrawEnabled(!o.headless || o.draw);
     // A window is drawn again only when its picture changed; headless --draw measures every frame.

@@ -20,6 +20,8 @@ namespace engine {
 namespace {
 
 constexpr float kBucketBase = 1.25f;
+// How many size buckets either way a sprite's held raster may be to stand in for the one asked for.
+constexpr int kStandInReach = 8;
 constexpr int kMaxRasterSide = 4096;
 constexpr Color kPlaceholder{1, 0, 1, 1};
 constexpr double kTriangleLimit = 1u << 30;  // see FitsQuad
@@ -1043,13 +1045,36 @@ TexturePtr RenderDevice::SpriteTexture(const Sprite& sprite, float pixelWidth, f
         if (!_target) it->second.onlyIntoTargets = false;
         return it->second.texture;
     }
+    if (_rasterFrame != _frame) _rasterFrame = _frame, _rasterSeconds = 0;
+    if (_rasterBudget >= 0 && !_target && _rasterSeconds > _rasterBudget) {
+        if (TexturePtr held = HeldRaster(sprite.id(), bucket)) {
+            if (_standInFrame != _frame) _standInFrame = _frame, _standIns = 0;
+            ++_standIns;
+            return held;
+        }
+    }
     const auto [w, h] = RasterSizeAt(region, bucketScale);
+    const uint64_t start = SDL_GetPerformanceCounter();
     TexturePtr tex = Rasterise(sprite, w, h);
+    _rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
     if (!tex) return nullptr;
     Cached c{tex, _frame, BytesOf(*tex), _target != nullptr};
     _cachedBytes += c.bytes;
     _caches->rasters.emplace(key, std::move(c));
     return tex;
+}
+
+TexturePtr RenderDevice::HeldRaster(uint64_t sprite, int bucket) {
+    // Larger first: a raster drawn smaller keeps its edges, one drawn larger blurs.
+    for (int step = 1; step <= kStandInReach; ++step)
+        for (int other : {bucket + step, bucket - step})
+            if (auto it = _caches->rasters.find(RasterKey{sprite, other}); it != _caches->rasters.end()) {
+                it->second.lastUsed = _frame;
+                it->second.onlyIntoTargets = false;
+                return it->second.texture;
+            }
+    return nullptr;
 }
 
 TexturePtr RenderDevice::Rasterise(const Sprite& sprite, int width, int height) {

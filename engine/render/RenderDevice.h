@@ -125,6 +125,14 @@ class RenderDevice {
     // The sprite rasterised so its region is about `pixelWidth` x `pixelHeight` (sizes are bucketed by
     // powers of 1.25 so a tweened scale does not rasterise every frame). nullptr if it cannot be drawn.
     TexturePtr SpriteTexture(const Sprite& sprite, float pixelWidth, float pixelHeight);
+    // Art at a new size spread over frames (the browser's resolution steps give every sprite a new size
+    // at once): once this frame's rasters took `seconds`, a sprite asked for at a size it has no raster
+    // of, but has one at another size, draws that one scaled, and gets its own on a later frame. A
+    // picture composed once (BeginTarget) always gets the right size. Negative (the default): every
+    // raster is made when first asked for.
+    void SetRasterBudget(double seconds) { _rasterBudget = seconds; }
+    // Sprites drawn from a raster of another size this frame so far.
+    int standIns() const { return _standInFrame == _frame ? _standIns : 0; }
     // The pixel size of the raster made of `region` (SVG pixels) drawn at `scale` screen pixels per SVG
     // pixel: rasters come in steps of scale, so a picture can be made ahead at the size asked for.
     static std::pair<int, int> RasterSize(const Rect& region, float scale);
@@ -215,6 +223,8 @@ class RenderDevice {
     // A copy SDL would make through temporary surfaces, drawn through a kept texture instead.
     bool OwnCopy(const Command& command);
     TexturePtr Rasterise(const Sprite& sprite, int width, int height);
+    // A raster of the sprite at the nearest other size held, nullptr if there is none.
+    TexturePtr HeldRaster(uint64_t sprite, int bucket);
     TexturePtr RasteriseInPlace(const SvgDocument& document, const Rect& region, int width, int height,
                                 std::string* why);
     // The texture kept at the copy's drawn size and tint for it (`c.rect` then its whole, `c.color`
@@ -248,6 +258,11 @@ class RenderDevice {
     size_t _cachedBytes = 0;
     size_t _rasterisations = 0;
     size_t _uploads = 0;
+    double _rasterBudget = -1;
+    double _rasterSeconds = 0;  // spent on rasters in frame _rasterFrame
+    int64_t _rasterFrame = -1;
+    int _standIns = 0;  // in frame _standInFrame
+    int64_t _standInFrame = -1;
     TexturePtr _dot;
     SpriteObserver _spriteObserver;
     bool _wholePixels = false;  // the renderer draws rectangles at whole pixels

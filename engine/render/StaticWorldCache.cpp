@@ -1,5 +1,6 @@
 #include "engine/render/StaticWorldCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,31 @@ uint64_t Bits(float f) {
 
 void StaticWorldCache::SetEnabled(bool enabled) {
     _enabled = enabled;
+}
+
+void StaticWorldCache::SetKeptBytes(size_t bytes) {
+    _keptBytes = bytes;
+    TrimKept();
+}
+
+void StaticWorldCache::Keep(TexturePtr picture, uint64_t key) {
+    if (_keptBytes == 0 || !picture || !picture->valid()) return;
+    _kept.insert(_kept.begin(), Kept{std::move(picture), key});
+}
+
+void StaticWorldCache::TrimKept() {
+    // The newest that fit the room stay. One of the current size is of an older look: never asked for.
+    const bool current = _picture && _picture->valid();
+    size_t room = _keptBytes;
+    std::erase_if(_kept, [&](const Kept& k) {
+        const Texture& t = *k.picture;
+        const size_t bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) * 4;
+        if (!t.valid() || bytes > room ||
+            (current && t.width() == _picture->width() && t.height() == _picture->height()))
+            return true;
+        room -= bytes;
+        return false;
+    });
 }
 
 size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, const WorldView& view,
@@ -61,6 +87,21 @@ size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, con
         key = Mix(key, reinterpret_cast<uintptr_t>(sorted[i]));
         key = Mix(key, sorted[i]->staticLook());
     }
+    if (key != _key || !_picture || !_picture->valid()) {
+        // A picture of this very view kept from before is the one composing it would make.
+        auto kept = std::find_if(_kept.begin(), _kept.end(), [&](const Kept& k) { return k.key == key; });
+        if (kept != _kept.end() && kept->picture->valid()) {
+            TexturePtr found = std::move(kept->picture);
+            _kept.erase(kept);
+            Keep(std::move(_picture), _key);
+            _picture = std::move(found);
+            _key = key;
+            TrimKept();
+        } else if (_keptBytes > 0 && _picture && _picture->valid()) {
+            Keep(std::move(_picture), _key);
+            _picture.reset();
+        }
+    }
     if (!_picture || !_picture->valid() || key != _key) {
         const bool opaque = background.a >= 1;
         if (!_picture || !_picture->valid() || _picture->width() != width || _picture->height() != height ||
@@ -82,6 +123,7 @@ size_t StaticWorldCache::Prepare(RenderDevice& device, const Camera& camera, con
         device.EndTarget();
         _key = key;
         ++_compositions;
+        TrimKept();
     }
     _sourceX = sx, _sourceY = sy;
     return count;

@@ -36,13 +36,28 @@ class StaticWorldCache {
     // Times the picture was composed, for tests and benchmarks.
     int64_t compositions() const { return _compositions; }
 
+    // Pictures of views of other sizes kept, up to `bytes` of texels together, the newest first: a view
+    // that steps back to a size it had (the browser's resolution steps) shows its picture at once
+    // instead of composing it again, which reads the floe's art anew. 0 (the default) keeps none.
+    void SetKeptBytes(size_t bytes);
+    size_t keptPictures() const { return _kept.size(); }
+
   private:
+    struct Kept {
+        TexturePtr picture;
+        uint64_t key = 0;
+    };
+    void Keep(TexturePtr picture, uint64_t key);
+    void TrimKept();
+
     bool _enabled = true;
     TexturePtr _picture;
     bool _pictureOpaque = false;  // made for an opaque background (see RenderDevice::CreateTargetTexture)
     uint64_t _key = 0;  // scale, size, background and the static sprites' looks it was composed with
     int _sourceX = 0, _sourceY = 0;  // the view's bottom-left corner in the picture's texels
     int64_t _compositions = 0;
+    size_t _keptBytes = 0;
+    std::vector<Kept> _kept;  // newest first
 };
 
 }  // namespace engine

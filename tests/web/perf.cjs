@@ -3,6 +3,8 @@
 // live play (the bot playing: ?autoplay=1). Prints one JSON object. A screen's time is its console line
 // (screenMs) and the animation frame after the frame that drew it, when it is on screen (screenShownMs).
 //   node perf.cjs --site DIR [--play-seconds S] [--loads N]   (--loads 0: the play alone)
+//   [--step-every S]  in play, a step of the canvas's resolution every S seconds (between the floor and
+//                     0.64 of the screen's pixels), to time a step's frames whatever the machine's load
 // The page is timed from inside: an init script notes the first WebGL draw, the console line of each
 // screen and every animation frame the game's loop runs.
 const fs = require('node:fs');
@@ -38,7 +40,7 @@ function sizes(site) {
 
 // Runs in the page before its own scripts.
 function instrument() {
-  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], scales: [], frames: [], work: [], recording: false });
+  const t = (window.__floePerf = { firstDraw: null, firstFrame: null, screens: [], unshown: [], scales: [], frames: [], work: [], stepFrames: [], stepDown: [], recording: false });
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, options) {
     const ctx = getContext.call(this, type, options);
@@ -72,7 +74,10 @@ function instrument() {
     }
     // The canvas's drawing buffer stepped to a new share of the screen's pixels.
     const r = text.match(/^floefight: render scale ([\d.]+) \(canvas (\d+) x (\d+)/);
-    if (r) t.scales.push({ scale: Number(r[1]), canvas: `${r[2]}x${r[3]}`, at: performance.now(), playing: t.recording });
+    if (r) {
+      t.scales.push({ scale: Number(r[1]), canvas: `${r[2]}x${r[3]}`, at: performance.now(), playing: t.recording });
+      if (t.recording) t.stepFrames.push(t.frames.length), t.stepDown.push(null);
+    }
     return log.apply(this, a);
   };
   const raf = window.requestAnimationFrame.bind(window);
@@ -117,6 +122,7 @@ async function main() {
     const context = await browser.newContext(kPhone);
     await context.addInitScript(instrument);
     const page = await context.newPage();
+    if (process.env.PERF_CONSOLE) page.on('console', (m) => process.stderr.write(`${m.text()}\n`));
     const url = `${site.origin}/index.html`;
     for (let i = 0; i < Number(args.loads); ++i) {
       await page.goto(url);
@@ -140,9 +146,37 @@ async function main() {
     await waitFor(page, () => window.__floePerf.screens.some((s) => s.screen === 'Game'), 90000);
     await page.evaluate(() => { window.__floePerf.recording = true; });
     const end = Date.now() + Number(args['play-seconds']) * 1000;
-    while (Date.now() < end) await page.waitForTimeout(500);
+    const stepEvery = Number(args['step-every'] || 0) * 1000;
+    let nextStep = stepEvery > 0 ? Date.now() + stepEvery : Infinity;
+    while (Date.now() < end) {
+      await page.waitForTimeout(Math.min(500, Math.max(0, nextStep - Date.now())));
+      if (Date.now() < nextStep) continue;
+      nextStep += stepEvery;
+      // As the game's own rule steps (app/browser/CanvasResolution.cpp), here between two shares.
+      await page.evaluate(() => {
+        const box = Module.canvas.getBoundingClientRect();
+        const floor = Math.min(1, (box.width * 960 <= box.height * 540 ? 540.25 / box.width : 960.25 / box.height) / (window.devicePixelRatio || 1));
+        const from = Module.floeRenderScale || 1;
+        Module.floeRenderScale = Math.abs(from - floor) < 1e-3 ? 0.64 : floor;
+        window.__floePerf.stepFrames.push(window.__floePerf.frames.length);
+        window.__floePerf.stepDown.push(Module.floeRenderScale < from);
+        window.dispatchEvent(new Event('resize'));
+      });
+    }
     const t = await page.evaluate(() => { window.__floePerf.recording = false; return window.__floePerf; });
     const intervals = t.frames.slice(1).map((s, i) => s - t.frames[i]);
+    // A step's frames: the interval into each of the ten frames from the step on, and their work.
+    const stepIntervals = [], stepWork = [], perStep = [];
+    for (const [n, at] of t.stepFrames.entries()) {
+      let longest = 0;
+      for (let i = at; i < Math.min(at + 10, t.frames.length); ++i) {
+        if (i >= 1) stepIntervals.push(t.frames[i] - t.frames[i - 1]);
+        if (i >= 1) longest = Math.max(longest, t.frames[i] - t.frames[i - 1]);
+        stepWork.push(t.work[i]);
+      }
+      // The game's own steps (their direction not known here) and the asked-for ones, down or up.
+      perStep.push(`${t.stepDown[n] === null ? '' : t.stepDown[n] ? 'down ' : 'up '}${round(longest)}`);
+    }
     result.play = {
       frames: t.frames.length,
       intervalMs: { p50: round(median(intervals), 2), p99: round(percentile(intervals, 99), 2), max: round(Math.max(...intervals), 2) },
@@ -153,6 +187,8 @@ async function main() {
       screens: [...new Set(t.screens.map((s) => s.screen))],
       canvas: await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`),
       scaleSteps: t.scales.map((s) => `${s.scale}${s.playing ? ' in play' : ''}`),
+      stepsInPlay: t.stepFrames.length,
+      stepFrameMs: stepIntervals.length ? { max: round(Math.max(...stepIntervals), 2), workMax: round(Math.max(...stepWork), 2), perStep } : null,
     };
     await context.close();
   } finally {

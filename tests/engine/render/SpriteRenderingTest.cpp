@@ -273,6 +273,62 @@ TEST_F(SpriteScene, OverBudgetTheLeastRecentlyUsedArtGoesAndComesBackTheSame) {
     EXPECT_EQ(Texels(*again), texels);
 }
 
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    ImageCompareOptions exact;
+    exact.channelTolerance = 0;
+    exact.maxDifferingFraction = 0;
+    return a && b && CompareImages(a, b, exact).match;
+}
+
+// A view that changes its scale gives every sprite a new size at once. With a raster budget, a frame
+// past it draws a sprite's raster of the size before (scaled, in its place), one sprite a frame gets its
+// own, and the frames settle to the very picture a device without the budget draws; a sprite with no
+// raster at any size is made at once whatever the budget.
+TEST_F(SpriteScene, OverItsRasterBudgetAStepDrawsHeldRastersUntilTheNewSizesAreMade) {
+    engine::RenderDevice& device = _renderer->device();
+    MakeCamera();
+    SpriteRenderer* sprites[] = {MakeSprite("red_square.svg", {-0.5f, 0.8f}),
+                                 MakeSprite("blue_disc.svg", {0.4f, 0.0f}),
+                                 MakeSprite("arrow.svg", {-0.3f, -0.9f})};
+    SpriteRenderer* newcomer = MakeSprite("white_soft.svg", {0.5f, -1.2f});
+    auto scaleAll = [&](float scale) {
+        for (SpriteRenderer* s : sprites)
+            s->transform().SetLocalScale({scale, scale, 1});
+    };
+    constexpr float kBefore = 0.8f, kAfter = 1.25f;  // two buckets apart
+    scaleAll(kAfter);
+    Tick();
+    SDL_Surface* fresh = Draw();  // every raster made at its size as it was first asked for
+    ASSERT_TRUE(fresh);
+
+    // The rasters of the new size let go of, those of the size before held.
+    newcomer->sceneObject()->SetActive(false);
+    scaleAll(kBefore);
+    device.SetCacheBudget(0);
+    SDL_FreeSurface(Draw());
+    device.SetCacheBudget(64u << 20);
+    newcomer->sceneObject()->SetActive(true);
+
+    device.SetRasterBudget(0);  // one raster a frame
+    scaleAll(kAfter);
+    const size_t before = device.rasterisations();
+    SDL_Surface* first = Draw();
+    EXPECT_EQ(device.rasterisations(), before + 2) << "the first sprite's new size and the newcomer";
+    EXPECT_EQ(device.standIns(), 2);
+    // The stand-ins cover the new sizes: a scaled copy, not the old size in a corner.
+    EXPECT_TRUE(ColorNear(At(first, {0.4f + 0.45f, 0.0f}), kBlue)) << "the disc's edge at the new size";
+    EXPECT_FALSE(SamePixels(first, fresh)) << "the frame has stand-ins";
+    SDL_FreeSurface(first);
+    for (int left : {1, 0}) {
+        SDL_Surface* next = Draw();
+        EXPECT_EQ(device.standIns(), left);
+        EXPECT_EQ(SamePixels(next, fresh), left == 0) << left << " stand-ins left";
+        SDL_FreeSurface(next);
+    }
+    EXPECT_EQ(device.rasterisations(), before + 4);
+    SDL_FreeSurface(fresh);
+}
+
 // A budget per pixel of the output follows the window's size, and never goes under its floor.
 TEST_F(SpriteScene, ABudgetPerPixelFollowsTheOutputsSize) {
     engine::RenderDevice& device = _renderer->device();

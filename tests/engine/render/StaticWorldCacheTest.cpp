@@ -216,5 +216,61 @@ TEST_F(StaticWorldCacheTest, APictureInTheWindowsFormatDrawsTheSamePixels) {
     SDL_FreeSurface(windowFormat);
 }
 
+// Over the frame's raster budget a sprite may draw its raster of another size, but never into the
+// picture, which is copied for many frames: its art is made at the new size, whatever the budget.
+TEST_F(StaticWorldCacheTest, APictureIsComposedFromArtOfItsOwnSizeOverTheRasterBudget) {
+    engine::RenderDevice& device = _renderer->device();
+    // Drawn as usual first, the static art's rasters are held at this size and could stand in.
+    Resize(180, 320);
+    _renderer->staticCache().SetEnabled(false);
+    _renderer->DrawFrame(false);
+    _renderer->staticCache().SetEnabled(true);
+    device.SetRasterBudget(0);
+    Resize(360, 640);
+    const int64_t composed = _renderer->staticCache().compositions();
+    const size_t rasterisations = device.rasterisations();
+    _renderer->DrawFrame(false);
+    ASSERT_EQ(_renderer->staticCache().compositions(), composed + 1);
+    EXPECT_EQ(device.rasterisations(), rasterisations + 2) << "the disc and the square at the new size";
+    device.SetRasterBudget(-1);
+    ExpectSameAsDrawnPlainly("composed over the raster budget");
+}
+
+// With room to keep them, the pictures of sizes the view had before, smaller or larger, come back
+// without composing; a picture too large for that room is composed again.
+TEST_F(StaticWorldCacheTest, AViewBackAtAnEarlierSizeShowsItsKeptPicture) {
+    struct Case {
+        const char* what;
+        size_t keptBytes;
+        bool composedOnReturn;
+    };
+    const Case cases[] = {
+        {"nothing kept", 0, true},
+        {"room for one picture", 8u << 20, false},
+        {"too little room", 1024, true},
+    };
+    for (const Case& c : cases) {
+        _renderer->staticCache().SetKeptBytes(c.keptBytes);
+        Resize(180, 320);
+        _renderer->DrawFrame(false);
+        Resize(360, 640);
+        _renderer->DrawFrame(false);
+        const int64_t composed = _renderer->staticCache().compositions();
+        Resize(180, 320);
+        _renderer->DrawFrame(false);
+        EXPECT_EQ(_renderer->staticCache().compositions() > composed, c.composedOnReturn) << c.what;
+        ExpectSameAsDrawnPlainly(c.what);
+        // And up again: the larger picture was kept in its turn.
+        const int64_t back = _renderer->staticCache().compositions();
+        Resize(360, 640);
+        _renderer->DrawFrame(false);
+        EXPECT_EQ(_renderer->staticCache().compositions() > back, c.composedOnReturn)
+            << c.what << ", up again";
+        ExpectSameAsDrawnPlainly(c.what);
+        _renderer->staticCache().SetKeptBytes(0);
+        EXPECT_EQ(_renderer->staticCache().keptPictures(), 0u) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace floe::test
