@@ -26,8 +26,9 @@ const kPhone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.6, 
 const kView = { width: 540, height: 960 };
 
 // Serves `dir` on a free loopback port, as any static host would (no compression: the sizes the checks
-// report are computed from the files themselves).
-async function serveStatic(dir) {
+// report are computed from the files themselves). `isolated` serves the page cross-origin isolated, which
+// gives it a clock in microseconds instead of tenths of a millisecond (for timing frames).
+async function serveStatic(dir, { isolated = false } = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     let name;
@@ -45,6 +46,7 @@ async function serveStatic(dir) {
     res.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-cache',
+      ...(isolated ? { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' } : {}),
     });
     fs.createReadStream(file).pipe(res);
   });

@@ -113,7 +113,9 @@ async function waitFor(page, predicate, timeoutMs) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  const site = await serveStatic(args.site);
+  // Isolated, so that a frame on time reads 16.67 ms, not 16.6 to 16.8 (chromium coarsens the clock of
+  // a page that is not to a tenth of a millisecond).
+  const site = await serveStatic(args.site, { isolated: true });
   const browser = await launchChromium();
   const result = { sizes: sizes(args.site), loads: [], play: null };
   try {
