@@ -28,6 +28,10 @@ class BackgroundLoad {
                        }).share();
         });
     }
+    // Waits for a load that was started; returns at once when none was.
+    void Finish() {
+        if (_loading.valid()) _loading.wait();
+    }
     // The opened library, waiting for the load (and starting it when nobody did); nullptr, logged
     // once, when it could not be opened.
     const Library* Get() {
